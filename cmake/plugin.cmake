@@ -1,0 +1,37 @@
+# The plug-in: all of its code in one static library, which the module and
+# the unit tests link.
+set(VACUIZE_PLUGIN_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+file(GLOB_RECURSE VACUIZE_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
+
+set(VACUIZE_GENERATED ${PROJECT_BINARY_DIR}/generated)
+add_custom_command(
+  OUTPUT ${VACUIZE_GENERATED}/logo_chunks.cpp
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/assets/logo.ppm
+          -DOUTPUT=${VACUIZE_GENERATED}/logo_chunks.cpp
+          -P ${PROJECT_SOURCE_DIR}/cmake/embed_logo.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/assets/logo.ppm ${PROJECT_SOURCE_DIR}/cmake/embed_logo.cmake
+  COMMENT "Cutting the logo into its chunks")
+
+add_library(vacuize_core STATIC ${VACUIZE_CORE_SOURCES} ${VACUIZE_GENERATED}/logo_chunks.cpp)
+target_include_directories(vacuize_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_options(vacuize_core PRIVATE ${VACUIZE_PLUGIN_WARNINGS}
+  -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
+target_compile_definitions(vacuize_core PRIVATE
+  VACUIZE_COPYRIGHT_YEARS="${VACUIZE_COPYRIGHT_YEARS}"
+  VACUIZE_WEB_ADDRESS="${VACUIZE_WEB_ADDRESS}"
+  VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}")
+
+# The module exports _mod_descrip and nothing else.
+add_library(vacuize_module SHARED ${PROJECT_SOURCE_DIR}/cmake/module_anchor.cpp)
+target_link_libraries(vacuize_module PRIVATE vacuize_core)
+set_target_properties(vacuize_module PROPERTIES PREFIX "" OUTPUT_NAME vacuize)
+if(WIN32)
+  set_target_properties(vacuize_module PROPERTIES SUFFIX ".p")
+  target_link_options(vacuize_module PRIVATE -static -static-libgcc -static-libstdc++
+    -Wl,--undefined=__mod_descrip)
+else()
+  target_link_options(vacuize_module PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/module.map
+    -Wl,--undefined=_mod_descrip)
+endif()

@@ -1,0 +1,36 @@
+# The stand-in host: a library (used by the program, the tests and the
+# benchmarks) and the command-line program.
+file(GLOB VACUIZE_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.cpp)
+list(REMOVE_ITEM VACUIZE_STANDIN_SOURCES ${PROJECT_SOURCE_DIR}/host/main.cpp)
+
+set(VACUIZE_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
+  "Font the stand-in draws panel texts with")
+add_custom_command(
+  OUTPUT ${VACUIZE_GENERATED}/standin_font.cpp
+  COMMAND ${CMAKE_COMMAND} -DINPUT=${VACUIZE_FONT_FILE}
+          -DOUTPUT=${VACUIZE_GENERATED}/standin_font.cpp
+          -P ${PROJECT_SOURCE_DIR}/cmake/embed_font.cmake
+  DEPENDS ${VACUIZE_FONT_FILE} ${PROJECT_SOURCE_DIR}/cmake/embed_font.cmake
+  COMMENT "Embedding the stand-in's font")
+
+add_library(standin_core STATIC ${VACUIZE_STANDIN_SOURCES} ${VACUIZE_GENERATED}/standin_font.cpp)
+# Debian's header-only libraries, copied so that the cross build sees them
+# without the rest of the native /usr/include.
+set(VACUIZE_SYSTEM_HEADERS ${PROJECT_BINARY_DIR}/system-headers)
+file(COPY /usr/include/nlohmann DESTINATION ${VACUIZE_SYSTEM_HEADERS})
+file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
+  DESTINATION ${VACUIZE_SYSTEM_HEADERS}/stb)
+
+target_include_directories(standin_core PUBLIC ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(standin_core SYSTEM PUBLIC ${VACUIZE_SYSTEM_HEADERS})
+target_compile_options(standin_core PRIVATE -Wall -Wextra)
+if(NOT WIN32)
+  target_link_libraries(standin_core PUBLIC ${CMAKE_DL_LIBS})
+endif()
+
+add_executable(standin ${PROJECT_SOURCE_DIR}/host/main.cpp)
+target_link_libraries(standin PRIVATE standin_core)
+target_compile_options(standin PRIVATE -Wall -Wextra)
+if(WIN32)
+  target_link_options(standin PRIVATE -static -static-libgcc -static-libstdc++)
+endif()

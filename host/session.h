@@ -1,0 +1,45 @@
+// One run of the stand-in host: the scene, the transcript, the services over
+// them and the scripted user. The host's C callbacks carry no context, so
+// they reach the session that is running through activeSession().
+#ifndef STANDIN_SESSION_H
+#define STANDIN_SESSION_H
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "panel_host.h"
+#include "scene.h"
+#include "transcript.h"
+
+// Input that a scenario file or the command line gets wrong.
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HostSession {
+public:
+    HostSession();
+    ~HostSession();
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    Scene scene;
+    Transcript transcript;
+    PanelHost panels;
+    std::set<std::string> withheldServices;
+
+    // True only while the plug-in is inside its activation call; service
+    // tables used at any other time are contract violations.
+    bool activationRunning = false;
+
+    // Records a contract violation by the plug-in (it fails the scenario).
+    void violation(const std::string &what);
+};
+
+// The session whose module is loaded; null when none is.
+HostSession *activeSession();
+void setActiveSession(HostSession *session);
+
+#endif

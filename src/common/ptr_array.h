@@ -1,0 +1,33 @@
+// A growable array of pointer-sized values: item IDs, or references to tree
+// nodes. It owns its storage, never what the values refer to. A value that
+// finds no room is dropped, without telling the caller.
+#ifndef VACUIZE_COMMON_PTR_ARRAY_H
+#define VACUIZE_COMMON_PTR_ARRAY_H
+
+#include <stdint.h>
+
+enum : uint32_t {
+    PTR_ARRAY_GROW_STEP = 10,
+    PTR_ARRAY_NO_STORAGE = 0xFFFFFFFFu,
+};
+
+class PtrArray {
+public:
+    PtrArray();
+    ~PtrArray();
+    PtrArray(const PtrArray &) = delete;
+    PtrArray &operator=(const PtrArray &) = delete;
+
+    void append(void *value);
+    // Gives the resulting count, or PTR_ARRAY_NO_STORAGE with nothing changed.
+    uint32_t resize(uint32_t newCapacity);
+    // Drops every value and starts again with a fresh block of growStep slots.
+    void clear();
+
+    uint32_t growStep;
+    uint32_t count;
+    uint32_t capacity;
+    void **items;
+};
+
+#endif

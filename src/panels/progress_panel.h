@@ -1,0 +1,51 @@
+// The non-modal panel that shows the run's progress as a bar with a status
+// text, and asks for confirmation when the user closes it during the work.
+#ifndef VACUIZE_PANELS_PROGRESS_PANEL_H
+#define VACUIZE_PANELS_PROGRESS_PANEL_H
+
+#include <stdint.h>
+
+#include "common/owned_text.h"
+#include "panels/panel_api.h"
+#include "shell/host_api.h"
+
+enum : int {
+    PROGRESS_CANVAS_WIDTH = 400,
+    PROGRESS_CANVAS_HEIGHT = 20,
+};
+
+class ProgressPanel {
+public:
+    ProgressPanel(GlobalLookup globalLookup, int32_t total);
+    ~ProgressPanel();
+    ProgressPanel(const ProgressPanel &) = delete;
+    ProgressPanel &operator=(const ProgressPanel &) = delete;
+
+    // 1 when already open, -1 when no panel can be had, otherwise the host's
+    // open result.
+    int32_t openPanel(const char *title);
+    // False exactly when the user has just confirmed the abort.
+    bool step();
+    void closePanel();
+    // Canvas draw callback; the user data is the ProgressPanel.
+    static void drawBar(PanelControl *control, void *userData);
+
+    GlobalLookup globalLookup;
+    HostMessages *messages;
+    PanelServices *panelServices;
+    PanelId panel;
+    PanelControl *canvas;
+    int32_t total;
+    int32_t current;
+    OwnedText status;
+    bool isOpen;
+    OwnedText abortTitle;
+    OwnedText abortText1;
+    OwnedText abortText2;
+
+private:
+    void destroyPanel();
+    void showError(const char *text);
+};
+
+#endif

@@ -1,0 +1,63 @@
+// The state of one activation: the host services, the options form, the
+// captured selection and the progress panel.
+#ifndef VACUIZE_SHELL_RUN_CONTEXT_H
+#define VACUIZE_SHELL_RUN_CONTEXT_H
+
+#include <stdint.h>
+
+#include "common/ptr_array.h"
+#include "panels/panel_api.h"
+#include "panels/progress_panel.h"
+#include "shell/host_api.h"
+
+class ItemNode;
+
+class RunContext {
+public:
+    RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel);
+    ~RunContext();
+    RunContext(const RunContext &) = delete;
+    RunContext &operator=(const RunContext &) = delete;
+
+    // The services that construction, the check and the run call unchecked.
+    bool hasRequiredServices() const;
+
+    bool checkSelection();
+
+    // Options form.
+    bool runOptionsForm();
+    bool readFormValues();
+
+    // Conversion run.
+    void convertSelection();
+    void captureSelection();
+    void restoreSelection();
+    void convertNode(ItemNode *node);
+
+    int32_t resultCode;
+    uint8_t formOk;
+    uint8_t cancelled;
+    GlobalLookup globalLookup;
+    CommandChannel *commandChannel;
+    HostMessages *messages;
+    HostInterfaceInfo *interfaceInfo;
+    HostItemInfo *itemInfo;
+    HostBoneInfo *boneInfo;
+    HostObjectInfo *objectInfo;
+    PanelServices *panelServices;
+    int32_t firstSelectedType;
+
+    FormServices *formService;
+    FormId formPanel;
+
+    PtrArray selection;
+    ProgressPanel progress;
+
+private:
+    void sendCommand(const char *command);
+};
+
+// The RunContext that is alive, or null between activations.
+extern RunContext *activeRunContext;
+
+#endif
