@@ -4,6 +4,7 @@
 #ifndef STANDIN_SESSION_H
 #define STANDIN_SESSION_H
 
+#include <deque>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,12 @@ public:
     PanelHost panels;
     std::set<std::string> withheldServices;
 
+    // Scripted answers to yes/no questions, taken in order; yes once used up.
+    std::deque<bool> answers;
+
+    // Host state that the "AutoConfirm" command switches.
+    bool autoConfirm = false;
+
     // True only while the plug-in is inside its activation call; service
     // tables used at any other time are contract violations.
     bool activationRunning = false;
@@ -41,5 +48,9 @@ public:
 // The session whose module is loaded; null when none is.
 HostSession *activeSession();
 void setActiveSession(HostSession *session);
+
+// The global lookup handed to every activation: serves the active session's
+// tables and records each request.
+void *hostGlobalLookup(const char *serviceName, int useMode);
 
 #endif

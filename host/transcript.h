@@ -48,8 +48,9 @@ private:
     int violations_ = 0;
 };
 
-// Quotes a host text for a transcript line: "..." with \" and \\ escaped and
-// bytes outside printable ASCII as \xNN; a missing text is written none.
+// Quotes a host text for a transcript line: "..." with \" escaped and bytes
+// outside printable ASCII as \xNN; a backslash stays as it is, so Windows
+// paths read naturally. A missing text is written none.
 std::string quoteText(const char *text);
 
 #endif

@@ -55,6 +55,12 @@ public:
 
 private:
     void sendCommand(const char *command);
+    ItemId firstSelectedItem() const;
+    const char *itemName(ItemId item) const;
+    // Converts one marked object; false when the user confirmed the abort.
+    bool convertObject(ItemNode *node);
+    void writeOriginalItemTag(ItemId item);
+    void removeMorphMixer();
 };
 
 // The RunContext that is alive, or null between activations.

@@ -1,0 +1,85 @@
+// Whole activations in-process: the plug-in linked into the stand-in host,
+// on generated scenes with every object selected.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "activation.h"
+#include "session.h"
+#include "shell/activation.h"
+
+namespace {
+
+enum class Shape { Flat, Nested };
+
+std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOption) {
+    auto session = std::make_unique<HostSession>();
+    std::vector<ItemId> selection;
+    ItemId parent = nullptr;
+    for (int k = 0; k < objects; ++k) {
+        SceneItem &item = session->scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
+        item.hasFile = true;
+        item.file = "D:\\objects\\part" + std::to_string(k) + ".lwo";
+        item.points = 8;
+        item.polygons = 6;
+        item.shadows = SHADOW_SELF | SHADOW_CAST | SHADOW_RECEIVE;
+        item.servers["DisplacementHandler"] = {"LW_MorphMixer"};
+        if (shape == Shape::Nested && parent) session->scene.setParent(item, parent);
+        parent = item.id;
+        selection.push_back(item.id);
+    }
+    session->scene.setSelection(selection);
+
+    nlohmann::json activation = nlohmann::json::object();
+    if (everyOption) {
+        activation["user"]["form"] = nlohmann::json::array(
+            {{{"set",
+               {{"Prefix With", "N_"},
+                {"Suffix With", "_x"},
+                {"Vacuize Decendants", 1},
+                {"Remove Bones", 1},
+                {"Disable Shadow Options", 1},
+                {"Store Original Names", 1},
+                {"Remove Morph Mixer", 1}}}},
+             "accept"});
+    }
+    session->panels.configure(activation);
+    return session;
+}
+
+void runActivation(benchmark::State &state, Shape shape, bool everyOption) {
+    const int objects = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<HostSession> session = makeSession(objects, shape, everyOption);
+        state.ResumeTiming();
+        int result = activateInProcess(*session, ActivateGeneric, 2);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        if (result != 0 || session->transcript.violationCount() != 0)
+            state.SkipWithError("the activation did not run its course");
+        session.reset();
+        state.ResumeTiming();
+    }
+    state.counters["per_object"] = benchmark::Counter(
+        objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void flatDefaults(benchmark::State &state) { runActivation(state, Shape::Flat, false); }
+void flatEveryOption(benchmark::State &state) { runActivation(state, Shape::Flat, true); }
+void nestedDefaults(benchmark::State &state) { runActivation(state, Shape::Nested, false); }
+void nestedEveryOption(benchmark::State &state) { runActivation(state, Shape::Nested, true); }
+
+}  // namespace
+
+#define SCENE_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(flatDefaults) SCENE_SIZES;
+BENCHMARK(flatEveryOption) SCENE_SIZES;
+BENCHMARK(nestedDefaults) SCENE_SIZES;
+BENCHMARK(nestedEveryOption) SCENE_SIZES;
+
+BENCHMARK_MAIN();

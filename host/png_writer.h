@@ -1,0 +1,12 @@
+// Saves a picture as a PNG file.
+#ifndef STANDIN_PNG_WRITER_H
+#define STANDIN_PNG_WRITER_H
+
+#include <string>
+
+#include "picture.h"
+
+// False when the file cannot be written.
+bool writePng(const std::string &path, const Picture &picture);
+
+#endif

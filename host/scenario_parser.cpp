@@ -1,0 +1,258 @@
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "scenario.h"
+#include "session.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::set<std::string> activationKeys = {"reload",  "version", "withhold", "selection",
+                                              "answers", "user",    "display",  "pictures",
+                                              "expect"};
+const std::set<std::string> itemKeys = {"name",   "type",   "file", "points", "polygons",
+                                        "shadows", "parent", "tags", "servers"};
+const std::set<std::string> expectKeys = {"result", "kinds", "transcript", "scene"};
+const std::set<std::string> knownServices = {
+    "Info Messages 2",  "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
+    "LW Object Info 4", "LWPanelServices",     "LWXPanel"};
+
+[[noreturn]] void fail(const std::string &where, const std::string &what) {
+    throw ScenarioError(where + ": " + what);
+}
+
+void requireObject(const json &value, const std::string &where) {
+    if (!value.is_object()) fail(where, "expected an object");
+}
+
+void checkKeys(const json &object, const std::set<std::string> &allowed, const std::string &where) {
+    requireObject(object, where);
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        if (!allowed.count(entry.key())) fail(where, "unknown key \"" + entry.key() + "\"");
+    }
+}
+
+std::string textValue(const json &value, const std::string &where) {
+    if (!value.is_string()) fail(where, "expected a text");
+    return value.get<std::string>();
+}
+
+long long integerValue(const json &value, const std::string &where, long long low, long long high) {
+    if (!value.is_number_integer()) fail(where, "expected an integer");
+    long long number = value.is_number_unsigned()
+                           ? static_cast<long long>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
+                           : value.get<long long>();
+    if (number < low || number > high) {
+        fail(where, "expected " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    return number;
+}
+
+std::vector<std::string> textList(const json &value, const std::string &where) {
+    if (!value.is_array()) fail(where, "expected a list of texts");
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < value.size(); ++i) {
+        texts.push_back(textValue(value[i], where + "[" + std::to_string(i) + "]"));
+    }
+    return texts;
+}
+
+const long long int32Max = std::numeric_limits<int32_t>::max();
+
+ScenarioItem parseItem(const json &value, const std::string &where) {
+    checkKeys(value, itemKeys, where);
+    ScenarioItem item;
+    if (!value.contains("name")) fail(where, "missing \"name\"");
+    item.name = textValue(value["name"], where + ".name");
+    if (item.name.empty()) fail(where + ".name", "expected a non-empty text");
+    if (!value.contains("type")) fail(where, "missing \"type\"");
+    std::string type = textValue(value["type"], where + ".type");
+    if (!itemTypeFromName(type, &item.type)) {
+        fail(where + ".type", "expected object, light, camera or bone, not \"" + type + "\"");
+    }
+    if (value.contains("file")) {
+        item.hasFile = true;
+        item.file = textValue(value["file"], where + ".file");
+    }
+    if (value.contains("points")) item.points = int32_t(integerValue(value["points"], where + ".points", 0, int32Max));
+    if (value.contains("polygons")) {
+        item.polygons = int32_t(integerValue(value["polygons"], where + ".polygons", 0, int32Max));
+    }
+    if (value.contains("shadows")) {
+        item.shadows = uint32_t(integerValue(value["shadows"], where + ".shadows", 0, UINT32_MAX));
+    }
+    if (value.contains("parent")) item.parent = textValue(value["parent"], where + ".parent");
+    if (value.contains("tags")) item.tags = textList(value["tags"], where + ".tags");
+    if (value.contains("servers")) {
+        const json &servers = value["servers"];
+        requireObject(servers, where + ".servers");
+        for (auto entry = servers.begin(); entry != servers.end(); ++entry) {
+            item.servers[entry.key()] = textList(entry.value(), where + ".servers." + entry.key());
+        }
+    }
+    return item;
+}
+
+void checkParents(const std::vector<ScenarioItem> &items) {
+    std::map<std::string, size_t> index;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!index.emplace(items[i].name, i).second) {
+            fail("scene[" + std::to_string(i) + "].name", "\"" + items[i].name + "\" is used twice");
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string where = "scene[" + std::to_string(i) + "].parent";
+        if (items[i].parent.empty()) continue;
+        if (!index.count(items[i].parent)) fail(where, "no item \"" + items[i].parent + "\"");
+        // Walk up; more steps than items means a cycle.
+        size_t at = i;
+        for (size_t steps = 0; !items[at].parent.empty(); ++steps) {
+            if (steps > items.size()) fail(where, "parents form a cycle");
+            at = index[items[at].parent];
+        }
+    }
+}
+
+std::vector<LineKind> kindList(const json &value, const std::string &where) {
+    std::vector<LineKind> kinds;
+    std::vector<std::string> names = textList(value, where);
+    for (const std::string &name : names) {
+        LineKind kind;
+        if (!lineKindFromName(name, &kind)) fail(where, "unknown line kind \"" + name + "\"");
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+ScenarioExpectation parseExpectation(const json &value, const std::string &where) {
+    checkKeys(value, expectKeys, where);
+    ScenarioExpectation expect;
+    if (value.contains("result")) {
+        expect.hasResult = true;
+        expect.result = int(integerValue(value["result"], where + ".result", INT32_MIN, INT32_MAX));
+    }
+    if (value.contains("kinds")) {
+        expect.hasKinds = true;
+        expect.kinds = kindList(value["kinds"], where + ".kinds");
+    }
+    if (value.contains("transcript")) {
+        expect.hasTranscript = true;
+        expect.transcript = textList(value["transcript"], where + ".transcript");
+    }
+    if (value.contains("scene")) {
+        expect.hasScene = true;
+        expect.scene = textList(value["scene"], where + ".scene");
+    }
+    return expect;
+}
+
+std::deque<bool> answerList(const json &value, const std::string &where) {
+    std::deque<bool> answers;
+    for (const std::string &answer : textList(value, where)) {
+        if (answer != "yes" && answer != "no") fail(where, "expected yes or no, not \"" + answer + "\"");
+        answers.push_back(answer == "yes");
+    }
+    return answers;
+}
+
+ScenarioActivation parseActivation(const json &value, const std::set<std::string> &allowed,
+                                   const std::set<std::string> &names, const std::string &where) {
+    checkKeys(value, allowed, where);
+    ScenarioActivation activation;
+    activation.panelPart = value;
+    if (value.contains("reload")) {
+        if (!value["reload"].is_boolean()) fail(where + ".reload", "expected true or false");
+        activation.reload = value["reload"].get<bool>();
+    }
+    if (value.contains("version")) {
+        activation.version = int(integerValue(value["version"], where + ".version", INT32_MIN, INT32_MAX));
+    }
+    if (value.contains("withhold")) {
+        for (const std::string &service : textList(value["withhold"], where + ".withhold")) {
+            if (!knownServices.count(service)) fail(where + ".withhold", "unknown service \"" + service + "\"");
+            activation.withhold.insert(service);
+        }
+    }
+    if (value.contains("selection")) {
+        activation.hasSelection = true;
+        activation.selection = textList(value["selection"], where + ".selection");
+        for (const std::string &name : activation.selection) {
+            if (!names.count(name)) fail(where + ".selection", "no item \"" + name + "\"");
+        }
+    }
+    if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
+    if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
+    return activation;
+}
+
+}  // namespace
+
+Scenario parseScenario(const json &document) {
+    requireObject(document, "scenario");
+    bool separate = document.contains("activations");
+    std::set<std::string> topKeys = {"description", "scene"};
+    if (separate) {
+        topKeys.insert("activations");
+    } else {
+        topKeys.insert(activationKeys.begin(), activationKeys.end());
+    }
+    checkKeys(document, topKeys, "scenario");
+
+    Scenario scenario;
+    if (document.contains("description")) scenario.description = textValue(document["description"], "description");
+    if (document.contains("scene")) {
+        const json &scene = document["scene"];
+        if (!scene.is_array()) fail("scene", "expected a list of items");
+        for (size_t i = 0; i < scene.size(); ++i) {
+            scenario.items.push_back(parseItem(scene[i], "scene[" + std::to_string(i) + "]"));
+        }
+    }
+    checkParents(scenario.items);
+    std::set<std::string> names;
+    for (const ScenarioItem &item : scenario.items) names.insert(item.name);
+
+    if (!separate) {
+        json single = document;
+        single.erase("description");
+        single.erase("scene");
+        scenario.activations.push_back(parseActivation(single, activationKeys, names, "scenario"));
+        return scenario;
+    }
+    const json &list = document["activations"];
+    if (!list.is_array() || list.empty()) fail("activations", "expected a non-empty list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        scenario.activations.push_back(
+            parseActivation(list[i], activationKeys, names, "activations[" + std::to_string(i) + "]"));
+    }
+    return scenario;
+}
+
+Scenario readScenarioFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ScenarioError(path + ": cannot be read");
+    std::stringstream text;
+    text << file.rdbuf();
+    json document;
+    try {
+        document = json::parse(text.str());
+    } catch (const json::exception &error) {
+        throw ScenarioError(path + ": not valid JSON: " + error.what());
+    }
+    try {
+        return parseScenario(document);
+    } catch (const ScenarioError &error) {
+        throw ScenarioError(path + ": " + error.what());
+    }
+}
+
+std::string scenarioName(const std::string &path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string extension = ".json";
+    if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+        name.erase(name.size() - extension.size());
+    }
+    return name;
+}

@@ -1,0 +1,41 @@
+#include "common/ptr_array.h"
+
+#include <string.h>
+
+#include "common/memory.h"
+
+static void **allocateSlots(uint32_t slotCount) {
+    return static_cast<void **>(allocateBlock(sizeof(void *) * static_cast<size_t>(slotCount)));
+}
+
+PtrArray::PtrArray() : growStep(PTR_ARRAY_GROW_STEP), count(0), capacity(0), items(nullptr) {
+    items = allocateSlots(growStep);
+    if (items) capacity = growStep;
+}
+
+PtrArray::~PtrArray() { releaseBlock(items); }
+
+void PtrArray::append(void *value) {
+    if (count == capacity && resize(capacity + growStep) == PTR_ARRAY_NO_STORAGE) return;
+    items[count] = value;
+    count += 1;
+}
+
+uint32_t PtrArray::resize(uint32_t newCapacity) {
+    void **newItems = allocateSlots(newCapacity);
+    if (!newItems) return PTR_ARRAY_NO_STORAGE;
+    uint32_t kept = newCapacity < capacity ? newCapacity : capacity;
+    if (kept > 0) memcpy(newItems, items, sizeof(void *) * kept);
+    releaseBlock(items);
+    items = newItems;
+    capacity = newCapacity;
+    if (count > newCapacity) count = newCapacity;
+    return count;
+}
+
+void PtrArray::clear() {
+    releaseBlock(items);
+    count = 0;
+    items = allocateSlots(growStep);
+    capacity = items ? growStep : 0;
+}

@@ -1,0 +1,169 @@
+#include "convert/item_tree.h"
+
+#include <stdlib.h>
+
+#include "common/memory.h"
+
+ItemNode::ItemNode(ItemId item, ItemNode *parent)
+    : item(item), type(-1), parent(parent), children(), marked(0), walkCursor(0) {}
+
+ItemNode::~ItemNode() { destroyDescendants(); }
+
+// Takes the nodes below apart from the last slot backwards, so that no
+// node is released before everything below it and no stack is needed.
+void ItemNode::destroyDescendants() {
+    ItemNode *node = this;
+    for (;;) {
+        if (node->children.count > 0) {
+            node->children.count -= 1;
+            ItemNode *last = node->child(node->children.count);
+            if (last) node = last;
+        } else if (node == this) {
+            return;
+        } else {
+            ItemNode *finished = node;
+            node = finished->walkParent(this);
+            destroyObject(finished);
+        }
+    }
+}
+
+// Creates a node for the item and appends it to the owner's children. A node
+// that gets no memory or no slot is released and gives null.
+static ItemNode *adoptNewNode(ItemNode *owner, ItemId item, ItemNode *parent) {
+    ItemNode *node = createObject<ItemNode>(item, parent);
+    if (!node) return nullptr;
+    uint32_t before = owner->children.count;
+    owner->children.append(node);
+    if (owner->children.count == before) {
+        destroyObject(node);
+        return nullptr;
+    }
+    return node;
+}
+
+void ItemNode::expand(const HostItemInfo *itemInfo) {
+    ItemNode *node = this;
+    node->type = itemInfo->type(node->item);
+    ItemId childItem = itemInfo->firstChild(node->item);
+    for (;;) {
+        if (childItem) {
+            ItemNode *added = adoptNewNode(node, childItem, node);
+            if (added) {
+                // The child's whole subtree comes before its next sibling.
+                node = added;
+                node->type = itemInfo->type(node->item);
+                childItem = itemInfo->firstChild(node->item);
+            } else {
+                childItem = itemInfo->nextChild(node->item, childItem);
+            }
+        } else if (node == this) {
+            return;
+        } else {
+            ItemId finishedItem = node->item;
+            node = node->parent;
+            childItem = itemInfo->nextChild(node->item, finishedItem);
+        }
+    }
+}
+
+bool ItemNode::hasBoneChild() const {
+    for (uint32_t i = 0; i < children.count; ++i) {
+        if (child(i)->type == ITEM_BONE) return true;
+    }
+    return false;
+}
+
+ItemTree::ItemTree() : root(nullptr, nullptr) {}
+
+void ItemTree::buildTree(const HostItemInfo *itemInfo) {
+    root.type = -1;
+    static const int32_t topLevelTypes[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
+    for (int32_t type : topLevelTypes) {
+        for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
+            if (!itemInfo->parent(item)) adoptNewNode(&root, item, nullptr);
+        }
+    }
+    for (uint32_t i = 0; i < root.children.count; ++i) root.child(i)->expand(itemInfo);
+}
+
+static int compareItemIds(const void *a, const void *b) {
+    uintptr_t left = *static_cast<const uintptr_t *>(a);
+    uintptr_t right = *static_cast<const uintptr_t *>(b);
+    return left < right ? -1 : (left > right ? 1 : 0);
+}
+
+// The selected IDs, sorted, so each node's lookup is a binary search.
+class SortedSelection {
+public:
+    explicit SortedSelection(const ItemId *list) : ids(nullptr), count(0) {
+        size_t length = 0;
+        while (list[length]) ++length;
+        ids = static_cast<uintptr_t *>(allocateBlock(sizeof(uintptr_t) * length));
+        if (!ids) return;
+        for (size_t i = 0; i < length; ++i) ids[i] = reinterpret_cast<uintptr_t>(list[i]);
+        count = length;
+        qsort(ids, count, sizeof(uintptr_t), compareItemIds);
+    }
+    ~SortedSelection() { releaseBlock(ids); }
+    SortedSelection(const SortedSelection &) = delete;
+    SortedSelection &operator=(const SortedSelection &) = delete;
+
+    bool ready() const { return ids != nullptr; }
+
+    bool contains(ItemId item) const {
+        uintptr_t key = reinterpret_cast<uintptr_t>(item);
+        size_t low = 0;
+        size_t high = count;
+        while (low < high) {
+            size_t middle = low + (high - low) / 2;
+            if (ids[middle] < key) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return low < count && ids[low] == key;
+    }
+
+private:
+    uintptr_t *ids;
+    size_t count;
+};
+
+static bool listContains(const ItemId *list, ItemId item) {
+    for (const ItemId *entry = list; *entry; ++entry) {
+        if (*entry == item) return true;
+    }
+    return false;
+}
+
+void ItemTree::markSelected(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo) {
+    static const ItemId emptyList[] = {nullptr};
+    const ItemId *list = interfaceInfo->selectedItems ? interfaceInfo->selectedItems : emptyList;
+    // The selection cannot change while the tree is marked, so its first
+    // item's type and its members are read once.
+    bool anySelected = list[0] != nullptr;
+    int32_t selectedType = anySelected ? itemInfo->type(list[0]) : -1;
+    SortedSelection sorted(list);
+    visitPreorder(&root, [&](ItemNode *node) {
+        node->marked = 0;
+        if (!anySelected || node->type != selectedType || node == &root) return;
+        bool selected = sorted.ready() ? sorted.contains(node->item) : listContains(list, node->item);
+        if (selected) node->marked = 1;
+    });
+}
+
+void ItemTree::markDescendants() {
+    visitPreorder(&root, [](ItemNode *node) {
+        if (node->parent && node->parent->marked) node->marked = 1;
+    });
+}
+
+uint32_t ItemTree::countMarked(int32_t type) {
+    uint32_t marked = 0;
+    visitPreorder(&root, [&](ItemNode *node) {
+        if (node->marked && node->type == type) ++marked;
+    });
+    return marked;
+}

@@ -1,0 +1,82 @@
+// The run's own copy of the scene hierarchy: one node per object, light and
+// camera without a parent and per item below them, bones included.
+// Every traversal here iterates, so deep hierarchies need no deep stack.
+#ifndef VACUIZE_CONVERT_ITEM_TREE_H
+#define VACUIZE_CONVERT_ITEM_TREE_H
+
+#include <stdint.h>
+
+#include "common/ptr_array.h"
+#include "shell/host_api.h"
+
+class ItemNode {
+public:
+    ItemNode(ItemId item, ItemNode *parent);
+    // Destroys every node below this one.
+    ~ItemNode();
+    ItemNode(const ItemNode &) = delete;
+    ItemNode &operator=(const ItemNode &) = delete;
+
+    // Reads the node's type and builds everything below it, pre-order.
+    void expand(const HostItemInfo *itemInfo);
+    bool hasBoneChild() const;
+
+    // The child at index i; i must be below children.count.
+    ItemNode *child(uint32_t i) const { return static_cast<ItemNode *>(children.items[i]); }
+
+    // Walk bookkeeping: start a node's child loop, take its next child (null
+    // when done), and go back to the node above, within a walk from start.
+    void beginChildren() { walkCursor = 0; }
+    ItemNode *nextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
+    ItemNode *walkParent(ItemNode *start) { return parent ? parent : start; }
+
+    ItemId item;
+    int32_t type;
+    ItemNode *parent;
+    PtrArray children;
+    uint8_t marked;
+
+private:
+    void destroyDescendants();
+    uint32_t walkCursor;
+};
+
+// Calls visit(node) on start and on every node below it, a node before its
+// children, children in their order.
+template <class Visit>
+void visitPreorder(ItemNode *start, Visit visit) {
+    ItemNode *node = start;
+    visit(node);
+    node->beginChildren();
+    for (;;) {
+        ItemNode *next = node->nextChild();
+        if (next) {
+            visit(next);
+            next->beginChildren();
+            node = next;
+        } else if (node == start) {
+            return;
+        } else {
+            node = node->walkParent(start);
+        }
+    }
+}
+
+class ItemTree {
+public:
+    ItemTree();
+    ItemTree(const ItemTree &) = delete;
+    ItemTree &operator=(const ItemTree &) = delete;
+
+    void buildTree(const HostItemInfo *itemInfo);
+    // Marks the nodes whose items are in the host's live selection and have
+    // the type of its first item; clears every other mark.
+    void markSelected(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo);
+    void markDescendants();
+    uint32_t countMarked(int32_t type);
+
+    // The top-level nodes are its children but have no parent.
+    ItemNode root;
+};
+
+#endif

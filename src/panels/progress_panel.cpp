@@ -1,0 +1,123 @@
+#include "panels/progress_panel.h"
+
+#include "common/memory.h"
+
+static const char *const defaultAbortText = "Abort Processing?";
+
+ProgressPanel::ProgressPanel(GlobalLookup globalLookup, int32_t total)
+    : globalLookup(globalLookup),
+      messages(nullptr),
+      panelServices(nullptr),
+      panel(nullptr),
+      canvas(nullptr),
+      total(total),
+      current(0),
+      status(nullptr),
+      isOpen(false),
+      abortTitle(nullptr),
+      abortText1(nullptr),
+      abortText2(nullptr) {
+    messages = static_cast<HostMessages *>(globalLookup("Info Messages 2", 0));
+    panelServices = static_cast<PanelServices *>(globalLookup("LWPanelServices", 0));
+}
+
+ProgressPanel::~ProgressPanel() {
+    if (isOpen) closePanel();
+    destroyPanel();
+    setOwnedText(status, nullptr);
+    setOwnedText(abortTitle, nullptr);
+    setOwnedText(abortText1, nullptr);
+    setOwnedText(abortText2, nullptr);
+}
+
+void ProgressPanel::destroyPanel() {
+    if (panel && panelServices) panelServices->destroy(panel);
+    panel = nullptr;
+    canvas = nullptr;
+}
+
+void ProgressPanel::showError(const char *text) {
+    if (messages) messages->error(text, nullptr);
+}
+
+static void setControlPointer(PanelControl *control, int tag, void *pointer) {
+    ControlValue value = {CONTROL_VALUE_POINTER, 0, pointer};
+    control->set(control, tag, &value);
+}
+
+int32_t ProgressPanel::openPanel(const char *title) {
+    if (isOpen) return 1;
+    destroyPanel();
+    if (panelServices) panel = panelServices->create(title, panelServices);
+    if (panel) {
+        ControlDescription description = {CONTROL_DESCRIPTION_CANVAS, PROGRESS_CANVAS_WIDTH,
+                                          PROGRESS_CANVAS_HEIGHT};
+        canvas = panelServices->addControl(panel, "CanvasControl", &description, "");
+        // A panel without its canvas cannot show progress: same as no panel.
+        if (!canvas) destroyPanel();
+    }
+    if (!panel) {
+        showError("Error creating progress panel, aborting");
+        return -1;
+    }
+    setControlPointer(canvas, CONTROL_USER_DATA, this);
+    setControlPointer(canvas, CONTROL_EVENT_CALLBACK, nullptr);
+    CanvasDrawCallback draw = &ProgressPanel::drawBar;
+    setControlPointer(canvas, CONTROL_DRAW_CALLBACK, reinterpret_cast<void *>(draw));
+    isOpen = true;
+    return panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+}
+
+bool ProgressPanel::step() {
+    if (!isOpen) return true;
+    canvas->draw(canvas, CONTROL_REDRAW);
+    if (panelServices->handleEvents(panel, PANEL_EVENTS_POLL) != -1) return true;
+    // Without a message service the question cannot be asked; the user's
+    // close then stands as the answer.
+    bool confirmed = true;
+    if (messages) {
+        confirmed = messages->yesNo(abortTitle ? abortTitle : defaultAbortText,
+                                    abortText1 ? abortText1 : defaultAbortText,
+                                    abortText2) == 1;
+    }
+    if (confirmed) {
+        isOpen = false;
+        return false;
+    }
+    panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    return true;
+}
+
+void ProgressPanel::closePanel() {
+    if (panel && panelServices) panelServices->close(panel);
+    isOpen = false;
+}
+
+static int32_t readControlInt(PanelControl *control, int tag) {
+    ControlValue value = {CONTROL_VALUE_INTEGER, 0, nullptr};
+    control->get(control, tag, &value);
+    return value.intValue;
+}
+
+// current / total of the span, truncated; it never runs past the frame, nor
+// backwards, whatever the counters say.
+static int32_t fillWidth(int32_t current, int32_t total, int32_t span) {
+    if (total == 0 || span <= 0) return 0;
+    double wanted = static_cast<double>(current) / total * span;
+    if (wanted >= span) return span;
+    if (wanted <= 0) return 0;
+    return static_cast<int32_t>(wanted);
+}
+
+void ProgressPanel::drawBar(PanelControl *control, void *userData) {
+    const ProgressPanel *self = static_cast<const ProgressPanel *>(userData);
+    int32_t x = readControlInt(control, CONTROL_LEFT);
+    int32_t y = readControlInt(control, CONTROL_TOP);
+    int32_t w = readControlInt(control, CONTROL_WIDTH);
+    int32_t h = readControlInt(control, CONTROL_HEIGHT);
+    PanelDrawFuncs *draw = self->panelServices->drawFuncs;
+    draw->drawBox(self->panel, 132, 130, 132, x, y + 1, w, h - 2);
+    int32_t fill = fillWidth(self->current, self->total, w - 2);
+    draw->drawBox(self->panel, 0, 60, 150, x + 1, y + 1, fill, h - 2);
+    if (self->status) draw->drawText(self->panel, self->status, COLOUR_STATUS_TEXT, x + 3, y + 2);
+}

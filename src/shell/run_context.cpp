@@ -1,0 +1,65 @@
+#include "shell/run_context.h"
+
+#include "options/options_form.h"
+
+RunContext *activeRunContext = nullptr;
+
+RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel)
+    : resultCode(0),
+      formOk(1),
+      cancelled(0),
+      globalLookup(globalLookup),
+      commandChannel(commandChannel),
+      messages(nullptr),
+      interfaceInfo(nullptr),
+      itemInfo(nullptr),
+      boneInfo(nullptr),
+      objectInfo(nullptr),
+      panelServices(nullptr),
+      firstSelectedType(-1),
+      formService(nullptr),
+      formPanel(nullptr),
+      selection(),
+      progress(globalLookup, 0) {
+    messages = static_cast<HostMessages *>(globalLookup("Info Messages 2", 0));
+    interfaceInfo = static_cast<HostInterfaceInfo *>(globalLookup("LW Interface Info 3", 0));
+    itemInfo = static_cast<HostItemInfo *>(globalLookup("LW Item Info 3", 0));
+    boneInfo = static_cast<HostBoneInfo *>(globalLookup("LW Bone Info 3", 0));
+    objectInfo = static_cast<HostObjectInfo *>(globalLookup("LW Object Info 4", 0));
+    panelServices = static_cast<PanelServices *>(globalLookup("LWPanelServices", 0));
+    ItemId first = firstSelectedItem();
+    if (first && itemInfo) firstSelectedType = itemInfo->type(first);
+    activeRunContext = this;
+}
+
+RunContext::~RunContext() {
+    releaseOptionsForm(*this);
+    activeRunContext = nullptr;
+}
+
+bool RunContext::hasRequiredServices() const {
+    return messages && interfaceInfo && itemInfo && objectInfo && commandChannel &&
+           commandChannel->evaluate;
+}
+
+ItemId RunContext::firstSelectedItem() const {
+    if (!interfaceInfo || !interfaceInfo->selectedItems) return nullptr;
+    return interfaceInfo->selectedItems[0];
+}
+
+bool RunContext::checkSelection() {
+    const char *problem = nullptr;
+    if (!firstSelectedItem()) {
+        problem = "Vacuize Error: At least one object must be selected";
+    } else if (firstSelectedType != ITEM_OBJECT) {
+        problem = "Vacuize Error: Vacuize only works on objects";
+    }
+    if (!problem) return true;
+    messages->error(problem, nullptr);
+    return false;
+}
+
+void RunContext::sendCommand(const char *command) {
+    // A text that could not be formatted whole is not sent at all.
+    if (command) commandChannel->evaluate(commandChannel->data, command);
+}

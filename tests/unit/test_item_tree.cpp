@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "convert/item_tree.h"
+#include "core_fake_host.h"
+
+// The tree as text: each node's item name and type, children in brackets,
+// marked nodes with a star.
+static std::string describe(CoreFakeHost &host, const ItemNode &node) {
+    std::string text;
+    for (uint32_t i = 0; i < node.children.count; ++i) {
+        const ItemNode *child = node.child(i);
+        if (i > 0) text += " ";
+        text += host.item(child->item).name + ":" + std::to_string(child->type);
+        if (child->marked) text += "*";
+        if (child->children.count > 0) text += "[" + describe(host, *child) + "]";
+    }
+    return text;
+}
+
+static std::string marks(CoreFakeHost &host, ItemTree &tree) {
+    std::string text;
+    visitPreorder(&tree.root, [&](ItemNode *node) {
+        if (node->marked) text += host.item(node->item).name + " ";
+    });
+    return text;
+}
+
+class ItemTreeTest : public ::testing::Test {
+protected:
+    CoreFakeHost host;
+    ItemTree tree;
+
+    void build() { tree.buildTree(&host.itemInfo); }
+    void markSelected() { tree.markSelected(&host.itemInfo, &host.interfaceInfo); }
+};
+
+TEST_F(ItemTreeTest, EmptySceneGivesBareRootAndNoMarks) {
+    build();
+    EXPECT_EQ(tree.root.children.count, 0u);
+    EXPECT_EQ(tree.root.type, -1);
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "");
+}
+
+TEST_F(ItemTreeTest, TopLevelListsObjectsThenLightsThenCameras) {
+    host.add(ITEM_CAMERA, "cam");
+    host.add(ITEM_LIGHT, "light1");
+    host.add(ITEM_LIGHT, "light2");
+    host.add(ITEM_OBJECT, "obj1");
+    host.add(ITEM_OBJECT, "obj2");
+    build();
+    EXPECT_EQ(describe(host, tree.root), "obj1:0 obj2:0 light1:1 light2:1 cam:2");
+    for (uint32_t i = 0; i < tree.root.children.count; ++i)
+        EXPECT_EQ(tree.root.child(i)->parent, nullptr);
+}
+
+TEST_F(ItemTreeTest, ChildrenHangOnlyBelowTheirParentsInHostOrder) {
+    ItemId obj = host.add(ITEM_OBJECT, "obj");
+    ItemId light = host.add(ITEM_LIGHT, "light", obj);
+    host.add(ITEM_OBJECT, "underLight", light);
+    ItemId bone = host.add(ITEM_BONE, "bone", obj);
+    host.add(ITEM_BONE, "subBone", bone);
+    host.add(ITEM_OBJECT, "second", obj);
+    build();
+    EXPECT_EQ(describe(host, tree.root),
+              "obj:0[light:1[underLight:0] bone:3[subBone:3] second:0]");
+    ItemNode *objNode = tree.root.child(0);
+    EXPECT_EQ(objNode->child(0)->parent, objNode);
+    EXPECT_EQ(objNode->child(0)->child(0)->parent, objNode->child(0));
+}
+
+TEST_F(ItemTreeTest, BoneChildCountsOnlyDirectlyBelow) {
+    ItemId withBone = host.add(ITEM_OBJECT, "withBone");
+    host.add(ITEM_BONE, "bone", withBone);
+    ItemId outer = host.add(ITEM_OBJECT, "outer");
+    ItemId inner = host.add(ITEM_OBJECT, "inner", outer);
+    host.add(ITEM_BONE, "innerBone", inner);
+    host.add(ITEM_OBJECT, "bare");
+    build();
+    EXPECT_TRUE(tree.root.child(0)->hasBoneChild());
+    EXPECT_FALSE(tree.root.child(1)->hasBoneChild());
+    EXPECT_TRUE(tree.root.child(1)->child(0)->hasBoneChild());
+    EXPECT_FALSE(tree.root.child(2)->hasBoneChild());
+}
+
+TEST_F(ItemTreeTest, OnlyItemsOfTheFirstSelectedTypeAreMarked) {
+    ItemId obj = host.add(ITEM_OBJECT, "obj");
+    ItemId other = host.add(ITEM_OBJECT, "other");
+    ItemId light = host.add(ITEM_LIGHT, "light");
+    ItemId light2 = host.add(ITEM_LIGHT, "light2");
+    build();
+
+    host.select({obj, light});
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "obj ");
+
+    host.select({light, obj, light2});
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "light light2 ");
+
+    host.select({other, obj});
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "obj other ");
+    EXPECT_FALSE(tree.root.marked);
+
+    host.select({});
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "");
+}
+
+TEST_F(ItemTreeTest, DescendantMarksTravelDownAndAreClearedByTheNextMarking) {
+    ItemId top = host.add(ITEM_OBJECT, "top");
+    ItemId mid = host.add(ITEM_OBJECT, "mid", top);
+    ItemId light = host.add(ITEM_LIGHT, "light", top);
+    host.add(ITEM_OBJECT, "belowLight", light);
+    host.add(ITEM_OBJECT, "belowMid", mid);
+    ItemId other = host.add(ITEM_OBJECT, "other");
+    ItemId otherLight = host.add(ITEM_LIGHT, "otherLight", other);
+    host.add(ITEM_OBJECT, "belowOtherLight", otherLight);
+    build();
+
+    host.select({top, mid});
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "top mid ");
+    tree.markDescendants();
+    EXPECT_EQ(marks(host, tree), "top mid belowMid light belowLight ");
+    markSelected();
+    EXPECT_EQ(marks(host, tree), "top mid ");
+
+    // A selected light after the first object is not marked, so nothing
+    // below it is either.
+    host.select({top, otherLight});
+    markSelected();
+    tree.markDescendants();
+    EXPECT_EQ(marks(host, tree), "top mid belowMid light belowLight ");
+}
+
+TEST_F(ItemTreeTest, DeepSelectionMarksItsSubtreeOnly) {
+    ItemId a = host.add(ITEM_OBJECT, "a");
+    ItemId b = host.add(ITEM_OBJECT, "b", a);
+    ItemId c = host.add(ITEM_OBJECT, "c", b);
+    ItemId d = host.add(ITEM_OBJECT, "d", c);
+    host.add(ITEM_BONE, "e", d);
+    host.add(ITEM_OBJECT, "f", c);
+    build();
+    host.select({d});
+    markSelected();
+    tree.markDescendants();
+    EXPECT_EQ(marks(host, tree), "d e ");
+    EXPECT_EQ(tree.countMarked(ITEM_OBJECT), 1u);
+    EXPECT_EQ(tree.countMarked(ITEM_BONE), 1u);
+}
+
+TEST_F(ItemTreeTest, MarkingWithoutMemoryForTheSortedSelectionGivesTheSameMarks) {
+    std::vector<ItemId> selected;
+    for (int i = 0; i < 30; ++i) {
+        ItemId id = host.add(ITEM_OBJECT, "o" + std::to_string(i));
+        if (i % 3 == 0) selected.push_back(id);
+    }
+    build();
+    host.select(selected);
+    markSelected();
+    std::string expected = marks(host, tree);
+    EXPECT_EQ(tree.countMarked(ITEM_OBJECT), 10u);
+    host.select({});
+    markSelected();
+    host.select(selected);
+    {
+        FailingAllocations failing;
+        markSelected();
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_EQ(marks(host, tree), expected);
+}
+
+TEST_F(ItemTreeTest, NodeThatFindsNoSlotIsDroppedWithItsSubtree) {
+    ItemId parent = host.add(ITEM_OBJECT, "parent");
+    for (int i = 1; i <= 12; ++i) {
+        ItemId child = host.add(ITEM_OBJECT, "c" + std::to_string(i), parent);
+        if (i == 11) host.add(ITEM_OBJECT, "below11", child);
+    }
+    {
+        // The only block of 20 slots is the parent's growth at the 11th child.
+        FailingAllocations failing(1, 20 * sizeof(void *));
+        failing.onlyOnce();
+        build();
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_EQ(describe(host, tree.root), "parent:0[c1:0 c2:0 c3:0 c4:0 c5:0 c6:0 c7:0 c8:0 c9:0 "
+                                         "c10:0 c12:0]");
+}
+
+TEST_F(ItemTreeTest, NodeWithoutMemoryIsSkippedAndTheBuildGoesOn) {
+    ItemId a = host.add(ITEM_OBJECT, "a");
+    ItemId b = host.add(ITEM_OBJECT, "b", a);
+    host.add(ITEM_OBJECT, "belowB", b);
+    host.add(ITEM_OBJECT, "c", a);
+    host.add(ITEM_OBJECT, "d");
+    {
+        // Nodes are taken in order a, d, b: fail the third.
+        FailingAllocations failing(3, sizeof(ItemNode));
+        failing.onlyOnce();
+        build();
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_EQ(describe(host, tree.root), "a:0[c:0] d:0");
+}
+
+TEST_F(ItemTreeTest, BuildWithoutAnyMemoryLeavesAnEmptyTree) {
+    for (int i = 0; i < 5; ++i) host.add(ITEM_OBJECT, "o" + std::to_string(i));
+    FailingAllocations failing;
+    build();
+    EXPECT_EQ(tree.root.children.count, 0u);
+}

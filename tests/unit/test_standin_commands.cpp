@@ -1,0 +1,205 @@
+// The stand-in's command interpreter: what it carries out, what it rejects
+// (leaving the scene as it was) and how the channel records each text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "host_activation.h"
+#include "session.h"
+
+namespace {
+
+class StandinCommandsTest : public ::testing::Test {
+protected:
+    HostSession session;
+    SceneItem *cube = nullptr;
+    SceneItem *lamp = nullptr;
+    SceneItem *bone = nullptr;
+    SceneItem *childBone = nullptr;
+    SceneItem *ball = nullptr;
+
+    void SetUp() override {
+        Scene &scene = session.scene;
+        cube = &scene.addItem(ITEM_OBJECT, "Cube");  // 1001
+        cube->hasFile = true;
+        cube->file = "D:\\objects\\cube.lwo";
+        cube->points = 8;
+        cube->polygons = 6;
+        cube->shadows = 5;
+        cube->servers["DisplacementHandler"] = {"Other", "LW_MorphMixer", "Third"};
+        lamp = &scene.addItem(ITEM_LIGHT, "Lamp");  // 1002
+        bone = &scene.addItem(ITEM_BONE, "Bone");  // 1003, below Cube
+        childBone = &scene.addItem(ITEM_BONE, "Bone2");  // 1004, below Bone
+        ball = &scene.addItem(ITEM_OBJECT, "Ball");  // 1005, below Bone2
+        scene.setParent(*bone, cube->id);
+        scene.setParent(*childBone, bone->id);
+        scene.setParent(*ball, childBone->id);
+    }
+
+    std::string run(const std::string &text) { return executeCommand(session, text); }
+    void select(std::vector<ItemId> items) { session.scene.setSelection(items); }
+};
+
+TEST_F(StandinCommandsTest, RejectedFormsLeaveTheSceneUnchanged) {
+    struct Case {
+        std::vector<ItemId> selection;
+        const char *text;
+    };
+    std::vector<Case> cases = {
+        {{}, ""},
+        {{}, "Foo"},
+        {{}, "selectitem 1001"},
+        {{}, "AutoConfirm"},
+        {{}, "AutoConfirm 2"},
+        {{}, "AutoConfirm 1 "},
+        {{}, "SelectItem"},
+        {{}, "SelectItem "},
+        {{}, "SelectItem 9999"},
+        {{}, "SelectItem 0"},
+        {{}, "SelectItem zz"},
+        {{}, "SelectItem  1001"},
+        {{}, "SelectItem 1001 1002"},
+        {{}, "SelectItem 0x1001"},
+        {{}, "AddToSelection 1006"},
+        {{}, "ReplaceWithNull X"},
+        {{cube->id}, "ReplaceWithNull"},
+        {{cube->id, lamp->id}, "ReplaceWithNull X"},
+        {{lamp->id}, "ReplaceWithNull X"},
+        {{cube->id}, "SelfShadow on"},
+        {{cube->id}, "CastShadow "},
+        {{}, "ClearAllBones"},
+        {{cube->id}, "ClearAllBones now"},
+        {{cube->id}, "RemoveServer"},
+        {{cube->id}, "RemoveServer DisplacementHandler"},
+        {{cube->id}, "RemoveServer DisplacementHandler 0"},
+        {{cube->id}, "RemoveServer DisplacementHandler 4"},
+        {{cube->id}, "RemoveServer DisplacementHandler -1"},
+        {{cube->id}, "RemoveServer DisplacementHandler 1x"},
+        {{cube->id}, "RemoveServer  1"},
+        {{cube->id}, "RemoveServer MotionHandler 1"},
+        {{lamp->id, cube->id}, "RemoveServer DisplacementHandler 1"},
+        {{}, "RemoveServer DisplacementHandler 1"},
+    };
+    for (const Case &c : cases) {
+        select(c.selection);
+        std::vector<std::string> before = session.scene.dump();
+        bool confirmBefore = session.autoConfirm;
+        EXPECT_NE(run(c.text), "") << "accepted: \"" << c.text << "\"";
+        EXPECT_EQ(session.scene.dump(), before) << "changed by: \"" << c.text << "\"";
+        EXPECT_EQ(session.autoConfirm, confirmBefore);
+    }
+    EXPECT_TRUE(session.transcript.texts({LineKind::Confirm}).empty());
+}
+
+TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
+    const HostInterfaceInfo *info = session.scene.interfaceRecord();
+    EXPECT_EQ(info->selectedItems[0], nullptr);
+    EXPECT_EQ(run("SelectItem 1002"), "");
+    EXPECT_EQ(run("AddToSelection 1001"), "");
+    EXPECT_EQ(run("AddToSelection 1002"), "");  // already there: not repeated
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run("AddToSelection 100" + std::to_string(3 + i)), "");
+    ASSERT_EQ(session.scene.selection(), (std::vector<ItemId>{lamp->id, cube->id, bone->id, childBone->id, ball->id}));
+    // The record the plug-in holds must follow every change, reallocation included.
+    EXPECT_EQ(info->selectedItems[0], lamp->id);
+    EXPECT_EQ(info->selectedItems[4], ball->id);
+    EXPECT_EQ(info->selectedItems[5], nullptr);
+    EXPECT_EQ(run("SelectItem 1001"), "");
+    EXPECT_EQ(info->selectedItems[0], cube->id);
+    EXPECT_EQ(info->selectedItems[1], nullptr);
+}
+
+TEST_F(StandinCommandsTest, ReplaceWithNullKeepsIdTagsAndChildren) {
+    cube->tags = {"Keep"};
+    select({cube->id});
+    session.autoConfirm = true;
+    EXPECT_EQ(run("ReplaceWithNull N_cube.lwo_x"), "");
+    EXPECT_EQ(session.scene.dump().front(),
+              "item 1001 null \"N_cube.lwo_x\" parent none file none points 0 polygons 0 shadows 5 "
+              "tags [\"Keep\"] servers DisplacementHandler [\"Other\", \"LW_MorphMixer\", \"Third\"]");
+    EXPECT_EQ(session.scene.firstChild(cube->id), bone->id);
+    EXPECT_TRUE(session.transcript.texts({LineKind::Confirm}).empty());
+    // The name may be empty; a replaced null can be replaced again.
+    EXPECT_EQ(run("ReplaceWithNull "), "");
+    EXPECT_EQ(cube->name, "");
+}
+
+TEST_F(StandinCommandsTest, ConfirmationIsRecordedOnlyWithAutoConfirmOff) {
+    select({cube->id});
+    EXPECT_EQ(run("ReplaceWithNull A"), "");
+    EXPECT_EQ(run("AutoConfirm 1"), "");
+    EXPECT_EQ(run("ReplaceWithNull B"), "");
+    EXPECT_EQ(run("AutoConfirm 0"), "");
+    EXPECT_EQ(run("ClearAllBones"), "");
+    EXPECT_EQ(session.transcript.texts({LineKind::Confirm}),
+              (std::vector<std::string>{"confirm \"Replace the selected object with a null?\"",
+                                        "confirm \"Clear all bones of the selected item?\""}));
+}
+
+TEST_F(StandinCommandsTest, ShadowCommandsToggleTheirBitOnEachSelectedItem) {
+    lamp->shadows = 2;
+    select({cube->id, lamp->id});
+    EXPECT_EQ(run("SelfShadow"), "");
+    EXPECT_EQ(run("CastShadow"), "");
+    EXPECT_EQ(run("ReceiveShadow"), "");
+    EXPECT_EQ(cube->shadows, 2u);
+    EXPECT_EQ(lamp->shadows, 5u);
+    EXPECT_EQ(run("SelfShadow"), "");
+    EXPECT_EQ(cube->shadows, 3u);
+}
+
+TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowIt) {
+    select({cube->id, childBone->id});
+    EXPECT_EQ(run("ClearAllBones"), "");
+    EXPECT_EQ(session.scene.find(bone->id), nullptr);
+    EXPECT_EQ(session.scene.find(childBone->id), nullptr);
+    // The object that hung below the bones moves up to the cleared item.
+    EXPECT_EQ(ball->parent, cube->id);
+    EXPECT_EQ(session.scene.firstChild(cube->id), ball->id);
+    EXPECT_EQ(session.scene.selection(), (std::vector<ItemId>{cube->id}));
+    EXPECT_EQ(run("SelectItem 1003"), "no item 1003");
+}
+
+TEST_F(StandinCommandsTest, RemoveServerTakesTheIndexOfTheFirstSelectedItem) {
+    select({cube->id, lamp->id});
+    EXPECT_EQ(run("RemoveServer DisplacementHandler 2"), "");
+    EXPECT_EQ(cube->servers["DisplacementHandler"], (std::vector<std::string>{"Other", "Third"}));
+    EXPECT_EQ(run("RemoveServer DisplacementHandler 1"), "");
+    EXPECT_EQ(run("RemoveServer DisplacementHandler 1"), "");
+    EXPECT_EQ(cube->servers.count("DisplacementHandler"), 0u);
+    EXPECT_NE(run("RemoveServer DisplacementHandler 1"), "");
+}
+
+// A plug-in stand-in that runs a body of calls inside a real activation.
+std::function<void(GlobalLookup, CommandChannel *)> pluginBody;
+
+int scriptedActivate(int32_t, GlobalLookup lookup, void *local, void *) {
+    pluginBody(lookup, static_cast<CommandChannel *>(local));
+    return 0;
+}
+
+TEST_F(StandinCommandsTest, ChannelRecordsEachTextAndRefusesBadUse) {
+    CommandChannel kept = {};
+    pluginBody = [&](GlobalLookup, CommandChannel *channel) {
+        EXPECT_EQ(channel->evaluate(channel->data, "SelectItem 1001"), 1);
+        EXPECT_EQ(channel->evaluate(channel->data, "Foo \"bar\""), 0);
+        EXPECT_EQ(channel->evaluate(channel->data, nullptr), 0);
+        kept = *channel;
+    };
+    activateInProcess(session, scriptedActivate, 2);
+    // Using the channel after the activation has returned.
+    setActiveSession(&session);
+    EXPECT_EQ(kept.evaluate(kept.data, "SelectItem 1002"), 0);
+    setActiveSession(nullptr);
+    EXPECT_EQ(kept.evaluate(kept.data, "SelectItem 1002"), 0);  // no session: ignored, no crash
+    EXPECT_EQ(session.transcript.texts({LineKind::Command, LineKind::Violation}),
+              (std::vector<std::string>{"command \"SelectItem 1001\" ok",
+                                        "command \"Foo \\\"bar\\\"\" rejected unknown command",
+                                        "violation command text none",
+                                        "violation command outside an activation"}));
+    EXPECT_EQ(session.scene.selection(), (std::vector<ItemId>{cube->id}));
+}
+
+}  // namespace

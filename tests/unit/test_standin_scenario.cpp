@@ -1,0 +1,235 @@
+// Scenario files and module loading: bad input is a clear error, never a
+// crash, and a good scenario runs and compares.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "module_loader.h"
+#include "scenario.h"
+#include "session.h"
+#include "shell/activation.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string parseError(const std::string &text) {
+    try {
+        parseScenario(json::parse(text));
+    } catch (const ScenarioError &error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
+    struct Case {
+        const char *text;
+        const char *error;
+    };
+    const Case cases[] = {
+        {R"([])", "scenario: expected an object"},
+        {R"({"expct": {}})", "scenario: unknown key \"expct\""},
+        {R"({"activations": [{}], "version": 2})", "scenario: unknown key \"version\""},
+        {R"({"activations": []})", "activations: expected a non-empty list"},
+        {R"({"activations": [{"verison": 2}]})", "activations[0]: unknown key \"verison\""},
+        {R"({"scene": {}})", "scene: expected a list of items"},
+        {R"({"scene": [{"type": "object"}]})", "scene[0]: missing \"name\""},
+        {R"({"scene": [{"name": "A"}]})", "scene[0]: missing \"type\""},
+        {R"({"scene": [{"name": "A", "type": "null"}]})", "scene[0].type: expected object, light, camera or bone"},
+        {R"({"scene": [{"name": "A", "type": "object", "colour": 1}]})", "scene[0]: unknown key \"colour\""},
+        {R"({"scene": [{"name": "A", "type": "object", "points": -1}]})", "scene[0].points: expected 0 to"},
+        {R"({"scene": [{"name": "A", "type": "object", "points": 1.5}]})", "scene[0].points: expected an integer"},
+        {R"({"scene": [{"name": "A", "type": "object", "tags": "x"}]})", "scene[0].tags: expected a list of texts"},
+        {R"({"scene": [{"name": "A", "type": "object", "servers": {"D": [1]}}]})", "scene[0].servers.D[0]: expected a text"},
+        {R"({"scene": [{"name": "A", "type": "object"}, {"name": "A", "type": "light"}]})",
+         "scene[1].name: \"A\" is used twice"},
+        {R"({"scene": [{"name": "A", "type": "object", "parent": "B"}]})", "scene[0].parent: no item \"B\""},
+        {R"({"scene": [{"name": "A", "type": "object", "parent": "B"}, {"name": "B", "type": "object", "parent": "A"}]})",
+         "parents form a cycle"},
+        {R"({"scene": [{"name": "A", "type": "object", "parent": "A"}]})", "parents form a cycle"},
+        {R"({"selection": ["Cube"]})", "scenario.selection: no item \"Cube\""},
+        {R"({"withhold": ["LW Item Info"]})", "scenario.withhold: unknown service \"LW Item Info\""},
+        {R"({"answers": ["maybe"]})", "scenario.answers: expected yes or no"},
+        {R"({"reload": 1})", "scenario.reload: expected true or false"},
+        {R"({"version": "2"})", "scenario.version: expected an integer"},
+        {R"({"expect": {"kinds": ["command", "commands"]}})", "unknown line kind \"commands\""},
+        {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
+        {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
+    };
+    for (const Case &c : cases) {
+        std::string error = parseError(c.text);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
+TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
+    Scenario single = parseScenario(json::parse(R"({
+        "description": "d", "scene": [{"name": "Cube", "type": "object"}],
+        "selection": ["Cube"], "user": {"anything": [1, 2]}, "display": {"textHeight": 14},
+        "pictures": {}, "expect": {"result": 0}})"));
+    ASSERT_EQ(single.activations.size(), 1u);
+    EXPECT_EQ(single.activations[0].panelPart.count("scene"), 0u);
+    EXPECT_EQ(single.activations[0].panelPart["user"]["anything"][1], 2);
+    EXPECT_EQ(single.activations[0].version, 2);
+    EXPECT_TRUE(single.activations[0].hasSelection);
+
+    Scenario several = parseScenario(json::parse(R"({
+        "activations": [{"version": 3}, {"reload": true, "answers": ["no", "yes"]}]})"));
+    ASSERT_EQ(several.activations.size(), 2u);
+    EXPECT_EQ(several.activations[0].version, 3);
+    EXPECT_TRUE(several.activations[1].reload);
+    EXPECT_EQ(several.activations[1].answers, (std::deque<bool>{false, true}));
+    EXPECT_FALSE(several.activations[1].hasSelection);
+}
+
+TEST(StandinScenarioDiff, MarksMissingAndExtraLinesAndShortensEqualRuns) {
+    std::vector<std::string> expected = {"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    std::vector<std::string> actual = {"a", "b", "c", "d", "e", "f", "g", "x", "i"};
+    EXPECT_EQ(lineDiff(expected, actual),
+              (std::vector<std::string>{"  ...", "  e", "  f", "  g", "- h", "+ x", "  i"}));
+    EXPECT_EQ(lineDiff({}, {"new"}), (std::vector<std::string>{"+ new"}));
+    EXPECT_EQ(lineDiff({"old"}, {}), (std::vector<std::string>{"- old"}));
+}
+
+std::string writeFile(const std::string &name, const std::string &text) {
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+TEST(StandinModuleLoader, FilesThatAreNotModulesAreClearErrors) {
+    HostSession session;
+    std::string text = writeFile("standin_not_a_module.so", "just text\n");
+    struct Case {
+        std::string path;
+        const char *error;
+    };
+    const Case cases[] = {
+        {::testing::TempDir() + "standin_missing.so", "module file not found"},
+        {text, "not a loadable module"},
+        {"/lib/x86_64-linux-gnu/libm.so.6", "module exports no _mod_descrip"},
+    };
+    for (const Case &c : cases) {
+        try {
+            LoadedModule module(session, c.path);
+            ADD_FAILURE() << "loaded " << c.path;
+        } catch (const LoadError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+    }
+    EXPECT_EQ(session.transcript.texts({LineKind::Module}),
+              (std::vector<std::string>{"module load \"standin_missing\"", "module load \"standin_not_a_module\"",
+                                        "module load \"libm.so\"", "module unload"}));
+}
+
+const ServerRecord sampleServers[] = {
+    {"LayoutGeneric", "Other", ActivateGeneric, nullptr},
+    {"layoutgeneric", "kx-r_VACUIZE", ActivateGeneric, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+TEST(StandinModuleLoader, DescriptorWordsAndServerAreChecked) {
+    ModuleDescriptor good = {MODULE_SYNC_WORD, MODULE_INTERFACE_VERSION, MODULE_MACHINE_CODE,
+                             moduleStartup,    moduleShutdown,           sampleServers};
+    EXPECT_NO_THROW(checkDescriptor(good));
+    EXPECT_EQ(findServer(good, serverHostClass, serverName), &sampleServers[1]);
+    EXPECT_EQ(findServer(good, "ImageFilterHandler", serverName), nullptr);
+
+    struct Case {
+        uint32_t ModuleDescriptor::*field;
+        uint32_t value;
+        const char *error;
+    };
+    const Case cases[] = {
+        {&ModuleDescriptor::syncWord, 0x19941204u, "sync word 0x19941204, expected 0x4121994"},
+        {&ModuleDescriptor::interfaceVersion, 2u, "interface version 0x2, expected 0x3"},
+        {&ModuleDescriptor::machineCode, 0x200u, "machine code 0x200, expected 0x300"},
+    };
+    for (const Case &c : cases) {
+        ModuleDescriptor bad = good;
+        bad.*c.field = c.value;
+        try {
+            checkDescriptor(bad);
+            ADD_FAILURE() << c.error;
+        } catch (const LoadError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+    }
+    ModuleDescriptor noServers = good;
+    noServers.serverTable = &sampleServers[2];
+    EXPECT_EQ(findServer(noServers, serverHostClass, serverName), nullptr);
+}
+
+TEST(StandinModuleLoader, TheBuiltModuleLoadsStartsAndShutsDown) {
+    HostSession session;
+    {
+        LoadedModule module(session, VACUIZE_MODULE_PATH);
+        EXPECT_EQ(module.activate(1), 1);
+    }
+    EXPECT_EQ(session.transcript.texts(),
+              (std::vector<std::string>{"module load \"vacuize\"", "module startup -> nonnull",
+                                        "module server \"LayoutGeneric\" \"KX-R_Vacuize\"",
+                                        "module tag 0x409 \"KX-R  Vacuize\"", "module tag 0x10409 \"Vacuize\"",
+                                        "activate version 1", "activate result 1", "module shutdown",
+                                        "module unload"}));
+}
+
+TEST(StandinScenarioRun, ComparesExpectationsAndReportsEveryMismatch) {
+    Scenario scenario = parseScenario(json::parse(R"({
+        "scene": [{"name": "Cube", "type": "object", "file": "D:\\objects\\cube.lwo", "points": 8, "polygons": 6},
+                  {"name": "Lamp", "type": "light"}],
+        "activations": [
+          {"selection": [], "expect": {"result": 0, "kinds": ["message"],
+            "transcript": ["message error \"Vacuize Error: At least one object must be selected\" none"]}},
+          {"selection": ["Lamp"], "expect": {"result": 1, "kinds": ["message"], "transcript": [],
+            "scene": ["selection 1002"]}}
+        ]})"));
+    RunOptions options;
+    options.inProcess = ActivateGeneric;
+    ScenarioOutcome outcome = runScenario(scenario, "mixed", options);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.report,
+              (std::vector<std::string>{
+                  "activation 2: result 0, expected 1",
+                  "activation 2 transcript (- expected, + actual):",
+                  "  + message error \"Vacuize Error: Vacuize only works on objects\" none",
+                  "activation 2 scene (- expected, + actual):",
+                  "  + item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 0 tags []",
+                  "  + item 1002 light \"Lamp\" parent none file none points 0 polygons 0 shadows 0 tags []",
+                  "    selection 1002"}));
+}
+
+TEST(StandinScenarioRun, ShippedScenariosPassAgainstTheBuiltModule) {
+    const char *const files[] = {"activation_version_1_refused", "selection_empty", "selection_light_first",
+                                 "services_form_withheld", "run_two_objects_default_options"};
+    RunOptions options;
+    options.modulePath = VACUIZE_MODULE_PATH;
+    for (const char *name : files) {
+        std::string path = std::string(VACUIZE_SOURCE_DIR) + "/tests/scenarios/" + name + ".json";
+        ScenarioOutcome outcome = runScenarioFile(path, options);
+        std::string report;
+        for (const std::string &line : outcome.report) report += line + "\n";
+        EXPECT_TRUE(outcome.passed) << name << "\n" << report;
+    }
+}
+
+TEST(StandinScenarioRun, BadFilesFailWithTheirReason) {
+    RunOptions options;
+    options.modulePath = VACUIZE_MODULE_PATH;
+    ScenarioOutcome outcome = runScenarioFile(writeFile("standin_bad.json", "{\"scene\": ["), options);
+    EXPECT_FALSE(outcome.passed);
+    ASSERT_EQ(outcome.report.size(), 1u);
+    EXPECT_NE(outcome.report[0].find("not valid JSON"), std::string::npos);
+
+    options.modulePath = writeFile("standin_text_module.so", "text");
+    outcome = runScenarioFile(writeFile("standin_ok.json", "{}"), options);
+    EXPECT_FALSE(outcome.passed);
+    ASSERT_EQ(outcome.report.size(), 1u);
+    EXPECT_NE(outcome.report[0].find("error: not a loadable module"), std::string::npos);
+}
+
+}  // namespace

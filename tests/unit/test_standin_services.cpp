@@ -1,0 +1,192 @@
+// The stand-in's scene services: the answers a plug-in gets, the lines they
+// record, and violations for calls that break the contract (never a crash).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host_activation.h"
+#include "session.h"
+
+namespace {
+
+struct Services {
+    HostMessages *messages;
+    HostInterfaceInfo *interfaceInfo;
+    HostItemInfo *items;
+    HostObjectInfo *objects;
+};
+
+std::function<void(const Services &)> pluginBody;
+GlobalLookup keptLookup = nullptr;
+
+int scriptedActivate(int32_t, GlobalLookup lookup, void *, void *) {
+    keptLookup = lookup;
+    Services services = {static_cast<HostMessages *>(lookup("Info Messages 2", 0)),
+                         static_cast<HostInterfaceInfo *>(lookup("LW Interface Info 3", 0)),
+                         static_cast<HostItemInfo *>(lookup("LW Item Info 3", 0)),
+                         static_cast<HostObjectInfo *>(lookup("LW Object Info 4", 0))};
+    pluginBody(services);
+    return 0;
+}
+
+class StandinServicesTest : public ::testing::Test {
+protected:
+    HostSession session;
+    ItemId cube = nullptr, lamp = nullptr, bone = nullptr, cam = nullptr, ball = nullptr;
+
+    void SetUp() override {
+        Scene &scene = session.scene;
+        SceneItem &cubeItem = scene.addItem(ITEM_OBJECT, "Cube");
+        cubeItem.hasFile = true;
+        cubeItem.file = "D:\\objects\\cube.lwo";
+        cubeItem.points = 8;
+        cubeItem.shadows = 6;
+        cubeItem.tags = {"First"};
+        cubeItem.servers["DisplacementHandler"] = {"LW_MorphMixer"};
+        lamp = scene.addItem(ITEM_LIGHT, "Lamp").id;
+        SceneItem &boneItem = scene.addItem(ITEM_BONE, "Bone");
+        cam = scene.addItem(ITEM_CAMERA, "Camera").id;
+        SceneItem &ballItem = scene.addItem(ITEM_OBJECT, "Ball");
+        cube = cubeItem.id;
+        bone = boneItem.id;
+        ball = ballItem.id;
+        scene.setParent(boneItem, cube);
+        scene.setParent(ballItem, cube);
+    }
+
+    void activate(std::function<void(const Services &)> body) {
+        pluginBody = body;
+        activateInProcess(session, scriptedActivate, 2);
+    }
+    std::vector<std::string> lines(std::vector<LineKind> kinds) const {
+        return session.transcript.texts(kinds);
+    }
+};
+
+TEST_F(StandinServicesTest, SceneQueriesAnswerAndRecordInHostOrder) {
+    activate([&](const Services &s) {
+        EXPECT_EQ(s.items->first(ITEM_OBJECT, nullptr), cube);
+        EXPECT_EQ(s.items->next(cube), ball);
+        EXPECT_EQ(s.items->next(ball), nullptr);
+        EXPECT_EQ(s.items->first(ITEM_CAMERA, nullptr), cam);
+        EXPECT_EQ(s.items->firstChild(cube), bone);
+        EXPECT_EQ(s.items->nextChild(cube, bone), ball);
+        EXPECT_EQ(s.items->nextChild(cube, ball), nullptr);
+        EXPECT_EQ(s.items->parent(ball), cube);
+        EXPECT_EQ(s.items->type(bone), ITEM_BONE);
+        EXPECT_STREQ(s.items->name(lamp), "Lamp");
+        EXPECT_STREQ(s.items->getTag(cube, 1), "First");
+        EXPECT_EQ(s.items->getTag(cube, 2), nullptr);
+        EXPECT_STREQ(s.items->server(cube, "DisplacementHandler", 1), "LW_MorphMixer");
+        EXPECT_EQ(s.items->server(cube, "DisplacementHandler", 2), nullptr);
+        EXPECT_STREQ(s.objects->fileName(cube), "D:\\objects\\cube.lwo");
+        EXPECT_EQ(s.objects->fileName(ball), nullptr);
+        EXPECT_EQ(s.objects->pointCount(cube), 8);
+        EXPECT_EQ(s.objects->polygonCount(cube), 0);
+        EXPECT_EQ(s.objects->shadowOptions(cube), 6u);
+    });
+    EXPECT_EQ(lines({LineKind::Query}),
+              (std::vector<std::string>{
+                  "query first object -> 1001", "query next 1001 -> 1005", "query next 1005 -> none",
+                  "query first camera -> 1004", "query child 1001 -> 1003",
+                  "query nextchild 1001 1003 -> 1005", "query nextchild 1001 1005 -> none",
+                  "query parent 1005 -> 1001", "query type 1003 -> bone", "query name 1002 -> \"Lamp\"",
+                  "query tag 1001 1 -> \"First\"", "query tag 1001 2 -> none",
+                  "query server 1001 \"DisplacementHandler\" 1 -> \"LW_MorphMixer\"",
+                  "query server 1001 \"DisplacementHandler\" 2 -> none",
+                  "query file 1001 -> \"D:\\objects\\cube.lwo\"", "query file 1005 -> none",
+                  "query points 1001 -> 8", "query polygons 1001 -> 0", "query shadows 1001 -> 6"}));
+    EXPECT_EQ(session.transcript.violationCount(), 0);
+}
+
+TEST_F(StandinServicesTest, TagWritesAddReplaceAndRefusePastTheEnd) {
+    activate([&](const Services &s) {
+        s.items->setTag(cube, 0, "Added");
+        s.items->setTag(cube, 1, "Replaced");
+        s.items->setTag(cube, 3, "Past");
+        s.items->setTag(cube, -1, "Negative");
+        s.items->setTag(cube, 0, nullptr);
+    });
+    EXPECT_EQ(session.scene.find(cube)->tags, (std::vector<std::string>{"Replaced", "Added"}));
+    EXPECT_EQ(lines({LineKind::Tag}),
+              (std::vector<std::string>{"tag write 1001 0 \"Added\"", "tag write 1001 1 \"Replaced\"",
+                                        "tag write 1001 3 \"Past\"", "tag write 1001 -1 \"Negative\"",
+                                        "tag write 1001 0 none"}));
+    EXPECT_EQ(session.transcript.violationCount(), 3);
+}
+
+TEST_F(StandinServicesTest, ContractBreachesAreViolationsWithNeutralAnswers) {
+    ItemId neverGiven = reinterpret_cast<ItemId>(uintptr_t(0x2000));
+    activate([&](const Services &s) {
+        EXPECT_EQ(s.items->name(neverGiven), nullptr);
+        EXPECT_EQ(s.items->name(nullptr), nullptr);
+        EXPECT_EQ(s.items->type(neverGiven), -1);
+        EXPECT_EQ(s.items->next(nullptr), nullptr);
+        EXPECT_EQ(s.items->first(7, nullptr), nullptr);
+        EXPECT_EQ(s.items->nextChild(cube, lamp), nullptr);
+        EXPECT_EQ(s.items->server(cube, nullptr, 1), nullptr);
+        EXPECT_EQ(s.items->getTag(cube, 0), nullptr);
+        EXPECT_EQ(s.objects->pointCount(lamp), 0);
+        EXPECT_EQ(s.objects->fileName(neverGiven), nullptr);
+        s.messages->error(nullptr, nullptr);
+        EXPECT_EQ(keptLookup(nullptr, 0), nullptr);
+        EXPECT_EQ(keptLookup("LW Item Info 3", 1), s.items);
+    });
+    EXPECT_EQ(lines({LineKind::Violation}),
+              (std::vector<std::string>{
+                  "violation query name of unknown item 2000", "violation query name of unknown item none",
+                  "violation query type of unknown item 2000", "violation query next of unknown item none",
+                  "violation query first of unknown type 7",
+                  "violation query nextchild: 1002 is not a child of 1001",
+                  "violation query server 1001 none with index 1", "violation query tag 1001 with index 0",
+                  "violation query points of light 1002", "violation query file of unknown item 2000",
+                  "violation message error without a text", "violation lookup without a service name",
+                  "violation lookup \"LW Item Info 3\" with mode 1"}));
+}
+
+TEST_F(StandinServicesTest, TablesUsedAfterTheActivationAreViolations) {
+    Services kept = {};
+    activate([&](const Services &s) { kept = s; });
+    setActiveSession(&session);
+    EXPECT_EQ(kept.items->name(cube), nullptr);
+    kept.items->setTag(cube, 0, "Late");
+    EXPECT_EQ(kept.messages->yesNo("t", "l", nullptr), 0);
+    EXPECT_EQ(keptLookup("LW Item Info 3", 0), nullptr);
+    setActiveSession(nullptr);
+    EXPECT_EQ(kept.items->name(cube), nullptr);  // no session at all: ignored
+    EXPECT_EQ(lines({LineKind::Violation}),
+              (std::vector<std::string>{"violation query name outside an activation",
+                                        "violation tag write outside an activation",
+                                        "violation question outside an activation",
+                                        "violation lookup \"LW Item Info 3\" outside an activation"}));
+    EXPECT_TRUE(session.scene.find(cube)->tags == std::vector<std::string>{"First"});
+}
+
+TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
+    session.withheldServices = {"LW Object Info 4"};
+    session.answers = {false};
+    activate([&](const Services &s) {
+        EXPECT_EQ(s.objects, nullptr);
+        EXPECT_NE(keptLookup("LW Bone Info 3", 0), nullptr);
+        EXPECT_EQ(keptLookup("LW Nothing", 0), nullptr);
+        EXPECT_EQ(s.messages->yesNo("Title", "Line", nullptr), 0);
+        EXPECT_EQ(s.messages->yesNo("Title", "Line", "Two"), 1);  // answers used up: yes
+        EXPECT_EQ(s.interfaceInfo->selectedItems[0], nullptr);
+    });
+    EXPECT_EQ(lines({LineKind::Lookup, LineKind::Question}),
+              (std::vector<std::string>{
+                  "lookup \"Info Messages 2\" given", "lookup \"LW Interface Info 3\" given",
+                  "lookup \"LW Item Info 3\" given", "lookup \"LW Object Info 4\" withheld",
+                  "lookup \"LW Bone Info 3\" given", "lookup \"LW Nothing\" unknown",
+                  "question \"Title\" \"Line\" none -> no", "question \"Title\" \"Line\" \"Two\" -> yes"}));
+}
+
+TEST(StandinTranscript, QuotingEscapesQuotesAndBytesButNotBackslashes) {
+    EXPECT_EQ(quoteText(nullptr), "none");
+    EXPECT_EQ(quoteText(""), "\"\"");
+    EXPECT_EQ(quoteText("D:\\a \"b\"\n\xa9"), "\"D:\\a \\\"b\\\"\\x0a\\xa9\"");
+}
+
+}  // namespace
