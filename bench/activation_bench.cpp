@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "activation.h"
+#include "host_activation.h"
 #include "session.h"
 #include "shell/activation.h"
 

@@ -22,8 +22,16 @@ void Picture::fillBox(int x, int y, int width, int height, Rgb colour) {
     // In 64 bits, so that a huge box cannot overflow the right or bottom edge.
     long long right = std::min<long long>(static_cast<long long>(x) + width, width_);
     long long bottom = std::min<long long>(static_cast<long long>(y) + height, height_);
-    for (int row = top; row < bottom; ++row)
-        for (int column = left; column < right; ++column) setPixel(column, row, colour);
+    // Row by row through a pointer: the progress bar fills thousands of
+    // pixels at every step.
+    for (int row = top; row < bottom; ++row) {
+        std::uint8_t *at = bytes_.data() + (static_cast<std::size_t>(row) * width_ + left) * 3;
+        for (long long column = left; column < right; ++column) {
+            *at++ = colour.red;
+            *at++ = colour.green;
+            *at++ = colour.blue;
+        }
+    }
 }
 
 static std::uint8_t mix(std::uint8_t under, std::uint8_t over, int coverage) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -157,9 +159,9 @@ std::deque<bool> answerList(const json &value, const std::string &where) {
     return answers;
 }
 
-ScenarioActivation parseActivation(const json &value, const std::set<std::string> &allowed,
-                                   const std::set<std::string> &names, const std::string &where) {
-    checkKeys(value, allowed, where);
+ScenarioActivation parseActivation(const json &value, const std::set<std::string> &names,
+                                   const std::string &where) {
+    checkKeys(value, activationKeys, where);
     ScenarioActivation activation;
     activation.panelPart = value;
     if (value.contains("reload")) {
@@ -217,14 +219,14 @@ Scenario parseScenario(const json &document) {
         json single = document;
         single.erase("description");
         single.erase("scene");
-        scenario.activations.push_back(parseActivation(single, activationKeys, names, "scenario"));
+        scenario.activations.push_back(parseActivation(single, names, "scenario"));
         return scenario;
     }
     const json &list = document["activations"];
     if (!list.is_array() || list.empty()) fail("activations", "expected a non-empty list");
     for (size_t i = 0; i < list.size(); ++i) {
         scenario.activations.push_back(
-            parseActivation(list[i], activationKeys, names, "activations[" + std::to_string(i) + "]"));
+            parseActivation(list[i], names, "activations[" + std::to_string(i) + "]"));
     }
     return scenario;
 }

@@ -102,13 +102,6 @@ const SceneItem *Scene::find(ItemId id) const {
     return item->removed ? nullptr : item;
 }
 
-SceneItem *Scene::findByName(const std::string &name) {
-    for (auto &item : items_) {
-        if (!item->removed && item->name == name) return item.get();
-    }
-    return nullptr;
-}
-
 ItemId Scene::firstOfType(int32_t type) const {
     for (const auto &item : items_) {
         if (!item->removed && item->type == type) return item->id;

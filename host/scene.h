@@ -49,7 +49,6 @@ public:
     // The live item with that ID; null for an ID never given out or removed.
     SceneItem *find(ItemId id);
     const SceneItem *find(ItemId id) const;
-    SceneItem *findByName(const std::string &name);
 
     ItemId firstOfType(int32_t type) const;
     ItemId nextOfType(ItemId item) const;

@@ -22,7 +22,7 @@ else
   [ "$exports" = "_mod_descrip" ] && ok=yes || ok=no
   check "windows module exports only _mod_descrip" $ok "$exports"
   # A data export lies outside the code section.
-  rva=$(echo "$dump" | awk '/Export Address Table/{on=1; next} on && /\[/{print $2; exit}')
+  rva=$(echo "$dump" | sed -n 's/.*\] \([0-9a-f]*\) Export RVA.*/\1/p' | head -n 1)
   text=$(i686-w64-mingw32-objdump -h "$module" | awk '$2==".text"{print $4, $3}')
   read -r text_start text_size <<<"$text"
   base=$(echo "$dump" | awk '/^ImageBase/{print $2}')
