@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "common/memory.h"
+#include "common/text_compare.h"
 #include "panels/chunked_image.h"
 #include "panels/draw_table.h"
 
@@ -19,19 +20,11 @@ enum : int {
 
 enum LineKind { LINE_DIVIDER, LINE_VTAB, LINE_YELLOW, LINE_BLACK, LINE_TEXT };
 
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameTextIgnoringCase(const char *a, const char *b) {
-    for (; *a && *b; ++a, ++b)
-        if (lowerCase(*a) != lowerCase(*b)) return false;
-    return *a == *b;
-}
-
 LineKind classifyLine(const char *line) {
-    if (sameTextIgnoringCase(line, "<HDIV>")) return LINE_DIVIDER;
-    if (sameTextIgnoringCase(line, "<VTAB>")) return LINE_VTAB;
-    if (sameTextIgnoringCase(line, "<YELLOW>")) return LINE_YELLOW;
-    if (sameTextIgnoringCase(line, "<BLACK>")) return LINE_BLACK;
+    if (equalsIgnoringCase(line, "<HDIV>")) return LINE_DIVIDER;
+    if (equalsIgnoringCase(line, "<VTAB>")) return LINE_VTAB;
+    if (equalsIgnoringCase(line, "<YELLOW>")) return LINE_YELLOW;
+    if (equalsIgnoringCase(line, "<BLACK>")) return LINE_BLACK;
     return LINE_TEXT;
 }
 
