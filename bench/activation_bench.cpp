@@ -82,4 +82,4 @@ BENCHMARK(flatEveryOption) SCENE_SIZES;
 BENCHMARK(nestedDefaults) SCENE_SIZES;
 BENCHMARK(nestedEveryOption) SCENE_SIZES;
 
-BENCHMARK_MAIN();
+

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <regex>
 #include <sstream>
 
 #include "scenario.h"
@@ -16,7 +17,7 @@ const std::set<std::string> activationKeys = {"reload",  "version", "withhold", 
                                               "expect"};
 const std::set<std::string> itemKeys = {"name",   "type",   "file", "points", "polygons",
                                         "shadows", "parent", "tags", "servers"};
-const std::set<std::string> expectKeys = {"result", "kinds", "transcript", "scene"};
+const std::set<std::string> expectKeys = {"result", "kinds", "ignore", "transcript", "scene"};
 const std::set<std::string> knownServices = {
     "Info Messages 2",  "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
     "LW Object Info 4", "LWPanelServices",     "LWXPanel"};
@@ -138,6 +139,16 @@ ScenarioExpectation parseExpectation(const json &value, const std::string &where
     if (value.contains("kinds")) {
         expect.hasKinds = true;
         expect.kinds = kindList(value["kinds"], where + ".kinds");
+    }
+    if (value.contains("ignore")) {
+        expect.ignore = textList(value["ignore"], where + ".ignore");
+        for (const std::string &pattern : expect.ignore) {
+            try {
+                std::regex check(pattern);
+            } catch (const std::regex_error &) {
+                fail(where + ".ignore", "not a regular expression: \"" + pattern + "\"");
+            }
+        }
     }
     if (value.contains("transcript")) {
         expect.hasTranscript = true;

@@ -1,5 +1,6 @@
 #include <map>
 #include <memory>
+#include <regex>
 
 #include "host_activation.h"
 #include "module_loader.h"
@@ -144,10 +145,14 @@ void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     }
     if (expect.hasTranscript) {
         std::vector<std::string> actual;
+        std::vector<std::regex> ignored(expect.ignore.begin(), expect.ignore.end());
         const std::vector<TranscriptLine> &lines = session_.transcript.lines();
         for (size_t i = firstLine; i < lines.size(); ++i) {
             bool wanted = !expect.hasKinds;
             for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
+            for (const std::regex &pattern : ignored) {
+                wanted = wanted && !std::regex_search(lines[i].text, pattern);
+            }
             if (wanted) actual.push_back(lines[i].text);
         }
         if (actual != expect.transcript) {

@@ -39,3 +39,9 @@ void PtrArray::clear() {
     items = allocateSlots(growStep);
     capacity = items ? growStep : 0;
 }
+
+void makeRoomForAppend(PtrArray &array) {
+    enum : uint32_t { DOUBLING_FROM = 100 };
+    if (array.count == array.capacity && array.capacity >= DOUBLING_FROM)
+        array.resize(array.capacity * 2);
+}

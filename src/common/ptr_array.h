@@ -30,4 +30,11 @@ public:
     void **items;
 };
 
+// For lists that may grow long (a scene's top level, a large selection):
+// append grows by growStep slots and copies the whole array each time, which
+// is quadratic over a hundred thousand values. Called before append, this
+// doubles a full array of 100 slots or more instead; when that fails, append
+// still tries its own step.
+void makeRoomForAppend(PtrArray &array);
+
 #endif

@@ -40,7 +40,10 @@ void RunContext::captureSelection() {
     const ItemId *list = interfaceInfo->selectedItems;
     if (!list) return;
     // An entry that finds no room is dropped; the others are still captured.
-    for (size_t i = 0; list[i]; ++i) selection.append(list[i]);
+    for (size_t i = 0; list[i]; ++i) {
+        makeRoomForAppend(selection);
+        selection.append(list[i]);
+    }
 }
 
 void RunContext::restoreSelection() {

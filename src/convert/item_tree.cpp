@@ -33,6 +33,7 @@ void ItemNode::destroyDescendants() {
 static ItemNode *adoptNewNode(ItemNode *owner, ItemId item, ItemNode *parent) {
     ItemNode *node = createObject<ItemNode>(item, parent);
     if (!node) return nullptr;
+    makeRoomForAppend(owner->children);
     uint32_t before = owner->children.count;
     owner->children.append(node);
     if (owner->children.count == before) {

@@ -102,3 +102,34 @@ TEST(PtrArray, ClearStartsAgainWithTenSlots) {
     EXPECT_EQ(array.capacity, 0u);
     EXPECT_EQ(array.items, nullptr);
 }
+
+static void appendRoomy(PtrArray &array, uintptr_t from, uintptr_t to) {
+    for (uintptr_t n = from; n <= to; ++n) {
+        makeRoomForAppend(array);
+        array.append(value(n));
+    }
+}
+
+TEST(PtrArray, LongListsDoubleWhileShortOnesKeepTheTenSlotStep) {
+    PtrArray array;
+    appendRoomy(array, 1, 31);
+    EXPECT_EQ(array.capacity, 40u);
+    appendRoomy(array, 32, 101);
+    EXPECT_EQ(array.capacity, 200u);
+    appendRoomy(array, 102, 201);
+    EXPECT_EQ(array.capacity, 400u);
+    expectValues(array, 1, 201);
+}
+
+TEST(PtrArray, FailedDoublingFallsBackToTheTenSlotStep) {
+    PtrArray array;
+    appendRoomy(array, 1, 100);
+    ASSERT_EQ(array.capacity, 100u);
+    {
+        FailingAllocations failing(1, sizeof(void *) * 200);
+        appendRoomy(array, 101, 101);
+        EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_EQ(array.capacity, 110u);
+    expectValues(array, 1, 101);
+}
