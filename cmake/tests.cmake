@@ -7,3 +7,17 @@ target_compile_definitions(vacuize_tests PRIVATE
   VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
 add_dependencies(vacuize_tests vacuize_module)
+
+# Modules the loader must refuse.
+add_library(broken_sync_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
+target_compile_definitions(broken_sync_module PRIVATE BROKEN_SYNC_WORD)
+add_library(serverless_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
+target_compile_definitions(serverless_module PRIVATE BROKEN_WITHOUT_SERVER)
+foreach(broken broken_sync_module serverless_module)
+  target_include_directories(${broken} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  set_target_properties(${broken} PROPERTIES PREFIX "")
+  add_dependencies(vacuize_tests ${broken})
+endforeach()
+target_compile_definitions(vacuize_tests PRIVATE
+  BROKEN_SYNC_MODULE_PATH="$<TARGET_FILE:broken_sync_module>"
+  SERVERLESS_MODULE_PATH="$<TARGET_FILE:serverless_module>")

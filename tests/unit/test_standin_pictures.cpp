@@ -140,7 +140,9 @@ TEST_F(StandinPictures, ProgressBarFillReachesTheCanvasWidthLessTwoAtTheLastObje
         LoadedPicture bar = load("three-1-progress-poll" + std::to_string(step.poll) + ".png");
         EXPECT_TRUE(bar.has(10, 28, grey.red, grey.green, grey.blue));
         EXPECT_EQ(runLength(bar, 11, 28, blue), step.fill);
-        if (step.fill == 398) EXPECT_TRUE(bar.has(409, 28, grey.red, grey.green, grey.blue));
+        if (step.fill == 398) {
+            EXPECT_TRUE(bar.has(409, 28, grey.red, grey.green, grey.blue));
+        }
     }
 }
 

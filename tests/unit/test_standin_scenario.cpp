@@ -164,6 +164,31 @@ TEST(StandinModuleLoader, DescriptorWordsAndServerAreChecked) {
     EXPECT_EQ(findServer(noServers, serverHostClass, serverName), nullptr);
 }
 
+TEST(StandinModuleLoader, RefusesModuleFilesWithAWrongSyncWordOrWithoutTheServer) {
+    struct Case {
+        const char *path;
+        const char *error;
+    };
+    const Case cases[] = {
+        {BROKEN_SYNC_MODULE_PATH, "sync word 0x19941204, expected 0x4121994"},
+        {SERVERLESS_MODULE_PATH, "module offers no LayoutGeneric server KX-R_Vacuize"},
+    };
+    for (const Case &c : cases) {
+        HostSession session;
+        try {
+            LoadedModule module(session, c.path);
+            ADD_FAILURE() << "loaded " << c.path;
+        } catch (const LoadError &error) {
+            EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
+        }
+        // A refused module is unloaded again and never activated.
+        std::vector<std::string> lines = session.transcript.texts({LineKind::Module, LineKind::Activate});
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "module unload");
+        for (const std::string &line : lines) EXPECT_EQ(line.find("activate"), std::string::npos) << line;
+    }
+}
+
 TEST(StandinModuleLoader, TheBuiltModuleLoadsStartsAndShutsDown) {
     HostSession session;
     {
