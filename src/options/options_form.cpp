@@ -119,6 +119,8 @@ bool RunContext::readFormValues() {
 }
 
 void onAboutButton(FormId, int) {
+    // The host calls it only while the form runs, but must not crash us if not.
+    if (!activeRunContext) return;
     AboutPanel about(activeRunContext->panelServices, "Vacuize", AboutLines, nullptr, true);
 }
 

@@ -46,7 +46,9 @@ AboutPanel::AboutPanel(PanelServices *panelServices, const char *name, const cha
       textTop(0),
       lines(lines),
       logo(createObject<ChunkedImage>()) {
-    if (!logo || !logo->chunks) return;
+    // Without the panel services, the logo or its chunk table there is
+    // nothing to show; the panel then stays none and nothing is shown.
+    if (!panelServices || !logo || !logo->chunks) return;
     char title[TITLE_SIZE];
     snprintf(title, sizeof title, "About %s", name);
     panel = panelServices->create(title, panelServices);
