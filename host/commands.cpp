@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "session.h"
+#include "trap_slots.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::string selectItem(HostSession &session, const ParsedCommand &command, bool 
 }
 
 std::string replaceWithNull(HostSession &session, const ParsedCommand &command) {
-    if (!command.hasRest) return "expects a name";
+    if (!command.hasRest || command.rest.empty()) return "expects a name";
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
     for (SceneItem *item : items) {
@@ -160,7 +161,13 @@ int evaluateCommand(void *data, const char *text) {
 
 }  // namespace
 
-CommandChannel makeCommandChannel(HostSession &session) { return {&session, evaluateCommand}; }
+CommandChannel makeCommandChannel(HostSession &session) {
+    CommandChannel channel = {};
+    installTrapSlots(channel);
+    channel.data = &session;
+    channel.evaluate = evaluateCommand;
+    return channel;
+}
 
 std::string executeCommand(HostSession &session, const std::string &text) {
     ParsedCommand command = parseCommand(text);

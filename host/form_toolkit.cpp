@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "panel_state.h"
+#include "trap_slots.h"
 
 namespace {
 
@@ -193,6 +194,9 @@ void destroy(FormId handle) {
 }  // namespace
 
 void installFormTable(ToolkitState &state) {
+    installTrapSlots(state.formTable);
+    state.formTable.version = 3;
+    state.formTable.drawFuncs = &state.drawTable;
     state.formTable.create = create;
     state.formTable.describe = describe;
     state.formTable.hint = hint;

@@ -1,6 +1,7 @@
 // The classic panel service: panels, their canvas controls and the scripted
 // user's part in opening, polling and closing them.
 #include "panel_state.h"
+#include "trap_slots.h"
 
 namespace {
 
@@ -31,18 +32,19 @@ template <typename Call> void inCallback(ToolkitState &state, Call call) {
     state.flushPixels();
 }
 
-void paintControl(ToolkitState &state, ControlRecord &control) {
+void paintControl(ToolkitState &state, ControlRecord &control, int mode) {
     panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
-    if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData); });
+    if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData, mode); });
 }
 
 // The whole panel as the host redraws it: its own drawing, then its controls.
 void paintPanel(ToolkitState &state, PanelRecord &panel) {
     Picture &surface = panelSurface(panel);
     surface.fillBox(0, 0, surface.width(), surface.height(), panelBackground);
-    if (panel.draw) inCallback(state, [&] { panel.draw(reinterpret_cast<PanelId>(&panel), panel.userData, 0); });
+    if (panel.draw) inCallback(state, [&] { panel.draw(reinterpret_cast<PanelId>(&panel), panel.userData, DRAW_RENDER); });
     // By index: a callback may add controls while they are painted.
-    for (std::size_t at = 0; at < panel.controls.size() && panel.alive; ++at) paintControl(state, *panel.controls[at]);
+    for (std::size_t at = 0; at < panel.controls.size() && panel.alive; ++at)
+        paintControl(state, *panel.controls[at], DRAW_RENDER);
 }
 
 PanelId create(const char *title, PanelServices *services) {
@@ -219,7 +221,7 @@ void controlDraw(PanelControl *handle, int mode) {
     ControlRecord *control = findControl(*state, handle, "panel canvas draw");
     if (!control) return;
     state->line(LineKind::Panel, "canvas " + controlText(*control) + " draw " + std::to_string(mode));
-    if (mode == CONTROL_REDRAW) paintControl(*state, *control);
+    if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 
 void controlGet(PanelControl *handle, int tag, ControlValue *value) {
@@ -237,9 +239,12 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
     default: return state->violation(what + " of tag " + std::to_string(tag));
     }
     if (!value) return state->violation(what + " " + controlTagName(tag) + " into none");
-    value->type = CONTROL_VALUE_INTEGER;
-    value->intValue = answer;
-    value->pointerValue = nullptr;
+    if (value->type != CONTROL_VALUE_INTEGER)
+        return state->violation(what + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
+    // The host fills the whole record; the integer is only its start.
+    *value = ControlValue();
+    value->integer.type = CONTROL_VALUE_INTEGER;
+    value->integer.value = answer;
     state->line(LineKind::Panel, "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " +
                                      std::to_string(answer));
 }
@@ -253,7 +258,9 @@ void controlSet(PanelControl *handle, int tag, ControlValue *value) {
     if (tag != CONTROL_DRAW_CALLBACK && tag != CONTROL_EVENT_CALLBACK && tag != CONTROL_USER_DATA)
         return state->violation(what + " of tag " + std::to_string(tag));
     if (!value) return state->violation(what + " " + controlTagName(tag) + " from none");
-    void *pointer = value->pointerValue;
+    if (value->type != CONTROL_VALUE_INTEGER)
+        return state->violation(what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type));
+    void *pointer = value->pointer.pointer;
     if (tag == CONTROL_DRAW_CALLBACK) control->draw = reinterpret_cast<CanvasDrawCallback>(pointer);
     if (tag == CONTROL_EVENT_CALLBACK) control->event = reinterpret_cast<ControlEventCallback>(pointer);
     if (tag == CONTROL_USER_DATA) control->userData = pointer;
@@ -269,22 +276,25 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     std::string what = "panel control " + tokenText(*panel);
     if (!className) return state->violation(what + " without a class name"), nullptr;
     if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
+    const CanvasDescription &canvas = description->canvas;
     state->line(LineKind::Panel, "control " + tokenText(*panel) + " " + quoteText(className) + " " +
-                                     std::to_string(description->type) + " " + std::to_string(description->width) +
-                                     " " + std::to_string(description->height) + " " + quoteText(label));
-    if (std::string(className) != "CanvasControl" || description->type != CONTROL_DESCRIPTION_CANVAS)
+                                     std::to_string(canvas.type) + " " + std::to_string(canvas.width) + " " +
+                                     std::to_string(canvas.height) + " " + quoteText(label));
+    if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
         return state->violation(what + " of a kind this host does not offer"), nullptr;
-    if (description->width < 0 || description->height < 0)
-        return state->violation(what + " with a negative size"), nullptr;
+    if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
     std::unique_ptr<ControlRecord> control(new ControlRecord);
-    control->api = {controlDraw, controlGet, controlSet, nullptr};
+    control->api.draw = controlDraw;
+    control->api.get = controlGet;
+    control->api.set = controlSet;
+    control->api.hostData = control.get();
     control->panel = panel;
     control->number = static_cast<int>(panel->controls.size()) + 1;
     control->left = 10;
     control->top = 10;
     for (const ControlRecord *above : panel->controls) control->top += above->height + 10;
-    control->width = description->width;
-    control->height = description->height;
+    control->width = canvas.width;
+    control->height = canvas.height;
     PanelControl *api = &control->api;
     state->controlByHandle[api] = control.get();
     panel->controls.push_back(control.get());
@@ -296,6 +306,7 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
 
 void installPanelTables(ToolkitState &state) {
     installDrawTable(state);
+    installTrapSlots(state.panelTable);
     state.panelTable.create = create;
     state.panelTable.destroy = destroy;
     state.panelTable.open = open;
@@ -305,4 +316,5 @@ void installPanelTables(ToolkitState &state) {
     state.panelTable.set = set;
     state.panelTable.addControl = addControl;
     state.panelTable.drawFuncs = &state.drawTable;
+    state.panelTable.globalFunction = hostGlobalLookup;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "panel_state.h"
+#include "trap_slots.h"
 
 const Rgb panelBackground = {128, 128, 132};
 
@@ -132,6 +133,7 @@ Picture &panelSurface(PanelRecord &panel) {
 }
 
 void installDrawTable(ToolkitState &state) {
+    installTrapSlots(state.drawTable);
     state.drawTable.drawPixel = drawPixel;
     state.drawTable.drawBox = drawBox;
     state.drawTable.textWidth = textWidth;

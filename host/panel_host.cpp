@@ -141,12 +141,17 @@ void PanelHost::configure(const nlohmann::json &activation) {
     state.metrics = DisplayMetrics();
     state.metrics.screenWidth = state.script.screenWidth;
     state.metrics.screenHeight = state.script.screenHeight;
+    state.metrics.pixelWidth = 1;
+    state.metrics.pixelHeight = 1;
+    state.metrics.colours = 1 << 24;
+    state.metrics.depth = 24;
     state.metrics.textHeight = state.script.textHeight;
+    state.metrics.textAscent = state.script.textHeight * 3 / 4;
 }
 
 void *PanelHost::service(const std::string &name) {
-    if (name == "LWPanelServices") return &state_->panelTable;
-    if (name == "LWXPanel") return &state_->formTable;
+    if (name == PanelServices::serviceName) return &state_->panelTable;
+    if (name == FormServices::serviceName) return &state_->formTable;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <regex>
 #include <sstream>
 
+#include "panels/panel_api.h"
 #include "scenario.h"
 #include "session.h"
 
@@ -19,8 +20,9 @@ const std::set<std::string> itemKeys = {"name",   "type",   "file", "points", "p
                                         "shadows", "parent", "tags", "servers"};
 const std::set<std::string> expectKeys = {"result", "kinds", "ignore", "transcript", "scene"};
 const std::set<std::string> knownServices = {
-    "Info Messages 2",  "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
-    "LW Object Info 4", "LWPanelServices",     "LWXPanel"};
+    HostMessages::serviceName,   HostInterfaceInfo::serviceName, HostItemInfo::serviceName,
+    HostBoneInfo::serviceName,   HostObjectInfo::serviceName,    PanelServices::serviceName,
+    FormServices::serviceName};
 
 [[noreturn]] void fail(const std::string &where, const std::string &what) {
     throw ScenarioError(where + ": " + what);
@@ -69,7 +71,6 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
     ScenarioItem item;
     if (!value.contains("name")) fail(where, "missing \"name\"");
     item.name = textValue(value["name"], where + ".name");
-    if (item.name.empty()) fail(where + ".name", "expected a non-empty text");
     if (!value.contains("type")) fail(where, "missing \"type\"");
     std::string type = textValue(value["type"], where + ".type");
     if (!itemTypeFromName(type, &item.type)) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "transcript.h"
+#include "trap_slots.h"
 
 namespace {
 
@@ -63,7 +64,13 @@ bool itemTypeFromName(const std::string &name, int32_t *type) {
     return false;
 }
 
-Scene::Scene() {
+Scene::Scene() : interfaceRecord_() {
+    // Recognisable values in the fields the plug-in has no use for.
+    interfaceRecord_.currentTime = 1.5;
+    interfaceRecord_.previewStart = 0;
+    interfaceRecord_.previewEnd = 60;
+    interfaceRecord_.previewStep = 1;
+    installTrapSlots(interfaceRecord_);
     selection_.push_back(nullptr);
     selectionChanged();
 }

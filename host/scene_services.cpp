@@ -1,6 +1,7 @@
 #include "scene_services.h"
 
 #include "session.h"
+#include "trap_slots.h"
 
 // Every call records its transcript line. A call that breaks the contract
 // (outside an activation, an ID the host never gave out, a missing text)
@@ -64,7 +65,13 @@ int askYesNo(const char *title, const char *line1, const char *line2) {
     return yes ? 1 : 0;
 }
 
-HostMessages messagesTable = {showError, askYesNo};
+HostMessages makeMessagesTable() {
+    HostMessages table = {};
+    installTrapSlots(table);
+    table.error = showError;
+    table.yesNo = askYesNo;
+    return table;
+}
 
 // ---- "LW Item Info 3" ----
 
@@ -195,8 +202,21 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     return name;
 }
 
-HostItemInfo itemInfoTable = {firstItem, nextItem, firstChild, nextChild, parentItem,
-                              itemType,  itemName, getTag,     setTag,    serverName};
+HostItemInfo makeItemInfoTable() {
+    HostItemInfo table = {};
+    installTrapSlots(table);
+    table.first = firstItem;
+    table.next = nextItem;
+    table.firstChild = firstChild;
+    table.nextChild = nextChild;
+    table.parent = parentItem;
+    table.type = itemType;
+    table.name = itemName;
+    table.getTag = getTag;
+    table.setTag = setTag;
+    table.server = serverName;
+    return table;
+}
 
 // ---- "LW Object Info 4" ----
 
@@ -237,21 +257,33 @@ uint32_t shadowOptions(ItemId id) {
     return item->shadows;
 }
 
-HostObjectInfo objectInfoTable = {fileName, pointCount, polygonCount, shadowOptions};
+HostObjectInfo makeObjectInfoTable() {
+    HostObjectInfo table = {};
+    installTrapSlots(table);
+    table.fileName = fileName;
+    table.pointCount = pointCount;
+    table.polygonCount = polygonCount;
+    table.shadowOptions = shadowOptions;
+    return table;
+}
 
-// ---- "LW Bone Info 3": the plug-in keeps it and never calls it, so any
-// distinct non-null address serves.
+HostMessages messagesTable = makeMessagesTable();
+HostItemInfo itemInfoTable = makeItemInfoTable();
+HostObjectInfo objectInfoTable = makeObjectInfoTable();
+
+// The plug-in keeps "LW Bone Info 3" and never calls it, so any distinct
+// non-null address serves.
 char boneInfoPlaceholder;
 
 }  // namespace
 
 void *sceneService(HostSession &session, const std::string &name) {
-    if (name == "Info Messages 2") return &messagesTable;
-    if (name == "LW Interface Info 3") {
+    if (name == HostMessages::serviceName) return &messagesTable;
+    if (name == HostInterfaceInfo::serviceName) {
         return const_cast<HostInterfaceInfo *>(session.scene.interfaceRecord());
     }
-    if (name == "LW Item Info 3") return &itemInfoTable;
-    if (name == "LW Bone Info 3") return &boneInfoPlaceholder;
-    if (name == "LW Object Info 4") return &objectInfoTable;
+    if (name == HostItemInfo::serviceName) return &itemInfoTable;
+    if (name == HostBoneInfo::serviceName) return &boneInfoPlaceholder;
+    if (name == HostObjectInfo::serviceName) return &objectInfoTable;
     return nullptr;
 }

@@ -1,12 +1,15 @@
 #include "session.h"
 
+#include "panels/panel_api.h"
 #include "scene_services.h"
 
 namespace {
 
 HostSession *currentSession = nullptr;
 
-bool isPanelService(const std::string &name) { return name == "LWPanelServices" || name == "LWXPanel"; }
+bool isPanelService(const std::string &name) {
+    return name == PanelServices::serviceName || name == FormServices::serviceName;
+}
 
 }  // namespace
 

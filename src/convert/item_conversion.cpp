@@ -15,6 +15,13 @@ enum : int { STATUS_TEXT_SIZE = 1024 };
 static const char *const originalItemWord = "OriginalItem";
 enum : size_t { ORIGINAL_ITEM_WORD_LENGTH = 12 };
 
+static const char *const nullNameOfLastResort = "Null";
+
+// An empty file name counts as none: there is nothing to record or name by.
+static const char *givenFileName(const char *fileName) {
+    return fileName && fileName[0] ? fileName : nullptr;
+}
+
 const char *RunContext::itemName(ItemId item) const {
     const char *name = itemInfo->name(item);
     return name ? name : "";
@@ -56,10 +63,12 @@ bool RunContext::convertObject(ItemNode *node) {
 
     CommandText command;
     sendCommand(command.format("SelectItem %" PRIxPTR, reinterpret_cast<uintptr_t>(item)));
-    const char *fileName = objectInfo->fileName(item);
+    const char *fileName = givenFileName(objectInfo->fileName(item));
     const char *namePart = fileName ? fileNamePart(fileName) : nullptr;
     // Without a file-name part the null takes the object's own name.
-    if (!namePart) namePart = itemName(item);
+    if (!namePart || !namePart[0]) namePart = itemName(item);
+    // The host cannot take a null without a name.
+    if (!optionValues.prefix[0] && !namePart[0] && !optionValues.suffix[0]) namePart = nullNameOfLastResort;
     sendCommand(command.format("ReplaceWithNull %.255s%s%.255s", optionValues.prefix, namePart,
                                optionValues.suffix));
 
@@ -87,7 +96,7 @@ void RunContext::writeOriginalItemTag(ItemId item) {
         }
     }
     int hasGeometry = objectInfo->pointCount(item) > 1 || objectInfo->polygonCount(item) != 0;
-    const char *fileName = objectInfo->fileName(item);
+    const char *fileName = givenFileName(objectInfo->fileName(item));
     if (!fileName) return;
     CommandText tag;
     const char *text = tag.format("OriginalItem %d %s", hasGeometry, fileName);

@@ -3,6 +3,7 @@
 #include "options/option_values.h"
 #include "panels/about_lines.h"
 #include "panels/about_panel.h"
+#include "shell/activation.h"
 #include "shell/run_context.h"
 #include "shell/title_line.h"
 
@@ -75,9 +76,9 @@ bool RunContext::runOptionsForm() {
     formatTitleLine(title, sizeof title);
     HintTitle hintTitle(title);
 
-    formService = static_cast<FormServices *>(globalLookup("LWXPanel", 0));
+    formService = lookupService<FormServices>(globalLookup);
     if (!formService) {
-        resultCode = 2;
+        resultCode = ACTIVATION_MISSING_SERVICE;
         return false;
     }
     formPanel = formService->create(FORM_TYPE_VIEW, optionControls);

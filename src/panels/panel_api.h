@@ -1,16 +1,25 @@
-// The host's two panel toolkits as this module uses them: classic panels
-// ("LWPanelServices") and forms ("LWXPanel"). The stand-in host includes this
-// header too, so both sides agree on every record.
+// The host's two panel toolkits, classic panels ("LWPanelServices") and forms
+// ("LWXPanel"), laid out field by field as the host lays them out (32-bit
+// Windows and 64-bit). The stand-in host compiles against this header too,
+// so it is the contract of both sides.
+//
+// As with the scene services, every table runs from its first field up to at
+// least the last one the plug-in uses, unused fields keep their real types,
+// and the offset checks at the end fail the build if a field moves. Every
+// call is made on the host's thread, inside an activation.
 #ifndef VACUIZE_PANELS_PANEL_API_H
 #define VACUIZE_PANELS_PANEL_API_H
 
+#include <stddef.h>
 #include <stdint.h>
+
+#include "shell/host_api.h"
 
 extern "C" {
 
 // ---- Classic panels -------------------------------------------------------
 
-typedef struct HostPanel *PanelId;  // opaque; never dereferenced
+typedef struct HostPanel *PanelId;  // opaque; never dereferenced; 0 is none
 
 enum PanelTag : int {
     PANEL_LEFT = 0,
@@ -23,24 +32,46 @@ enum PanelTag : int {
 };
 
 enum PanelFlags : int {
-    PANEL_EVENTS_POLL = 0,     // handle events once; -1 when the user closed it
+    PANEL_EVENTS_POLL = 0,     // handle events once
     PANEL_EVENTS_BLOCK = 3,    // handle events until the panel is closed
     PANEL_OPEN_NO_WAIT = 16,   // open shows the panel and returns at once
+    PANEL_CLOSED = -1,         // what handle events answers once the user closed it
+};
+
+enum DrawMode : int {
+    DRAW_ERASE = 0,
+    DRAW_RENDER = 1,
+    DRAW_GHOST = 2,
+    DRAW_REFRESH = 3,
 };
 
 typedef void (*PanelDrawCallback)(PanelId panel, void *userData, int drawMode);
 typedef void (*PanelKeyCallback)(PanelId panel, void *userData, uint16_t key);
 
 enum ControlValueType : int32_t {
+    // The only code the plug-in sends: integers and pointers alike, since
+    // the host has no pointer code (4 would mean a distance).
     CONTROL_VALUE_INTEGER = 2,
-    CONTROL_VALUE_POINTER = 4,
 };
 
-// What a control's get and set exchange: an integer or a pointer.
-struct ControlValue {
+struct ControlIntegerValue {
+    int32_t type;   // CONTROL_VALUE_INTEGER
+    int32_t value;
+};
+
+struct ControlPointerValue {
+    int32_t type;   // CONTROL_VALUE_INTEGER as well
+    void *pointer;  // shares the integer's four bytes on 32-bit Windows
+};
+
+// What a control's get and set exchange: the host's 40-byte union of
+// records that all begin with their type code. A get may fill more than the
+// integer, so always hand over a whole record.
+union alignas(8) ControlValue {
     int32_t type;
-    int32_t intValue;
-    void *pointerValue;
+    ControlIntegerValue integer;
+    ControlPointerValue pointer;
+    unsigned char bytes[40];
 };
 
 enum ControlTag : int {
@@ -54,33 +85,50 @@ enum ControlTag : int {
 };
 
 enum : int {
-    CONTROL_REDRAW = 3,
     CONTROL_DESCRIPTION_CANVAS = 19,
 };
 
 struct PanelControl;
-typedef void (*CanvasDrawCallback)(PanelControl *control, void *userData);
+typedef void (*CanvasDrawCallback)(PanelControl *control, void *userData, int drawMode);
 typedef void (*ControlEventCallback)(PanelControl *control, void *userData);
 
-// A control lives inside its panel and carries its own operations.
+// A control lives inside its panel, which owns it, and carries its own
+// operations; it dies with the panel.
 struct PanelControl {
-    void (*draw)(PanelControl *control, int mode);
+    void (*draw)(PanelControl *control, int drawMode);
     void (*get)(PanelControl *control, int tag, ControlValue *value);
     void (*set)(PanelControl *control, int tag, ControlValue *value);
-    void *hostData;
+    void *hostData;  // the host's own; never touched by the plug-in
 };
 
-struct ControlDescription {
-    int32_t type;   // CONTROL_DESCRIPTION_CANVAS
+struct CanvasDescription {
+    int32_t type;  // CONTROL_DESCRIPTION_CANVAS
     int32_t width;
     int32_t height;
 };
 
+// Add control's description: the host's union of one record per control
+// kind. Hand over a whole zeroed union.
+union ControlDescription {
+    int32_t type;
+    CanvasDescription canvas;
+    struct {
+        int32_t type;
+        int32_t numbers[2];
+        void *pointers[4];
+    } largest;  // sizes the union as the host does
+};
+
+// Eight 32-bit fields, owned by the host; valid for the activation.
 struct DisplayMetrics {
     int32_t screenWidth;
     int32_t screenHeight;
-    int32_t reserved[4];
+    int32_t pixelWidth;
+    int32_t pixelHeight;
+    int32_t colours;
+    int32_t depth;
     int32_t textHeight;
+    int32_t textAscent;
 };
 
 enum PaletteColour : int {
@@ -89,10 +137,17 @@ enum PaletteColour : int {
     COLOUR_YELLOW_TEXT = 4146,
 };
 
+// The drawing functions; they draw into the panel given. Colours of the RGB
+// calls are 0 to 255 each; text colours are palette indices.
 struct PanelDrawFuncs {
+    void (*palettePixel)(PanelId panel, int colour, int x, int y);  // not used
     void (*drawPixel)(PanelId panel, int red, int green, int blue, int x, int y);
+    void (*paletteLine)(PanelId panel, int colour, int x, int y, int x2, int y2);  // not used
+    void (*paletteBox)(PanelId panel, int colour, int x, int y, int width, int height);  // not used
     void (*drawBox)(PanelId panel, int red, int green, int blue, int x, int y,
                     int width, int height);
+    void (*drawBorder)(PanelId panel, int indent, int x, int y, int width, int height);  // not used
+    // In pixels.
     int (*textWidth)(PanelId panel, const char *text);
     void (*drawText)(PanelId panel, const char *text, int colour, int x, int y);
     const DisplayMetrics *(*displayMetrics)(void);
@@ -100,23 +155,32 @@ struct PanelDrawFuncs {
 
 // "LWPanelServices"
 struct PanelServices {
+    static constexpr const char *serviceName = "LWPanelServices";
+    // The panel, or 0 when it cannot be made; services is this table itself.
     PanelId (*create)(const char *title, PanelServices *services);
+    // Destroys the panel and its controls; the handle is dead afterwards.
     void (*destroy)(PanelId panel);
     int (*open)(PanelId panel, int flags);
+    // 0 while still open, PANEL_CLOSED once closed.
     int (*handleEvents)(PanelId panel, int flags);
+    void (*draw)(PanelId panel, int drawMode);  // not used
     void (*close)(PanelId panel);
     // Tags 0 to 3 pass a pointer to an int; 7, 12 and 13 pass the callback or
     // user data itself.
     void (*get)(PanelId panel, int tag, void *value);
     void (*set)(PanelId panel, int tag, void *value);
+    // The control, owned by the panel, or 0 when it cannot be made.
     PanelControl *(*addControl)(PanelId panel, const char *className,
                                 ControlDescription *description, const char *label);
-    PanelDrawFuncs *drawFuncs;
+    PanelControl *(*nextControl)(PanelId panel, PanelControl *control);  // not used
+    PanelDrawFuncs *drawFuncs;  // host-owned, lives as long as the table
+    void *userData;             // not used
+    GlobalLookup globalFunction;  // not used
 };
 
 // ---- Forms ------------------------------------------------------------------
 
-typedef struct HostForm *FormId;  // opaque; never dereferenced
+typedef struct HostForm *FormId;  // opaque; never dereferenced; 0 is none
 
 typedef uintptr_t FormHint;  // hint lists are flat lists of pointer-sized words
 
@@ -127,6 +191,7 @@ enum : uint32_t {
     FORM_HINT_BUTTON = 0x3D015F02u,
 };
 
+// Rows of the create and describe tables; a row of zeros ends each table.
 struct FormControlRow {
     uint32_t id;
     const char *label;
@@ -143,15 +208,85 @@ typedef void (*FormButtonCallback)(FormId form, int controlId);
 
 // "LWXPanel"
 struct FormServices {
+    static constexpr const char *serviceName = "LWXPanel";
+    int32_t version;            // not used
+    PanelDrawFuncs *drawFuncs;  // not used
+    // The form, or 0 when it cannot be made; the rows are read at the call.
     FormId (*create)(int type, const FormControlRow *controls);
+    // Destroys the form; every pointer it handed out dies with it.
+    void (*destroy)(FormId form);
+    // In a form the getter and setter are null.
     void (*describe)(FormId form, const FormDataRow *data, void *getter, void *setter);
     void (*hint)(FormId form, uint32_t id, const FormHint *hints);
-    void (*setValue)(FormId form, uint32_t id, void *value);
-    int (*post)(FormId form);  // modal; 1 when the user accepted
+    void *(*getData)(FormId form, uint32_t id);            // not used
+    void (*setData)(FormId form, uint32_t id, void *data);  // not used
+    // A text, or a pointer to a 32-bit int, owned by the form; null when
+    // unset. Valid until the form is destroyed.
     void *(*getValue)(FormId form, uint32_t id);
-    void (*destroy)(FormId form);
+    // The form copies the text or the int at the call.
+    void (*setValue)(FormId form, uint32_t id, void *value);
+    void (*viewInstance)(FormId form, void *instance);  // not used
+    void (*viewRefresh)(FormId form);                   // not used
+    // Modal; 1 when the user accepted, 0 when cancelled or failed.
+    int (*post)(FormId form);
+    int (*openForm)(FormId form);  // not used: the form is only run modally
 };
 
 }  // extern "C"
+
+// ---- Layout checks ------------------------------------------------------------
+
+HOST_ABI_OFFSET(ControlIntegerValue, value, 4, 4);
+HOST_ABI_OFFSET(ControlPointerValue, pointer, 4, 8);
+HOST_ABI_OFFSET(ControlValue, integer.value, 4, 4);
+HOST_ABI_OFFSET(ControlValue, pointer.pointer, 4, 8);
+static_assert(sizeof(ControlValue) == 40 && alignof(ControlValue) == 8,
+              "ControlValue is the host's 40-byte, 8-aligned union");
+HOST_ABI_OFFSET(CanvasDescription, width, 4, 4);
+HOST_ABI_OFFSET(CanvasDescription, height, 8, 8);
+HOST_ABI_SIZE(ControlDescription, 28, 48);
+
+HOST_ABI_OFFSET(PanelControl, get, 4, 8);
+HOST_ABI_OFFSET(PanelControl, set, 8, 16);
+HOST_ABI_OFFSET(PanelControl, hostData, 12, 24);
+
+HOST_ABI_OFFSET(DisplayMetrics, textHeight, 24, 24);
+HOST_ABI_SIZE(DisplayMetrics, 32, 32);
+
+HOST_ABI_OFFSET(PanelDrawFuncs, drawPixel, 4, 8);
+HOST_ABI_OFFSET(PanelDrawFuncs, drawBox, 16, 32);
+HOST_ABI_OFFSET(PanelDrawFuncs, textWidth, 24, 48);
+HOST_ABI_OFFSET(PanelDrawFuncs, drawText, 28, 56);
+HOST_ABI_OFFSET(PanelDrawFuncs, displayMetrics, 32, 64);
+HOST_ABI_SIZE(PanelDrawFuncs, 36, 72);
+
+HOST_ABI_OFFSET(PanelServices, create, 0, 0);
+HOST_ABI_OFFSET(PanelServices, destroy, 4, 8);
+HOST_ABI_OFFSET(PanelServices, open, 8, 16);
+HOST_ABI_OFFSET(PanelServices, handleEvents, 12, 24);
+HOST_ABI_OFFSET(PanelServices, close, 20, 40);
+HOST_ABI_OFFSET(PanelServices, get, 24, 48);
+HOST_ABI_OFFSET(PanelServices, set, 28, 56);
+HOST_ABI_OFFSET(PanelServices, addControl, 32, 64);
+HOST_ABI_OFFSET(PanelServices, drawFuncs, 40, 80);
+HOST_ABI_OFFSET(PanelServices, globalFunction, 48, 96);
+HOST_ABI_SIZE(PanelServices, 52, 104);
+
+HOST_ABI_OFFSET(FormControlRow, label, 4, 8);
+HOST_ABI_OFFSET(FormControlRow, controlClass, 8, 16);
+HOST_ABI_SIZE(FormControlRow, 12, 24);
+HOST_ABI_OFFSET(FormDataRow, name, 4, 8);
+HOST_ABI_OFFSET(FormDataRow, dataType, 8, 16);
+HOST_ABI_SIZE(FormDataRow, 12, 24);
+static_assert(sizeof(FormHint) == sizeof(void *), "hint words are pointer-sized");
+
+HOST_ABI_OFFSET(FormServices, create, 8, 16);
+HOST_ABI_OFFSET(FormServices, destroy, 12, 24);
+HOST_ABI_OFFSET(FormServices, describe, 16, 32);
+HOST_ABI_OFFSET(FormServices, hint, 20, 40);
+HOST_ABI_OFFSET(FormServices, getValue, 32, 64);
+HOST_ABI_OFFSET(FormServices, setValue, 36, 72);
+HOST_ABI_OFFSET(FormServices, post, 48, 96);
+HOST_ABI_SIZE(FormServices, 56, 112);
 
 #endif

@@ -17,8 +17,8 @@ ProgressPanel::ProgressPanel(GlobalLookup globalLookup, int32_t total)
       abortTitle(nullptr),
       abortText1(nullptr),
       abortText2(nullptr) {
-    messages = static_cast<HostMessages *>(globalLookup("Info Messages 2", 0));
-    panelServices = static_cast<PanelServices *>(globalLookup("LWPanelServices", 0));
+    messages = lookupService<HostMessages>(globalLookup);
+    panelServices = lookupService<PanelServices>(globalLookup);
 }
 
 ProgressPanel::~ProgressPanel() {
@@ -41,7 +41,9 @@ void ProgressPanel::showError(const char *text) {
 }
 
 static void setControlPointer(PanelControl *control, int tag, void *pointer) {
-    ControlValue value = {CONTROL_VALUE_POINTER, 0, pointer};
+    ControlValue value = {};
+    value.pointer.type = CONTROL_VALUE_INTEGER;
+    value.pointer.pointer = pointer;
     control->set(control, tag, &value);
 }
 
@@ -50,8 +52,10 @@ int32_t ProgressPanel::openPanel(const char *title) {
     destroyPanel();
     if (panelServices) panel = panelServices->create(title, panelServices);
     if (panel) {
-        ControlDescription description = {CONTROL_DESCRIPTION_CANVAS, PROGRESS_CANVAS_WIDTH,
-                                          PROGRESS_CANVAS_HEIGHT};
+        ControlDescription description = {};
+        description.canvas.type = CONTROL_DESCRIPTION_CANVAS;
+        description.canvas.width = PROGRESS_CANVAS_WIDTH;
+        description.canvas.height = PROGRESS_CANVAS_HEIGHT;
         canvas = panelServices->addControl(panel, "CanvasControl", &description, "");
         // A panel without its canvas cannot show progress: same as no panel.
         if (!canvas) destroyPanel();
@@ -70,8 +74,8 @@ int32_t ProgressPanel::openPanel(const char *title) {
 
 bool ProgressPanel::step() {
     if (!isOpen) return true;
-    canvas->draw(canvas, CONTROL_REDRAW);
-    if (panelServices->handleEvents(panel, PANEL_EVENTS_POLL) != -1) return true;
+    canvas->draw(canvas, DRAW_REFRESH);
+    if (panelServices->handleEvents(panel, PANEL_EVENTS_POLL) != PANEL_CLOSED) return true;
     // Without a message service the question cannot be asked; the user's
     // close then stands as the answer.
     bool confirmed = true;
@@ -94,9 +98,10 @@ void ProgressPanel::closePanel() {
 }
 
 static int32_t readControlInt(PanelControl *control, int tag) {
-    ControlValue value = {CONTROL_VALUE_INTEGER, 0, nullptr};
+    ControlValue value = {};
+    value.integer.type = CONTROL_VALUE_INTEGER;
     control->get(control, tag, &value);
-    return value.intValue;
+    return value.integer.value;
 }
 
 // current / total of the span, truncated; it never runs past the frame, nor
@@ -109,7 +114,7 @@ static int32_t fillWidth(int32_t current, int32_t total, int32_t span) {
     return static_cast<int32_t>(wanted);
 }
 
-void ProgressPanel::drawBar(PanelControl *control, void *userData) {
+void ProgressPanel::drawBar(PanelControl *control, void *userData, int) {
     const ProgressPanel *self = static_cast<const ProgressPanel *>(userData);
     int32_t x = readControlInt(control, CONTROL_LEFT);
     int32_t y = readControlInt(control, CONTROL_TOP);

@@ -28,7 +28,7 @@ public:
     bool step();
     void closePanel();
     // Canvas draw callback; the user data is the ProgressPanel.
-    static void drawBar(PanelControl *control, void *userData);
+    static void drawBar(PanelControl *control, void *userData, int drawMode);
 
     GlobalLookup globalLookup;
     HostMessages *messages;

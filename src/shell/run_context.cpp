@@ -21,12 +21,12 @@ RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel
       formPanel(nullptr),
       selection(),
       progress(globalLookup, 0) {
-    messages = static_cast<HostMessages *>(globalLookup("Info Messages 2", 0));
-    interfaceInfo = static_cast<HostInterfaceInfo *>(globalLookup("LW Interface Info 3", 0));
-    itemInfo = static_cast<HostItemInfo *>(globalLookup("LW Item Info 3", 0));
-    boneInfo = static_cast<HostBoneInfo *>(globalLookup("LW Bone Info 3", 0));
-    objectInfo = static_cast<HostObjectInfo *>(globalLookup("LW Object Info 4", 0));
-    panelServices = static_cast<PanelServices *>(globalLookup("LWPanelServices", 0));
+    messages = lookupService<HostMessages>(globalLookup);
+    interfaceInfo = lookupService<HostInterfaceInfo>(globalLookup);
+    itemInfo = lookupService<HostItemInfo>(globalLookup);
+    boneInfo = lookupService<HostBoneInfo>(globalLookup);
+    objectInfo = lookupService<HostObjectInfo>(globalLookup);
+    panelServices = lookupService<PanelServices>(globalLookup);
     ItemId first = firstSelectedItem();
     if (first && itemInfo) firstSelectedType = itemInfo->type(first);
     activeRunContext = this;

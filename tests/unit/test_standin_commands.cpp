@@ -121,9 +121,11 @@ TEST_F(StandinCommandsTest, ReplaceWithNullKeepsIdTagsAndChildren) {
               "tags [\"Keep\"] servers DisplacementHandler [\"Other\", \"LW_MorphMixer\", \"Third\"]");
     EXPECT_EQ(session.scene.firstChild(cube->id), bone->id);
     EXPECT_TRUE(session.transcript.texts({LineKind::Confirm}).empty());
-    // The name may be empty; a replaced null can be replaced again.
-    EXPECT_EQ(run("ReplaceWithNull "), "");
-    EXPECT_EQ(cube->name, "");
+    // A replaced null can be replaced again, but never with an empty name.
+    EXPECT_EQ(run("ReplaceWithNull Again"), "");
+    EXPECT_EQ(cube->name, "Again");
+    EXPECT_EQ(run("ReplaceWithNull "), "expects a name");
+    EXPECT_EQ(cube->name, "Again");
 }
 
 TEST_F(StandinCommandsTest, ConfirmationIsRecordedOnlyWithAutoConfirmOff) {

@@ -98,15 +98,15 @@ TEST_F(StandinPanelsTest, PixelCallsAreCountedPerStretch) {
 TEST_F(StandinPanelsTest, CanvasPanelIsLaidOutAroundItsControl) {
     begin();
     PanelId panel = panels->create("Progress", panels);
-    ControlDescription canvas = {CONTROL_DESCRIPTION_CANVAS, 400, 20};
+    ControlDescription canvas = canvasDescription(400, 20);
     PanelControl *control = panels->addControl(panel, "CanvasControl", &canvas, "");
     ASSERT_NE(control, nullptr);
     int expected[4] = {10, 10, 400, 20};
     for (int tag = CONTROL_LEFT; tag <= CONTROL_HEIGHT; ++tag) {
-        ControlValue value = {0, -1, nullptr};
+        ControlValue value = integerValue(-1);
         control->get(control, tag, &value);
         EXPECT_EQ(value.type, CONTROL_VALUE_INTEGER);
-        EXPECT_EQ(value.intValue, expected[tag - CONTROL_LEFT]);
+        EXPECT_EQ(value.integer.value, expected[tag - CONTROL_LEFT]);
     }
     int width = 0, height = 0;
     panels->get(panel, PANEL_WIDTH, &width);
@@ -123,12 +123,12 @@ TEST_F(StandinPanelsTest, CanvasPanelIsLaidOutAroundItsControl) {
 // The canvas draw callback paints its whole area red.
 PanelDrawFuncs *canvasDraw = nullptr;
 PanelId canvasPanel = nullptr;
-void paintCanvas(PanelControl *control, void *) {
-    ControlValue value = {0, 0, nullptr};
+void paintCanvas(PanelControl *control, void *, int) {
+    ControlValue value = integerValue(0);
     int area[4];
     for (int tag = CONTROL_LEFT; tag <= CONTROL_HEIGHT; ++tag) {
         control->get(control, tag, &value);
-        area[tag - CONTROL_LEFT] = value.intValue;
+        area[tag - CONTROL_LEFT] = value.integer.value;
     }
     canvasDraw->drawBox(canvasPanel, 200, 0, 0, area[0], area[1], area[2], area[3]);
 }
@@ -136,14 +136,14 @@ void paintCanvas(PanelControl *control, void *) {
 TEST_F(StandinPanelsTest, UserClosesTheProgressPanelAtTheScriptedPoll) {
     begin(json::parse(R"({"user": {"progress": {"closeAt": [2]}}, "pictures": {"progressAt": [1]}})"));
     PanelId panel = panels->create("Progress", panels);
-    ControlDescription canvas = {CONTROL_DESCRIPTION_CANVAS, 400, 20};
+    ControlDescription canvas = canvasDescription(400, 20);
     PanelControl *control = panels->addControl(panel, "CanvasControl", &canvas, "");
     canvasDraw = draw;
     canvasPanel = panel;
-    ControlValue callback = {CONTROL_VALUE_POINTER, 0, reinterpret_cast<void *>(paintCanvas)};
+    ControlValue callback = pointerValue(reinterpret_cast<void *>(paintCanvas));
     control->set(control, CONTROL_DRAW_CALLBACK, &callback);
     panels->open(panel, PANEL_OPEN_NO_WAIT);
-    control->draw(control, CONTROL_REDRAW);
+    control->draw(control, DRAW_REFRESH);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), 0);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);  // stays closed until opened again
@@ -216,7 +216,7 @@ const Misuse misuses[] = {
     {"unknown control",
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
          PanelId panel = p.create("X", &p);
-         ControlDescription description = {CONTROL_DESCRIPTION_CANVAS, 10, 10};
+         ControlDescription description = canvasDescription(10, 10);
          p.addControl(panel, "ButtonControl", &description, "");
          p.destroy(panel);
      },
@@ -224,12 +224,42 @@ const Misuse misuses[] = {
     {"control of a destroyed panel",
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
          PanelId panel = p.create("X", &p);
-         ControlDescription description = {CONTROL_DESCRIPTION_CANVAS, 10, 10};
+         ControlDescription description = canvasDescription(10, 10);
          PanelControl *control = p.addControl(panel, "CanvasControl", &description, "");
          p.destroy(panel);
-         control->draw(control, CONTROL_REDRAW);
+         control->draw(control, DRAW_REFRESH);
      },
      "panel canvas draw of panel 1 after its destroy"},
+    {"canvas description of another type",
+     [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
+         PanelId panel = p.create("X", &p);
+         ControlDescription description = canvasDescription(10, 10);
+         description.type = 4;
+         p.addControl(panel, "CanvasControl", &description, "");
+         p.destroy(panel);
+     },
+     "of a kind this host does not offer"},
+    {"control value of a pointer type",
+     [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
+         PanelId panel = p.create("X", &p);
+         ControlDescription description = canvasDescription(10, 10);
+         PanelControl *control = p.addControl(panel, "CanvasControl", &description, "");
+         ControlValue value = pointerValue(&p);
+         value.type = 4;
+         control->set(control, CONTROL_USER_DATA, &value);
+         p.destroy(panel);
+     },
+     "panel canvas set 1.1 userdata from a record of type 4"},
+    {"control get into a record of no type",
+     [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
+         PanelId panel = p.create("X", &p);
+         ControlDescription description = canvasDescription(10, 10);
+         PanelControl *control = p.addControl(panel, "CanvasControl", &description, "");
+         ControlValue value = {};
+         control->get(control, CONTROL_WIDTH, &value);
+         p.destroy(panel);
+     },
+     "panel canvas get 1.1 width into a record of type 0"},
     {"get into none",
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
          PanelId panel = p.create("X", &p);

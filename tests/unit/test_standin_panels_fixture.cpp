@@ -72,3 +72,25 @@ std::vector<std::string> StandinPanelsTest::writePictures(const std::string &pre
 }
 
 LoadedPicture StandinPanelsTest::picture(const std::string &file) const { return loadPng(folder + "/" + file); }
+
+ControlDescription canvasDescription(int width, int height) {
+    ControlDescription description = {};
+    description.canvas.type = CONTROL_DESCRIPTION_CANVAS;
+    description.canvas.width = width;
+    description.canvas.height = height;
+    return description;
+}
+
+ControlValue integerValue(int value) {
+    ControlValue record = {};
+    record.integer.type = CONTROL_VALUE_INTEGER;
+    record.integer.value = value;
+    return record;
+}
+
+ControlValue pointerValue(void *pointer) {
+    ControlValue record = {};
+    record.pointer.type = CONTROL_VALUE_INTEGER;
+    record.pointer.pointer = pointer;
+    return record;
+}

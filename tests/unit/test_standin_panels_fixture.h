@@ -23,6 +23,11 @@ struct LoadedPicture {
 
 LoadedPicture loadPng(const std::string &path);
 
+// Whole, zeroed records as a careful plug-in hands them over.
+ControlDescription canvasDescription(int width, int height);
+ControlValue integerValue(int value);
+ControlValue pointerValue(void *pointer);
+
 class StandinPanelsTest : public ::testing::Test {
 public:
     HostSession session;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module_loader.h"
+#include "panels/panel_api.h"
 #include "scenario.h"
 #include "session.h"
 #include "shell/activation.h"
@@ -226,6 +227,66 @@ TEST(StandinScenarioRun, ComparesExpectationsAndReportsEveryMismatch) {
                   "  + item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 0 tags []",
                   "  + item 1002 light \"Lamp\" parent none file none points 0 polygons 0 shadows 0 tags []",
                   "    selection 1002"}));
+}
+
+// Plug-ins that each call one slot of the host's tables that the plug-in
+// must never use: the scenario fails and names the slot.
+int callItemTarget(int32_t, GlobalLookup lookup, void *, void *) {
+    lookupService<HostItemInfo>(lookup)->target(nullptr);
+    return 0;
+}
+int callMessagesInfo(int32_t, GlobalLookup lookup, void *, void *) {
+    lookupService<HostMessages>(lookup)->info("hello", nullptr);
+    return 0;
+}
+int callChannelLoad(int32_t, GlobalLookup, void *local, void *) {
+    static_cast<CommandChannel *>(local)->loadScene("scene.lws", "scene");
+    return 0;
+}
+int callSelectionFlags(int32_t, GlobalLookup lookup, void *, void *) {
+    HostInterfaceInfo *info = lookupService<HostInterfaceInfo>(lookup);
+    info->itemFlags(info->selectedItems[0]);
+    return 0;
+}
+int callPanelDraw(int32_t, GlobalLookup lookup, void *, void *) {
+    lookupService<PanelServices>(lookup)->draw(nullptr, DRAW_RENDER);
+    return 0;
+}
+int callDrawLine(int32_t, GlobalLookup lookup, void *, void *) {
+    lookupService<PanelServices>(lookup)->drawFuncs->paletteLine(nullptr, COLOUR_BLACK_TEXT, 0, 0, 1, 1);
+    return 0;
+}
+int callFormOpen(int32_t, GlobalLookup lookup, void *, void *) {
+    lookupService<FormServices>(lookup)->openForm(nullptr);
+    return 0;
+}
+
+TEST(StandinScenarioRun, ACallThroughAnUnusedSlotFailsNamingTheSlot) {
+    struct Case {
+        ActivateFunction plugin;
+        const char *violation;
+    };
+    const Case cases[] = {
+        {callItemTarget, "call through the unused slot target of LW Item Info 3"},
+        {callMessagesInfo, "call through the unused slot info of Info Messages 2"},
+        {callChannelLoad, "call through the unused slot load scene of the command channel"},
+        {callSelectionFlags, "call through the unused slot item flags of LW Interface Info 3"},
+        {callPanelDraw, "call through the unused slot draw of LWPanelServices"},
+        {callDrawLine, "call through the unused slot line of the drawing functions"},
+        {callFormOpen, "call through the unused slot open of LWXPanel"},
+    };
+    Scenario scenario = parseScenario(json::parse(R"({
+        "scene": [{"name": "Cube", "type": "object"}], "selection": ["Cube"],
+        "expect": {"result": 0}})"));
+    for (const Case &c : cases) {
+        RunOptions options;
+        options.inProcess = c.plugin;
+        ScenarioOutcome outcome = runScenario(scenario, "trap", options);
+        EXPECT_FALSE(outcome.passed) << c.violation;
+        std::string report;
+        for (const std::string &line : outcome.report) report += line + "\n";
+        EXPECT_NE(report.find(c.violation), std::string::npos) << report;
+    }
 }
 
 TEST(StandinScenarioRun, ShippedScenariosPassAgainstTheBuiltModule) {
