@@ -28,6 +28,7 @@ target_link_libraries(vacuize_module PRIVATE vacuize_core)
 set_target_properties(vacuize_module PROPERTIES PREFIX "" OUTPUT_NAME vacuize)
 if(WIN32)
   set_target_properties(vacuize_module PROPERTIES SUFFIX ".p")
+  target_sources(vacuize_module PRIVATE ${PROJECT_SOURCE_DIR}/cmake/module.def)
   target_link_options(vacuize_module PRIVATE -static -static-libgcc -static-libstdc++
     -Wl,--undefined=__mod_descrip)
 else()

@@ -32,5 +32,6 @@ add_executable(standin ${PROJECT_SOURCE_DIR}/host/main.cpp)
 target_link_libraries(standin PRIVATE standin_core)
 target_compile_options(standin PRIVATE -Wall -Wextra)
 if(WIN32)
-  target_link_options(standin PRIVATE -static -static-libgcc -static-libstdc++)
+  # The host's main thread has 1 MiB of stack; the plug-in must live with it.
+  target_link_options(standin PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--stack,1048576)
 endif()

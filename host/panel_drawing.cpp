@@ -105,7 +105,7 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
         state->violation("draw text " + token + " of text none");
         return;
     }
-    state->textFont().drawText(panelSurface(*record), text, x, y, shade);
+    if (record->paint) state->textFont().drawText(panelSurface(*record), text, x, y, shade);
 }
 
 const DisplayMetrics *displayMetrics() {
@@ -124,6 +124,8 @@ int panelWidth(const PanelRecord &panel) { return panel.width >= 0 ? panel.width
 int panelHeight(const PanelRecord &panel) { return panel.height >= 0 ? panel.height : autoHeight(panel); }
 
 Picture &panelSurface(PanelRecord &panel) {
+    static Picture scratch(1, 1, panelBackground);
+    if (!panel.paint) return scratch;
     int width = std::min(std::max(panelWidth(panel), 1), largestPicture);
     int height = std::min(std::max(panelHeight(panel), 1), largestPicture);
     if (panel.picture.width() != width || panel.picture.height() != height)

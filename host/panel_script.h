@@ -29,6 +29,7 @@ struct PanelScript {
     int textHeight = 14;
     int screenWidth = 1280;
     int screenHeight = 1024;
+    bool paint = true;               // false: layout and lines only, no pixels (fast scale runs)
     std::set<int> progressPicturesAt;
 };
 

@@ -44,6 +44,7 @@ struct PanelRecord {
     std::vector<ControlRecord *> controls;
     Picture picture;
     bool drawn = false;
+    bool paint = true;  // false: every drawing call lands on a scratch pixel
     long long pendingPixels = 0;
 };
 

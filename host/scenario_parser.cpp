@@ -106,16 +106,56 @@ void checkParents(const std::vector<ScenarioItem> &items) {
             fail("scene[" + std::to_string(i) + "].name", "\"" + items[i].name + "\" is used twice");
         }
     }
+    std::vector<size_t> parent(items.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        std::string where = "scene[" + std::to_string(i) + "].parent";
         if (items[i].parent.empty()) continue;
-        if (!index.count(items[i].parent)) fail(where, "no item \"" + items[i].parent + "\"");
-        // Walk up; more steps than items means a cycle.
-        size_t at = i;
-        for (size_t steps = 0; !items[at].parent.empty(); ++steps) {
-            if (steps > items.size()) fail(where, "parents form a cycle");
-            at = index[items[at].parent];
+        auto found = index.find(items[i].parent);
+        if (found == index.end()) {
+            fail("scene[" + std::to_string(i) + "].parent", "no item \"" + items[i].parent + "\"");
         }
+        parent[i] = found->second;
+    }
+    // Each item is walked up once: a walk stops at an item already known to
+    // reach the top, and meeting its own walk again is a cycle.
+    enum : char { unseen, walking, reachesTop };
+    std::vector<char> state(items.size(), unseen);
+    std::vector<size_t> path;
+    for (size_t i = 0; i < items.size(); ++i) {
+        size_t at = i;
+        while (at < items.size() && state[at] == unseen) {
+            state[at] = walking;
+            path.push_back(at);
+            at = parent[at];
+        }
+        if (at < items.size() && state[at] == walking) {
+            fail("scene[" + std::to_string(at) + "].parent", "parents form a cycle");
+        }
+        for (size_t walked : path) state[walked] = reachesTop;
+        path.clear();
+    }
+}
+
+// Many objects for scale runs: "Object1" to "ObjectN", top level side by
+// side ("flat") or each below the one before ("chain").
+void generateItems(const json &value, std::vector<ScenarioItem> &items) {
+    requireObject(value, "generate");
+    checkKeys(value, {"flat", "chain"}, "generate");
+    if (value.size() != 1) fail("generate", "expected one of flat or chain");
+    bool chain = value.contains("chain");
+    const json &count = chain ? value["chain"] : value["flat"];
+    if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000000) {
+        fail("generate", "expected a count from 1 to 10000000");
+    }
+    long long objects = count.get<long long>();
+    for (long long k = 1; k <= objects; ++k) {
+        ScenarioItem item;
+        item.name = "Object" + std::to_string(k);
+        item.hasFile = true;
+        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
+        item.points = 8;
+        item.polygons = 6;
+        if (chain && k > 1) item.parent = "Object" + std::to_string(k - 1);
+        items.push_back(item);
     }
 }
 
@@ -206,7 +246,7 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
 Scenario parseScenario(const json &document) {
     requireObject(document, "scenario");
     bool separate = document.contains("activations");
-    std::set<std::string> topKeys = {"description", "scene"};
+    std::set<std::string> topKeys = {"description", "scene", "generate"};
     if (separate) {
         topKeys.insert("activations");
     } else {
@@ -223,6 +263,7 @@ Scenario parseScenario(const json &document) {
             scenario.items.push_back(parseItem(scene[i], "scene[" + std::to_string(i) + "]"));
         }
     }
+    if (document.contains("generate")) generateItems(document["generate"], scenario.items);
     checkParents(scenario.items);
     std::set<std::string> names;
     for (const ScenarioItem &item : scenario.items) names.insert(item.name);
@@ -231,6 +272,7 @@ Scenario parseScenario(const json &document) {
         json single = document;
         single.erase("description");
         single.erase("scene");
+        single.erase("generate");
         scenario.activations.push_back(parseActivation(single, names, "scenario"));
         return scenario;
     }

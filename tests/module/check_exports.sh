@@ -21,6 +21,9 @@ else
   exports=$(echo "$dump" | awk '/\[Ordinal\/Name Pointer\] Table/{on=1; next} on && NF==0{on=0} on{print $NF}')
   [ "$exports" = "_mod_descrip" ] && ok=yes || ok=no
   check "windows module exports only _mod_descrip" $ok "$exports"
+  name=$(echo "$dump" | awk '/^Name[ \t]/{print $NF; exit}')
+  [ "$name" = "pluginServer.p" ] && ok=yes || ok=no
+  check "windows module's internal name is pluginServer.p" $ok "$name"
   # A data export lies outside the code section.
   rva=$(echo "$dump" | sed -n 's/.*\] \([0-9a-f]*\) Export RVA.*/\1/p' | head -n 1)
   text=$(i686-w64-mingw32-objdump -h "$module" | awk '$2==".text"{print $4, $3}')
