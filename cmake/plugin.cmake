@@ -17,10 +17,13 @@ add_library(vacuize_core STATIC ${VACUIZE_CORE_SOURCES} ${VACUIZE_GENERATED}/log
 target_include_directories(vacuize_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_options(vacuize_core PRIVATE ${VACUIZE_PLUGIN_WARNINGS}
   -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
-target_compile_definitions(vacuize_core PRIVATE
+# The maker's lines of the plug-in's identity, for everything that names it.
+add_library(vacuize_build_settings INTERFACE)
+target_compile_definitions(vacuize_build_settings INTERFACE
   VACUIZE_COPYRIGHT_YEARS="${VACUIZE_COPYRIGHT_YEARS}"
   VACUIZE_WEB_ADDRESS="${VACUIZE_WEB_ADDRESS}"
   VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}")
+target_link_libraries(vacuize_core PUBLIC vacuize_build_settings)
 
 # The module exports _mod_descrip and nothing else.
 add_library(vacuize_module SHARED ${PROJECT_SOURCE_DIR}/cmake/module_anchor.cpp)

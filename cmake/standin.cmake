@@ -24,6 +24,7 @@ file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
 target_include_directories(standin_core PUBLIC ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/src)
 target_include_directories(standin_core SYSTEM PUBLIC ${VACUIZE_SYSTEM_HEADERS})
 target_compile_options(standin_core PRIVATE -Wall -Wextra)
+target_link_libraries(standin_core PUBLIC vacuize_build_settings)
 if(NOT WIN32)
   target_link_libraries(standin_core PUBLIC ${CMAKE_DL_LIBS})
 endif()

@@ -15,6 +15,7 @@ add_library(serverless_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_m
 target_compile_definitions(serverless_module PRIVATE BROKEN_WITHOUT_SERVER)
 foreach(broken broken_sync_module serverless_module)
   target_include_directories(${broken} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${broken} PRIVATE vacuize_build_settings)
   set_target_properties(${broken} PROPERTIES PREFIX "")
   add_dependencies(vacuize_tests ${broken})
 endforeach()

@@ -5,11 +5,12 @@
 #include <fstream>
 
 #include "host_activation.h"
+#include "shell/plugin_identity.h"
 #include "platform_library.h"
 #include "session.h"
 
-const char *const serverHostClass = "LayoutGeneric";
-const char *const serverName = "KX-R_Vacuize";
+const char *const serverHostClass = VACUIZE_SERVER_CLASS;
+const char *const serverName = VACUIZE_SERVER_NAME;
 
 namespace {
 

@@ -16,8 +16,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-extern const char *const serverHostClass;  // "LayoutGeneric"
-extern const char *const serverName;       // "KX-R_Vacuize"
+// The server the host looks for, from the plug-in's identity.
+extern const char *const serverHostClass;
+extern const char *const serverName;
 
 // Throws LoadError unless the sync word, interface version and machine code
 // are the ones this host knows.

@@ -4,6 +4,7 @@
 #include "panels/about_lines.h"
 #include "panels/about_panel.h"
 #include "shell/activation.h"
+#include "shell/plugin_identity.h"
 #include "shell/run_context.h"
 #include "shell/title_line.h"
 
@@ -122,7 +123,7 @@ bool RunContext::readFormValues() {
 void onAboutButton(FormId, int) {
     // The host calls it only while the form runs, but must not crash us if not.
     if (!activeRunContext) return;
-    AboutPanel about(activeRunContext->panelServices, "Vacuize", AboutLines, nullptr, true);
+    AboutPanel about(activeRunContext->panelServices, VACUIZE_PROGRAM_NAME, AboutLines, nullptr, true);
 }
 
 void releaseOptionsForm(RunContext &context) {

@@ -1,15 +1,16 @@
 // The record the host reads from the library: start-up, shut-down and the
 // one LayoutGeneric server.
 #include "shell/activation.h"
+#include "shell/plugin_identity.h"
 
 static const ServerTag vacuizeTags[] = {
-    {"KX-R  Vacuize", SERVER_TAG_USER_NAME},
-    {"Vacuize", SERVER_TAG_BUTTON_NAME},
+    {VACUIZE_USER_NAME, SERVER_TAG_USER_NAME},
+    {VACUIZE_BUTTON_NAME, SERVER_TAG_BUTTON_NAME},
     {nullptr, 0},
 };
 
 static const ServerRecord serverTable[] = {
-    {"LayoutGeneric", "KX-R_Vacuize", ActivateGeneric, vacuizeTags},
+    {VACUIZE_SERVER_CLASS, VACUIZE_SERVER_NAME, ActivateGeneric, vacuizeTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

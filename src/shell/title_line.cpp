@@ -2,12 +2,10 @@
 
 #include <stdio.h>
 
-#ifndef VACUIZE_COPYRIGHT_YEARS
-#define VACUIZE_COPYRIGHT_YEARS "2002-2026"
-#endif
+#include "shell/plugin_identity.h"
 
-const char *const makerName = "KX-R";
+const char *const makerName = VACUIZE_MAKER_NAME;
 
 void formatTitleLine(char *buffer, size_t size) {
-    snprintf(buffer, size, "Vacuize -- \xA9 %s %s", VACUIZE_COPYRIGHT_YEARS, makerName);
+    snprintf(buffer, size, VACUIZE_PROGRAM_NAME " -- \xA9 %s %s", VACUIZE_COPYRIGHT_YEARS, makerName);
 }

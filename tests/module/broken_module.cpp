@@ -1,6 +1,7 @@
 // Modules that a host must refuse, built to check the stand-in's loader on
 // real files: one with the wrong sync word, one without our server.
 #include "shell/host_api.h"
+#include "shell/plugin_identity.h"
 
 static void *startup() { return reinterpret_cast<void *>(4); }
 static void shutdown(void *) {}
@@ -8,9 +9,9 @@ static int activate(int32_t, GlobalLookup, void *, void *) { return 0; }
 
 static const ServerRecord servers[] = {
 #ifndef BROKEN_WITHOUT_SERVER
-    {"LayoutGeneric", "KX-R_Vacuize", activate, nullptr},
+    {VACUIZE_SERVER_CLASS, VACUIZE_SERVER_NAME, activate, nullptr},
 #else
-    {"ImageFilterHandler", "KX-R_Vacuize", activate, nullptr},
+    {"ImageFilterHandler", VACUIZE_SERVER_NAME, activate, nullptr},
 #endif
     {nullptr, nullptr, nullptr, nullptr},
 };
