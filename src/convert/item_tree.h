@@ -30,14 +30,22 @@ public:
     ItemNode *nextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
     ItemNode *walkParent(ItemNode *start) { return parent ? parent : start; }
 
+    // The host's ID; null for the root.
     ItemId item;
+    // The host's type code; -1 for the root.
     int32_t type;
+    // The node above, owned by nobody here; null for the root and for
+    // top-level nodes (a walk then goes back to its start).
     ItemNode *parent;
+    // The nodes below, in the host's order, owned by this node.
     PtrArray children;
+    // 1 when the run converts this node's item.
     uint8_t marked;
 
 private:
     void destroyDescendants();
+    // The next child a walk takes here. It holds one walk's state, so two
+    // walks over the same nodes must never interleave.
     uint32_t walkCursor;
 };
 

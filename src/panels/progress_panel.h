@@ -30,15 +30,23 @@ public:
     // Canvas draw callback; the user data is the ProgressPanel.
     static void drawBar(PanelControl *control, void *userData, int drawMode);
 
+    // The host's lookup and the services found through it at construction;
+    // a null service means the host does not offer it.
     GlobalLookup globalLookup;
     HostMessages *messages;
     PanelServices *panelServices;
+    // The host panel while it exists, owned here; null when none.
     PanelId panel;
+    // The bar's canvas, owned by the panel and dead with it; null when none.
     PanelControl *canvas;
+    // The bar's scale: current of total items done.
     int32_t total;
     int32_t current;
+    // The line shown under the bar; owned; null shows nothing.
     OwnedText status;
+    // True from a successful open until the close or a confirmed abort.
     bool isOpen;
+    // The abort question's texts, owned; null ones fall back to the default.
     OwnedText abortTitle;
     OwnedText abortText1;
     OwnedText abortText2;

@@ -1,5 +1,14 @@
 // The state of one activation: the host services, the options form, the
-// captured selection and the progress panel.
+// captured selection and the progress panel. It lives on the activation's
+// stack and dies before the activation returns.
+//
+// Its operations are spread by subject:
+// - construction, the service check, checkSelection and sendCommand:
+//   shell/run_context.cpp;
+// - runOptionsForm and readFormValues: options/options_form.cpp;
+// - convertSelection, captureSelection and restoreSelection:
+//   convert/conversion_run.cpp;
+// - convertNode and the per-object commands: convert/item_conversion.cpp.
 #ifndef VACUIZE_SHELL_RUN_CONTEXT_H
 #define VACUIZE_SHELL_RUN_CONTEXT_H
 
@@ -34,23 +43,40 @@ public:
     void restoreSelection();
     void convertNode(ItemNode *node);
 
+    // What the activation returns when the form cannot run (an ActivateGeneric
+    // result code); 0 otherwise.
     int32_t resultCode;
+    // 0 once the form could not be created.
     uint8_t formOk;
+    // 1 once the user cancelled the form.
     uint8_t cancelled;
+    // The host's lookup, valid for the activation.
     GlobalLookup globalLookup;
+    // The host's channel for command texts; owned by the host, valid for the
+    // activation.
     CommandChannel *commandChannel;
+    // The host's service tables, looked up at construction; null for a
+    // service the host does not offer. Never released.
     HostMessages *messages;
     HostInterfaceInfo *interfaceInfo;
     HostItemInfo *itemInfo;
     HostBoneInfo *boneInfo;
     HostObjectInfo *objectInfo;
     PanelServices *panelServices;
+    // The type of the first selected item at construction; -1 when nothing
+    // was selected.
     int32_t firstSelectedType;
 
+    // Looked up when the form is run; null before that or when missing.
     FormServices *formService;
+    // The options form while it exists; owned here, destroyed with the
+    // context; null when none.
     FormId formPanel;
 
+    // The selection captured at the start of the run, in the host's order;
+    // the IDs are the host's, the array is ours.
     PtrArray selection;
+    // The run's progress panel, which owns its host panel.
     ProgressPanel progress;
 
 private:
