@@ -10,7 +10,6 @@
 #include "shell/run_context.h"
 #include "shell/title_line.h"
 
-enum : int { STATUS_TEXT_SIZE = 1024 };
 
 void RunContext::convertSelection() {
     captureSelection();
@@ -28,7 +27,7 @@ void RunContext::convertSelection() {
     setOwnedText(progress.abortText1, "Do you really want to abort vacuization?");
     setOwnedText(progress.abortText2,
                  "Note that some objects may have already been converted to nulls.");
-    if (progress.openPanel(title) == -1) return;
+    if (progress.openPanel(title) == PROGRESS_OPEN_FAILED) return;
 
     sendCommand("AutoConfirm 1");
     convertNode(&tree.root);
@@ -51,7 +50,7 @@ void RunContext::restoreSelection() {
     formatTitleLine(title, sizeof title);
     progress.total = static_cast<int32_t>(selection.count);
     progress.current = 0;
-    if (progress.openPanel(title) == -1) return;
+    if (progress.openPanel(title) == PROGRESS_OPEN_FAILED) return;
 
     char status[STATUS_TEXT_SIZE];
     CommandText command;

@@ -10,7 +10,6 @@
 #include "shell/command_text.h"
 #include "shell/run_context.h"
 
-enum : int { STATUS_TEXT_SIZE = 1024 };
 
 static const char *const originalItemWord = "OriginalItem";
 enum : size_t { ORIGINAL_ITEM_WORD_LENGTH = 12 };

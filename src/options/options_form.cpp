@@ -100,7 +100,7 @@ bool RunContext::runOptionsForm() {
         formService->setValue(formPanel, switchIds[index], &switchValue);
     }
 
-    if (formService->post(formPanel) == 1) return true;
+    if (formService->post(formPanel) == FORM_POST_ACCEPTED) return true;
     cancelled = 1;
     return false;
 }

@@ -206,6 +206,8 @@ struct FormDataRow {
 
 typedef void (*FormButtonCallback)(FormId form, int controlId);
 
+enum : int { FORM_POST_ACCEPTED = 1 };
+
 // "LWXPanel"
 struct FormServices {
     static constexpr const char *serviceName = "LWXPanel";
@@ -227,7 +229,8 @@ struct FormServices {
     void (*setValue)(FormId form, uint32_t id, void *value);
     void (*viewInstance)(FormId form, void *instance);  // not used
     void (*viewRefresh)(FormId form);                   // not used
-    // Modal; 1 when the user accepted, 0 when cancelled or failed.
+    // Modal; FORM_POST_ACCEPTED when the user accepted, 0 when cancelled or
+    // failed.
     int (*post)(FormId form);
     int (*openForm)(FormId form);  // not used: the form is only run modally
 };

@@ -48,7 +48,7 @@ static void setControlPointer(PanelControl *control, int tag, void *pointer) {
 }
 
 int32_t ProgressPanel::openPanel(const char *title) {
-    if (isOpen) return 1;
+    if (isOpen) return PROGRESS_ALREADY_OPEN;
     destroyPanel();
     if (panelServices) panel = panelServices->create(title, panelServices);
     if (panel) {
@@ -62,7 +62,7 @@ int32_t ProgressPanel::openPanel(const char *title) {
     }
     if (!panel) {
         showError("Error creating progress panel, aborting");
-        return -1;
+        return PROGRESS_OPEN_FAILED;
     }
     setControlPointer(canvas, CONTROL_USER_DATA, this);
     setControlPointer(canvas, CONTROL_EVENT_CALLBACK, nullptr);
@@ -82,7 +82,7 @@ bool ProgressPanel::step() {
     if (messages) {
         confirmed = messages->yesNo(abortTitle ? abortTitle : defaultAbortText,
                                     abortText1 ? abortText1 : defaultAbortText,
-                                    abortText2) == 1;
+                                    abortText2) == MESSAGE_ANSWER_YES;
     }
     if (confirmed) {
         isOpen = false;

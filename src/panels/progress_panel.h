@@ -12,6 +12,11 @@
 enum : int {
     PROGRESS_CANVAS_WIDTH = 400,
     PROGRESS_CANVAS_HEIGHT = 20,
+    // Room for one status line, terminator included.
+    STATUS_TEXT_SIZE = 1024,
+    // What openPanel answers besides the host's open result.
+    PROGRESS_OPEN_FAILED = -1,
+    PROGRESS_ALREADY_OPEN = 1,
 };
 
 class ProgressPanel {
@@ -21,8 +26,8 @@ public:
     ProgressPanel(const ProgressPanel &) = delete;
     ProgressPanel &operator=(const ProgressPanel &) = delete;
 
-    // 1 when already open, -1 when no panel can be had, otherwise the host's
-    // open result.
+    // PROGRESS_ALREADY_OPEN, PROGRESS_OPEN_FAILED when no panel can be had,
+    // otherwise the host's open result.
     int32_t openPanel(const char *title);
     // False exactly when the user has just confirmed the abort.
     bool step();

@@ -85,6 +85,8 @@ struct CommandChannel {
     int (*evaluate)(void *data, const char *command);
 };
 
+enum : int { MESSAGE_ANSWER_YES = 1 };
+
 // "Info Messages 2": every call takes texts; a second line may be null.
 struct HostMessages {
     static constexpr const char *serviceName = "Info Messages 2";
@@ -92,7 +94,7 @@ struct HostMessages {
     void (*error)(const char *line1, const char *line2);
     void (*warning)(const char *line1, const char *line2);  // not used
     int (*okCancel)(const char *title, const char *line1, const char *line2);  // not used
-    // 1 yes, 0 no.
+    // MESSAGE_ANSWER_YES or 0 for no.
     int (*yesNo)(const char *title, const char *line1, const char *line2);
     int (*yesNoCancel)(const char *title, const char *line1, const char *line2);  // not used
     int (*yesNoAll)(const char *title, const char *line1, const char *line2);     // not used
