@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host_activation.h"
-#include "session.h"
+#include "module/host_activation.h"
+#include "session/session.h"
 #include "shell/activation.h"
 
 namespace {

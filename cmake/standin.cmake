@@ -1,7 +1,7 @@
 # The stand-in host: a library (used by the program, the tests and the
 # benchmarks) and the command-line program.
-file(GLOB VACUIZE_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.cpp)
-list(REMOVE_ITEM VACUIZE_STANDIN_SOURCES ${PROJECT_SOURCE_DIR}/host/main.cpp)
+file(GLOB VACUIZE_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*/*.cpp)
+list(REMOVE_ITEM VACUIZE_STANDIN_SOURCES ${PROJECT_SOURCE_DIR}/host/cli/main.cpp)
 
 set(VACUIZE_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
   "Font the stand-in draws panel texts with")
@@ -29,7 +29,7 @@ if(NOT WIN32)
   target_link_libraries(standin_core PUBLIC ${CMAKE_DL_LIBS})
 endif()
 
-add_executable(standin ${PROJECT_SOURCE_DIR}/host/main.cpp)
+add_executable(standin ${PROJECT_SOURCE_DIR}/host/cli/main.cpp)
 target_link_libraries(standin PRIVATE standin_core)
 target_compile_options(standin PRIVATE -Wall -Wextra)
 if(WIN32)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "commands.h"
-#include "host_activation.h"
-#include "session.h"
+#include "scene/commands.h"
+#include "module/host_activation.h"
+#include "session/session.h"
 
 namespace {
 

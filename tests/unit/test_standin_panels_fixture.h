@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "panels/panel_api.h"
-#include "session.h"
+#include "session/session.h"
 
 struct LoadedPicture {
     int width = 0;

@@ -2,7 +2,7 @@
 // land inside the line they are drawn on.
 #include <gtest/gtest.h>
 
-#include "font.h"
+#include "pictures/font.h"
 
 namespace {
 

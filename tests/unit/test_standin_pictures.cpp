@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenario.h"
+#include "scenario/scenario.h"
 #include "shell/activation.h"
 #include "test_standin_panels_fixture.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "module_loader.h"
+#include "module/module_loader.h"
 #include "panels/panel_api.h"
-#include "scenario.h"
-#include "session.h"
+#include "scenario/scenario.h"
+#include "session/session.h"
 #include "shell/activation.h"
 
 namespace {

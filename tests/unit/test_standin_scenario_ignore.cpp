@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenario.h"
-#include "session.h"
+#include "scenario/scenario.h"
+#include "session/session.h"
 #include "shell/activation.h"
 
 namespace {

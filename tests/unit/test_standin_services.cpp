@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host_activation.h"
-#include "session.h"
+#include "module/host_activation.h"
+#include "session/session.h"
 
 namespace {
 

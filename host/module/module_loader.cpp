@@ -1,0 +1,127 @@
+// Part of the stand-in host's module/: loading the plug-in's module file and calling into it.
+#include "module/module_loader.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+
+#include "module/host_activation.h"
+#include "shell/plugin_identity.h"
+#include "module/platform_library.h"
+#include "session/session.h"
+
+const char *const serverHostClass = VACUIZE_SERVER_CLASS;
+const char *const serverName = VACUIZE_SERVER_NAME;
+
+namespace {
+
+// Guards against a table that lacks its terminating record.
+const int maxServers = 256;
+const int maxTags = 256;
+
+bool equalIgnoringCase(const char *a, const char *b) {
+    for (; *a && *b; ++a, ++b) {
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+    }
+    return *a == *b;
+}
+
+std::string hexText(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
+    return text;
+}
+
+void expectWord(const char *what, uint32_t value, uint32_t expected) {
+    if (value != expected) {
+        throw LoadError("module has " + std::string(what) + " " + hexText(value) + ", expected " +
+                        hexText(expected));
+    }
+}
+
+}  // namespace
+
+void checkDescriptor(const ModuleDescriptor &descriptor) {
+    expectWord("sync word", descriptor.syncWord, MODULE_SYNC_WORD);
+    expectWord("interface version", descriptor.interfaceVersion, MODULE_INTERFACE_VERSION);
+    expectWord("machine code", descriptor.machineCode, MODULE_MACHINE_CODE);
+    if (!descriptor.startupFunction) throw LoadError("module has no start-up function");
+    if (!descriptor.serverTable) throw LoadError("module has no server table");
+}
+
+const ServerRecord *findServer(const ModuleDescriptor &descriptor, const char *hostClass,
+                               const char *name) {
+    const ServerRecord *record = descriptor.serverTable;
+    for (int i = 0; record && i < maxServers && record[i].hostClass; ++i) {
+        if (record[i].serverName && equalIgnoringCase(record[i].hostClass, hostClass) &&
+            equalIgnoringCase(record[i].serverName, name)) {
+            return &record[i];
+        }
+    }
+    return nullptr;
+}
+
+std::string moduleBaseName(const std::string &path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+LoadedModule::LoadedModule(HostSession &session, const std::string &path) : session_(session) {
+    try {
+        start(path);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+LoadedModule::~LoadedModule() { release(); }
+
+void LoadedModule::start(const std::string &path) {
+    Transcript &transcript = session_.transcript;
+    transcript.add(LineKind::Module, "load " + quoteText(moduleBaseName(path).c_str()));
+    if (!std::ifstream(path, std::ios::binary)) throw LoadError("module file not found: " + path);
+    std::string reason;
+    library_ = openLibrary(path, &reason);
+    if (!library_) throw LoadError("not a loadable module: " + path + " (" + reason + ")");
+    descriptor_ = static_cast<const ModuleDescriptor *>(findLibrarySymbol(library_, "_mod_descrip"));
+    if (!descriptor_) throw LoadError("module exports no _mod_descrip: " + path);
+    checkDescriptor(*descriptor_);
+
+    serverData_ = descriptor_->startupFunction();
+    started_ = true;
+    transcript.add(LineKind::Module, std::string("startup -> ") + (serverData_ ? "nonnull" : "none"));
+    if (!serverData_) throw LoadError("module start-up failed");
+
+    server_ = findServer(*descriptor_, serverHostClass, serverName);
+    if (!server_ || !server_->activateFunction) {
+        throw LoadError(std::string("module offers no ") + serverHostClass + " server " + serverName);
+    }
+    transcript.add(LineKind::Module, "server " + quoteText(server_->hostClass) + " " +
+                                         quoteText(server_->serverName));
+    for (int i = 0; server_->tagList && i < maxTags && server_->tagList[i].tagText; ++i) {
+        transcript.add(LineKind::Module, "tag " + hexText(server_->tagList[i].tagCode) + " " +
+                                             quoteText(server_->tagList[i].tagText));
+    }
+}
+
+void LoadedModule::release() {
+    if (started_ && descriptor_->shutdownFunction) {
+        descriptor_->shutdownFunction(serverData_);
+        session_.transcript.add(LineKind::Module, "shutdown");
+    }
+    started_ = false;
+    if (library_) {
+        closeLibrary(library_);
+        session_.transcript.add(LineKind::Module, "unload");
+    }
+    library_ = nullptr;
+}
+
+int LoadedModule::activate(int version) {
+    return runActivation(session_, server_->activateFunction, version, serverData_);
+}

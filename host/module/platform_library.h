@@ -1,0 +1,18 @@
+// Part of the stand-in host's module/: loading the plug-in's module file and calling into it.
+// The one platform-specific part of the stand-in: opening a library file,
+// finding a symbol in it and closing it.
+#ifndef STANDIN_PLATFORM_LIBRARY_H
+#define STANDIN_PLATFORM_LIBRARY_H
+
+#include <string>
+
+// Opens the library at path; null on failure, with the system's reason in
+// *error.
+void *openLibrary(const std::string &path, std::string *error);
+void *findLibrarySymbol(void *library, const char *name);
+void closeLibrary(void *library);
+
+// The extension of a module file on this platform: ".so" or ".p".
+const char *moduleFileExtension();
+
+#endif

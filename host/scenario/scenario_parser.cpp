@@ -1,0 +1,315 @@
+// Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <regex>
+#include <sstream>
+
+#include "panels/panel_api.h"
+#include "scenario/scenario.h"
+#include "session/session.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::set<std::string> activationKeys = {"reload",  "version", "withhold", "selection",
+                                              "answers", "user",    "display",  "pictures",
+                                              "expect"};
+const std::set<std::string> itemKeys = {"name",   "type",   "file", "points", "polygons",
+                                        "shadows", "parent", "tags", "servers"};
+const std::set<std::string> expectKeys = {"result", "kinds", "ignore", "transcript", "scene"};
+const std::set<std::string> knownServices = {
+    HostMessages::serviceName,   HostInterfaceInfo::serviceName, HostItemInfo::serviceName,
+    HostBoneInfo::serviceName,   HostObjectInfo::serviceName,    PanelServices::serviceName,
+    FormServices::serviceName};
+
+[[noreturn]] void fail(const std::string &where, const std::string &what) {
+    throw ScenarioError(where + ": " + what);
+}
+
+void requireObject(const json &value, const std::string &where) {
+    if (!value.is_object()) fail(where, "expected an object");
+}
+
+void checkKeys(const json &object, const std::set<std::string> &allowed, const std::string &where) {
+    requireObject(object, where);
+    for (auto entry = object.begin(); entry != object.end(); ++entry) {
+        if (!allowed.count(entry.key())) fail(where, "unknown key \"" + entry.key() + "\"");
+    }
+}
+
+std::string textValue(const json &value, const std::string &where) {
+    if (!value.is_string()) fail(where, "expected a text");
+    return value.get<std::string>();
+}
+
+long long integerValue(const json &value, const std::string &where, long long low, long long high) {
+    if (!value.is_number_integer()) fail(where, "expected an integer");
+    long long number = value.is_number_unsigned()
+                           ? static_cast<long long>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
+                           : value.get<long long>();
+    if (number < low || number > high) {
+        fail(where, "expected " + std::to_string(low) + " to " + std::to_string(high));
+    }
+    return number;
+}
+
+std::vector<std::string> textList(const json &value, const std::string &where) {
+    if (!value.is_array()) fail(where, "expected a list of texts");
+    std::vector<std::string> texts;
+    for (size_t i = 0; i < value.size(); ++i) {
+        texts.push_back(textValue(value[i], where + "[" + std::to_string(i) + "]"));
+    }
+    return texts;
+}
+
+const long long int32Max = std::numeric_limits<int32_t>::max();
+
+ScenarioItem parseItem(const json &value, const std::string &where) {
+    checkKeys(value, itemKeys, where);
+    ScenarioItem item;
+    if (!value.contains("name")) fail(where, "missing \"name\"");
+    item.name = textValue(value["name"], where + ".name");
+    if (!value.contains("type")) fail(where, "missing \"type\"");
+    std::string type = textValue(value["type"], where + ".type");
+    if (!itemTypeFromName(type, &item.type)) {
+        fail(where + ".type", "expected object, light, camera or bone, not \"" + type + "\"");
+    }
+    if (value.contains("file")) {
+        item.hasFile = true;
+        item.file = textValue(value["file"], where + ".file");
+    }
+    if (value.contains("points")) item.points = int32_t(integerValue(value["points"], where + ".points", 0, int32Max));
+    if (value.contains("polygons")) {
+        item.polygons = int32_t(integerValue(value["polygons"], where + ".polygons", 0, int32Max));
+    }
+    if (value.contains("shadows")) {
+        item.shadows = uint32_t(integerValue(value["shadows"], where + ".shadows", 0, UINT32_MAX));
+    }
+    if (value.contains("parent")) item.parent = textValue(value["parent"], where + ".parent");
+    if (value.contains("tags")) item.tags = textList(value["tags"], where + ".tags");
+    if (value.contains("servers")) {
+        const json &servers = value["servers"];
+        requireObject(servers, where + ".servers");
+        for (auto entry = servers.begin(); entry != servers.end(); ++entry) {
+            item.servers[entry.key()] = textList(entry.value(), where + ".servers." + entry.key());
+        }
+    }
+    return item;
+}
+
+void checkParents(const std::vector<ScenarioItem> &items) {
+    std::map<std::string, size_t> index;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!index.emplace(items[i].name, i).second) {
+            fail("scene[" + std::to_string(i) + "].name", "\"" + items[i].name + "\" is used twice");
+        }
+    }
+    std::vector<size_t> parent(items.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].parent.empty()) continue;
+        auto found = index.find(items[i].parent);
+        if (found == index.end()) {
+            fail("scene[" + std::to_string(i) + "].parent", "no item \"" + items[i].parent + "\"");
+        }
+        parent[i] = found->second;
+    }
+    // Each item is walked up once: a walk stops at an item already known to
+    // reach the top, and meeting its own walk again is a cycle.
+    enum : char { unseen, walking, reachesTop };
+    std::vector<char> state(items.size(), unseen);
+    std::vector<size_t> path;
+    for (size_t i = 0; i < items.size(); ++i) {
+        size_t at = i;
+        while (at < items.size() && state[at] == unseen) {
+            state[at] = walking;
+            path.push_back(at);
+            at = parent[at];
+        }
+        if (at < items.size() && state[at] == walking) {
+            fail("scene[" + std::to_string(at) + "].parent", "parents form a cycle");
+        }
+        for (size_t walked : path) state[walked] = reachesTop;
+        path.clear();
+    }
+}
+
+// Many objects for scale runs: "Object1" to "ObjectN", top level side by
+// side ("flat") or each below the one before ("chain").
+void generateItems(const json &value, std::vector<ScenarioItem> &items) {
+    requireObject(value, "generate");
+    checkKeys(value, {"flat", "chain"}, "generate");
+    if (value.size() != 1) fail("generate", "expected one of flat or chain");
+    bool chain = value.contains("chain");
+    const json &count = chain ? value["chain"] : value["flat"];
+    if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000000) {
+        fail("generate", "expected a count from 1 to 10000000");
+    }
+    long long objects = count.get<long long>();
+    for (long long k = 1; k <= objects; ++k) {
+        ScenarioItem item;
+        item.name = "Object" + std::to_string(k);
+        item.hasFile = true;
+        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
+        item.points = 8;
+        item.polygons = 6;
+        if (chain && k > 1) item.parent = "Object" + std::to_string(k - 1);
+        items.push_back(item);
+    }
+}
+
+std::vector<LineKind> kindList(const json &value, const std::string &where) {
+    std::vector<LineKind> kinds;
+    std::vector<std::string> names = textList(value, where);
+    for (const std::string &name : names) {
+        LineKind kind;
+        if (!lineKindFromName(name, &kind)) fail(where, "unknown line kind \"" + name + "\"");
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+ScenarioExpectation parseExpectation(const json &value, const std::string &where) {
+    checkKeys(value, expectKeys, where);
+    ScenarioExpectation expect;
+    if (value.contains("result")) {
+        expect.hasResult = true;
+        expect.result = int(integerValue(value["result"], where + ".result", INT32_MIN, INT32_MAX));
+    }
+    if (value.contains("kinds")) {
+        expect.hasKinds = true;
+        expect.kinds = kindList(value["kinds"], where + ".kinds");
+    }
+    if (value.contains("ignore")) {
+        expect.ignore = textList(value["ignore"], where + ".ignore");
+        for (const std::string &pattern : expect.ignore) {
+            try {
+                std::regex check(pattern);
+            } catch (const std::regex_error &) {
+                fail(where + ".ignore", "not a regular expression: \"" + pattern + "\"");
+            }
+        }
+    }
+    if (value.contains("transcript")) {
+        expect.hasTranscript = true;
+        expect.transcript = textList(value["transcript"], where + ".transcript");
+    }
+    if (value.contains("scene")) {
+        expect.hasScene = true;
+        expect.scene = textList(value["scene"], where + ".scene");
+    }
+    return expect;
+}
+
+std::deque<bool> answerList(const json &value, const std::string &where) {
+    std::deque<bool> answers;
+    for (const std::string &answer : textList(value, where)) {
+        if (answer != "yes" && answer != "no") fail(where, "expected yes or no, not \"" + answer + "\"");
+        answers.push_back(answer == "yes");
+    }
+    return answers;
+}
+
+ScenarioActivation parseActivation(const json &value, const std::set<std::string> &names,
+                                   const std::string &where) {
+    checkKeys(value, activationKeys, where);
+    ScenarioActivation activation;
+    activation.panelPart = value;
+    if (value.contains("reload")) {
+        if (!value["reload"].is_boolean()) fail(where + ".reload", "expected true or false");
+        activation.reload = value["reload"].get<bool>();
+    }
+    if (value.contains("version")) {
+        activation.version = int(integerValue(value["version"], where + ".version", INT32_MIN, INT32_MAX));
+    }
+    if (value.contains("withhold")) {
+        for (const std::string &service : textList(value["withhold"], where + ".withhold")) {
+            if (!knownServices.count(service)) fail(where + ".withhold", "unknown service \"" + service + "\"");
+            activation.withhold.insert(service);
+        }
+    }
+    if (value.contains("selection")) {
+        activation.hasSelection = true;
+        activation.selection = textList(value["selection"], where + ".selection");
+        for (const std::string &name : activation.selection) {
+            if (!names.count(name)) fail(where + ".selection", "no item \"" + name + "\"");
+        }
+    }
+    if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
+    if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
+    return activation;
+}
+
+}  // namespace
+
+Scenario parseScenario(const json &document) {
+    requireObject(document, "scenario");
+    bool separate = document.contains("activations");
+    std::set<std::string> topKeys = {"description", "scene", "generate"};
+    if (separate) {
+        topKeys.insert("activations");
+    } else {
+        topKeys.insert(activationKeys.begin(), activationKeys.end());
+    }
+    checkKeys(document, topKeys, "scenario");
+
+    Scenario scenario;
+    if (document.contains("description")) scenario.description = textValue(document["description"], "description");
+    if (document.contains("scene")) {
+        const json &scene = document["scene"];
+        if (!scene.is_array()) fail("scene", "expected a list of items");
+        for (size_t i = 0; i < scene.size(); ++i) {
+            scenario.items.push_back(parseItem(scene[i], "scene[" + std::to_string(i) + "]"));
+        }
+    }
+    if (document.contains("generate")) generateItems(document["generate"], scenario.items);
+    checkParents(scenario.items);
+    std::set<std::string> names;
+    for (const ScenarioItem &item : scenario.items) names.insert(item.name);
+
+    if (!separate) {
+        json single = document;
+        single.erase("description");
+        single.erase("scene");
+        single.erase("generate");
+        scenario.activations.push_back(parseActivation(single, names, "scenario"));
+        return scenario;
+    }
+    const json &list = document["activations"];
+    if (!list.is_array() || list.empty()) fail("activations", "expected a non-empty list");
+    for (size_t i = 0; i < list.size(); ++i) {
+        scenario.activations.push_back(
+            parseActivation(list[i], names, "activations[" + std::to_string(i) + "]"));
+    }
+    return scenario;
+}
+
+Scenario readScenarioFile(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw ScenarioError(path + ": cannot be read");
+    std::stringstream text;
+    text << file.rdbuf();
+    json document;
+    try {
+        document = json::parse(text.str());
+    } catch (const json::exception &error) {
+        throw ScenarioError(path + ": not valid JSON: " + error.what());
+    }
+    try {
+        return parseScenario(document);
+    } catch (const ScenarioError &error) {
+        throw ScenarioError(path + ": " + error.what());
+    }
+}
+
+std::string scenarioName(const std::string &path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string extension = ".json";
+    if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
+        name.erase(name.size() - extension.size());
+    }
+    return name;
+}

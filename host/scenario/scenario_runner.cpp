@@ -1,0 +1,191 @@
+// Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
+#include <map>
+#include <memory>
+#include <regex>
+
+#include "module/host_activation.h"
+#include "module/module_loader.h"
+#include "scenario/scenario.h"
+#include "session/session.h"
+
+namespace {
+
+// Keeps the session active while the scenario runs, module loading included.
+class ActiveSessionScope {
+public:
+    explicit ActiveSessionScope(HostSession &session) : previous_(activeSession()) {
+        setActiveSession(&session);
+    }
+    ~ActiveSessionScope() { setActiveSession(previous_); }
+    ActiveSessionScope(const ActiveSessionScope &) = delete;
+    ActiveSessionScope &operator=(const ActiveSessionScope &) = delete;
+
+private:
+    HostSession *previous_;
+};
+
+std::map<std::string, ItemId> buildScene(Scene &scene, const std::vector<ScenarioItem> &items) {
+    std::map<std::string, ItemId> ids;
+    std::vector<SceneItem *> created;
+    for (const ScenarioItem &source : items) {
+        SceneItem &item = scene.addItem(source.type, source.name);
+        item.hasFile = source.hasFile;
+        item.file = source.file;
+        item.points = source.points;
+        item.polygons = source.polygons;
+        item.shadows = source.shadows;
+        item.tags = source.tags;
+        item.servers = source.servers;
+        for (auto entry = item.servers.begin(); entry != item.servers.end();) {
+            entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
+        }
+        ids[source.name] = item.id;
+        created.push_back(&item);
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].parent.empty()) scene.setParent(*created[i], ids[items[i].parent]);
+    }
+    return ids;
+}
+
+void appendLines(std::vector<std::string> &report, const std::string &title,
+                 const std::vector<std::string> &lines) {
+    report.push_back(title);
+    for (const std::string &line : lines) report.push_back("  " + line);
+}
+
+class ScenarioRun {
+public:
+    ScenarioRun(const Scenario &scenario, const std::string &name, const RunOptions &options)
+        : scenario_(scenario), name_(name), options_(options), scope_(session_) {}
+
+    ScenarioOutcome run();
+
+private:
+    void loadModule();
+    void runActivation(size_t index);
+    void check(size_t index, size_t firstLine, int result);
+    void selectItems(const ScenarioActivation &activation);
+
+    const Scenario &scenario_;
+    std::string name_;
+    const RunOptions &options_;
+    HostSession session_;
+    ActiveSessionScope scope_;
+    std::unique_ptr<LoadedModule> module_;
+    std::map<std::string, ItemId> ids_;
+    ScenarioOutcome outcome_;
+};
+
+ScenarioOutcome ScenarioRun::run() {
+    outcome_.passed = true;
+    ids_ = buildScene(session_.scene, scenario_.items);
+    try {
+        loadModule();
+        for (size_t i = 0; i < scenario_.activations.size(); ++i) runActivation(i);
+        module_.reset();
+    } catch (const std::exception &error) {
+        module_.reset();
+        outcome_.passed = false;
+        outcome_.report.push_back(std::string("error: ") + error.what());
+    }
+    if (session_.transcript.violationCount() > 0) {
+        outcome_.passed = false;
+        std::vector<std::string> violations = session_.transcript.texts({LineKind::Violation});
+        appendLines(outcome_.report, "violations:", violations);
+    }
+    if (options_.print) {
+        appendLines(outcome_.report, "transcript:", session_.transcript.texts());
+        appendLines(outcome_.report, "scene after:", session_.scene.dump());
+    }
+    return outcome_;
+}
+
+void ScenarioRun::loadModule() {
+    if (!options_.inProcess) module_.reset(new LoadedModule(session_, options_.modulePath));
+}
+
+void ScenarioRun::selectItems(const ScenarioActivation &activation) {
+    if (!activation.hasSelection) return;
+    std::vector<ItemId> selection;
+    for (const std::string &name : activation.selection) {
+        ItemId id = ids_.at(name);
+        if (!session_.scene.find(id)) throw ScenarioError("selection names \"" + name + "\", which is gone");
+        selection.push_back(id);
+    }
+    session_.scene.setSelection(selection);
+}
+
+void ScenarioRun::runActivation(size_t index) {
+    const ScenarioActivation &activation = scenario_.activations[index];
+    if (activation.reload && module_) {
+        module_.reset();
+        loadModule();
+    }
+    selectItems(activation);
+    if (options_.print && index == 0) appendLines(outcome_.report, "scene before:", session_.scene.dump());
+    session_.withheldServices = activation.withhold;
+    session_.answers = activation.answers;
+    session_.panels.configure(activation.panelPart);
+    size_t firstLine = session_.transcript.lines().size();
+    int result = module_ ? module_->activate(activation.version)
+                         : activateInProcess(session_, options_.inProcess, activation.version);
+    check(index, firstLine, result);
+    if (!options_.picturesFolder.empty()) {
+        session_.panels.writePictures(options_.picturesFolder, name_ + "-" + std::to_string(index + 1));
+    }
+}
+
+void ScenarioRun::check(size_t index, size_t firstLine, int result) {
+    const ScenarioExpectation &expect = scenario_.activations[index].expect;
+    std::string where = "activation " + std::to_string(index + 1);
+    if (expect.hasResult && expect.result != result) {
+        outcome_.passed = false;
+        outcome_.report.push_back(where + ": result " + std::to_string(result) + ", expected " +
+                                  std::to_string(expect.result));
+    }
+    if (expect.hasTranscript) {
+        std::vector<std::string> actual;
+        std::vector<std::regex> ignored(expect.ignore.begin(), expect.ignore.end());
+        const std::vector<TranscriptLine> &lines = session_.transcript.lines();
+        for (size_t i = firstLine; i < lines.size(); ++i) {
+            bool wanted = !expect.hasKinds;
+            for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
+            for (const std::regex &pattern : ignored) {
+                wanted = wanted && !std::regex_search(lines[i].text, pattern);
+            }
+            if (wanted) actual.push_back(lines[i].text);
+        }
+        if (actual != expect.transcript) {
+            outcome_.passed = false;
+            appendLines(outcome_.report, where + " transcript (- expected, + actual):",
+                        lineDiff(expect.transcript, actual));
+        }
+    }
+    if (expect.hasScene) {
+        std::vector<std::string> actual = session_.scene.dump();
+        if (actual != expect.scene) {
+            outcome_.passed = false;
+            appendLines(outcome_.report, where + " scene (- expected, + actual):",
+                        lineDiff(expect.scene, actual));
+        }
+    }
+}
+
+}  // namespace
+
+ScenarioOutcome runScenario(const Scenario &scenario, const std::string &name,
+                            const RunOptions &options) {
+    ScenarioRun run(scenario, name, options);
+    return run.run();
+}
+
+ScenarioOutcome runScenarioFile(const std::string &path, const RunOptions &options) {
+    try {
+        return runScenario(readScenarioFile(path), scenarioName(path), options);
+    } catch (const ScenarioError &error) {
+        ScenarioOutcome outcome;
+        outcome.report.push_back(std::string("error: ") + error.what());
+        return outcome;
+    }
+}

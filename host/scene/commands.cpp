@@ -1,0 +1,186 @@
+// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+#include "scene/commands.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "session/session.h"
+#include "session/trap_slots.h"
+
+namespace {
+
+struct ParsedCommand {
+    std::string word;
+    std::string rest;  // everything after the first blank
+    bool hasRest = false;
+};
+
+ParsedCommand parseCommand(const std::string &text) {
+    ParsedCommand parsed;
+    size_t blank = text.find(' ');
+    parsed.word = text.substr(0, blank);
+    if (blank != std::string::npos) {
+        parsed.rest = text.substr(blank + 1);
+        parsed.hasRest = true;
+    }
+    return parsed;
+}
+
+bool parseHexId(const std::string &text, ItemId *id) {
+    if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    }
+    *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+    return true;
+}
+
+bool parsePositive(const std::string &text, int *value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    *value = std::atoi(text.c_str());
+    return *value > 0;
+}
+
+std::vector<SceneItem *> selectedItems(Scene &scene) {
+    std::vector<SceneItem *> items;
+    for (ItemId id : scene.selection()) items.push_back(scene.find(id));
+    return items;
+}
+
+void askConfirmation(HostSession &session, const char *question) {
+    if (!session.autoConfirm) session.transcript.add(LineKind::Confirm, quoteText(question));
+}
+
+std::string autoConfirm(HostSession &session, const ParsedCommand &command) {
+    if (command.rest != "0" && command.rest != "1") return "expects 0 or 1";
+    session.autoConfirm = command.rest == "1";
+    return "";
+}
+
+std::string selectItem(HostSession &session, const ParsedCommand &command, bool add) {
+    ItemId id = nullptr;
+    if (!parseHexId(command.rest, &id)) return "expects an item ID";
+    if (!session.scene.find(id)) return "no item " + command.rest;
+    if (add) {
+        session.scene.addToSelection(id);
+    } else {
+        session.scene.setSelection({id});
+    }
+    return "";
+}
+
+std::string replaceWithNull(HostSession &session, const ParsedCommand &command) {
+    if (!command.hasRest || command.rest.empty()) return "expects a name";
+    std::vector<SceneItem *> items = selectedItems(session.scene);
+    if (items.empty()) return "nothing selected";
+    for (SceneItem *item : items) {
+        if (item->type != ITEM_OBJECT) return "selected item " + itemIdText(item->id) + " is not an object";
+    }
+    askConfirmation(session, "Replace the selected object with a null?");
+    for (SceneItem *item : items) {
+        item->isNull = true;
+        item->name = command.rest;
+        item->hasFile = false;
+        item->file.clear();
+        item->points = 0;
+        item->polygons = 0;
+    }
+    return "";
+}
+
+std::string toggleShadow(HostSession &session, const ParsedCommand &command, uint32_t bit) {
+    if (command.hasRest) return "takes no arguments";
+    for (SceneItem *item : selectedItems(session.scene)) item->shadows ^= bit;
+    return "";
+}
+
+void removeBoneTree(Scene &scene, ItemId bone) {
+    std::vector<ItemId> children = scene.find(bone)->children;
+    for (ItemId child : children) {
+        if (scene.find(child)->type == ITEM_BONE) removeBoneTree(scene, child);
+    }
+    scene.removeItem(bone);
+}
+
+std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
+    if (command.hasRest) return "takes no arguments";
+    std::vector<SceneItem *> items = selectedItems(session.scene);
+    if (items.empty()) return "nothing selected";
+    askConfirmation(session, "Clear all bones of the selected item?");
+    for (SceneItem *item : items) {
+        std::vector<ItemId> children = item->children;
+        for (ItemId child : children) {
+            SceneItem *childItem = session.scene.find(child);
+            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, child);
+        }
+    }
+    return "";
+}
+
+std::string removeServer(HostSession &session, const ParsedCommand &command) {
+    size_t blank = command.rest.find(' ');
+    int index = 0;
+    if (blank == std::string::npos || blank == 0 ||
+        !parsePositive(command.rest.substr(blank + 1), &index)) {
+        return "expects a class and an index";
+    }
+    std::vector<SceneItem *> items = selectedItems(session.scene);
+    if (items.empty()) return "nothing selected";
+    auto servers = items.front()->servers.find(command.rest.substr(0, blank));
+    if (servers == items.front()->servers.end() ||
+        static_cast<size_t>(index) > servers->second.size()) {
+        return "no such server";
+    }
+    servers->second.erase(servers->second.begin() + (index - 1));
+    if (servers->second.empty()) items.front()->servers.erase(servers);
+    return "";
+}
+
+int evaluateCommand(void *data, const char *text) {
+    HostSession *session = static_cast<HostSession *>(data);
+    if (session != activeSession()) {
+        if (activeSession()) activeSession()->violation("command through a foreign channel");
+        return 0;
+    }
+    if (!session->activationRunning) {
+        session->violation("command outside an activation");
+        return 0;
+    }
+    if (!text) {
+        session->violation("command text none");
+        return 0;
+    }
+    std::string reason = executeCommand(*session, text);
+    session->transcript.add(LineKind::Command,
+                            quoteText(text) + (reason.empty() ? " ok" : " rejected " + reason));
+    return reason.empty() ? 1 : 0;
+}
+
+}  // namespace
+
+CommandChannel makeCommandChannel(HostSession &session) {
+    CommandChannel channel = {};
+    installTrapSlots(channel);
+    channel.data = &session;
+    channel.evaluate = evaluateCommand;
+    return channel;
+}
+
+std::string executeCommand(HostSession &session, const std::string &text) {
+    ParsedCommand command = parseCommand(text);
+    const std::string &word = command.word;
+    if (word == "AutoConfirm") return autoConfirm(session, command);
+    if (word == "SelectItem") return selectItem(session, command, false);
+    if (word == "AddToSelection") return selectItem(session, command, true);
+    if (word == "ReplaceWithNull") return replaceWithNull(session, command);
+    if (word == "SelfShadow") return toggleShadow(session, command, SHADOW_SELF);
+    if (word == "CastShadow") return toggleShadow(session, command, SHADOW_CAST);
+    if (word == "ReceiveShadow") return toggleShadow(session, command, SHADOW_RECEIVE);
+    if (word == "ClearAllBones") return clearAllBones(session, command);
+    if (word == "RemoveServer") return removeServer(session, command);
+    return "unknown command";
+}

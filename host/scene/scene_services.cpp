@@ -1,0 +1,290 @@
+// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+#include "scene/scene_services.h"
+
+#include "session/session.h"
+#include "session/trap_slots.h"
+
+// Every call records its transcript line. A call that breaks the contract
+// (outside an activation, an ID the host never gave out, a missing text)
+// records a violation instead and answers with a neutral value.
+
+namespace {
+
+std::string numberText(long long value) { return std::to_string(value); }
+
+// The running session, or null after recording why the call is refused.
+HostSession *callingSession(const char *what) {
+    HostSession *session = activeSession();
+    if (!session) return nullptr;
+    if (!session->activationRunning) {
+        session->violation(std::string(what) + " outside an activation");
+        return nullptr;
+    }
+    return session;
+}
+
+SceneItem *knownItem(HostSession &session, ItemId id, const char *what) {
+    SceneItem *item = session.scene.find(id);
+    if (!item) session.violation(std::string(what) + " of unknown item " + itemIdText(id));
+    return item;
+}
+
+SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
+    SceneItem *item = knownItem(session, id, what);
+    if (item && item->type != ITEM_OBJECT) {
+        session.violation(std::string(what) + " of " + itemTypeName(item->type) + " " +
+                          itemIdText(id));
+        return nullptr;
+    }
+    return item;
+}
+
+void query(HostSession &session, const std::string &rest) {
+    session.transcript.add(LineKind::Query, rest);
+}
+
+// ---- "Info Messages 2" ----
+
+void showError(const char *line1, const char *line2) {
+    HostSession *session = callingSession("message error");
+    if (!session) return;
+    session->transcript.add(LineKind::Message, "error " + quoteText(line1) + " " + quoteText(line2));
+    if (!line1) session->violation("message error without a text");
+}
+
+int askYesNo(const char *title, const char *line1, const char *line2) {
+    HostSession *session = callingSession("question");
+    if (!session) return 0;
+    bool yes = true;
+    if (!session->answers.empty()) {
+        yes = session->answers.front();
+        session->answers.pop_front();
+    }
+    session->transcript.add(LineKind::Question, quoteText(title) + " " + quoteText(line1) + " " +
+                                                    quoteText(line2) + " -> " +
+                                                    (yes ? "yes" : "no"));
+    return yes ? 1 : 0;
+}
+
+HostMessages makeMessagesTable() {
+    HostMessages table = {};
+    installTrapSlots(table);
+    table.error = showError;
+    table.yesNo = askYesNo;
+    return table;
+}
+
+// ---- "LW Item Info 3" ----
+
+ItemId firstItem(int32_t type, ItemId none) {
+    HostSession *session = callingSession("query first");
+    if (!session) return nullptr;
+    if (none) session->violation("query first given item " + itemIdText(none) + " instead of none");
+    if (type < ITEM_OBJECT || type > ITEM_BONE) {
+        session->violation("query first of unknown type " + numberText(type));
+        return nullptr;
+    }
+    ItemId result = session->scene.firstOfType(type);
+    query(*session, "first " + itemTypeName(type) + " -> " + itemIdText(result));
+    return result;
+}
+
+ItemId nextItem(ItemId id) {
+    HostSession *session = callingSession("query next");
+    if (!session || !knownItem(*session, id, "query next")) return nullptr;
+    ItemId result = session->scene.nextOfType(id);
+    query(*session, "next " + itemIdText(id) + " -> " + itemIdText(result));
+    return result;
+}
+
+ItemId firstChild(ItemId id) {
+    HostSession *session = callingSession("query child");
+    if (!session || !knownItem(*session, id, "query child")) return nullptr;
+    ItemId result = session->scene.firstChild(id);
+    query(*session, "child " + itemIdText(id) + " -> " + itemIdText(result));
+    return result;
+}
+
+ItemId nextChild(ItemId parent, ItemId child) {
+    HostSession *session = callingSession("query nextchild");
+    if (!session || !knownItem(*session, parent, "query nextchild")) return nullptr;
+    SceneItem *childItem = knownItem(*session, child, "query nextchild");
+    if (!childItem) return nullptr;
+    if (childItem->parent != parent) {
+        session->violation("query nextchild: " + itemIdText(child) + " is not a child of " +
+                           itemIdText(parent));
+        return nullptr;
+    }
+    ItemId result = session->scene.nextChild(parent, child);
+    query(*session, "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " +
+                        itemIdText(result));
+    return result;
+}
+
+ItemId parentItem(ItemId id) {
+    HostSession *session = callingSession("query parent");
+    if (!session) return nullptr;
+    SceneItem *item = knownItem(*session, id, "query parent");
+    if (!item) return nullptr;
+    query(*session, "parent " + itemIdText(id) + " -> " + itemIdText(item->parent));
+    return item->parent;
+}
+
+int32_t itemType(ItemId id) {
+    HostSession *session = callingSession("query type");
+    if (!session) return -1;
+    SceneItem *item = knownItem(*session, id, "query type");
+    if (!item) return -1;
+    query(*session, "type " + itemIdText(id) + " -> " + itemTypeName(item->type));
+    return item->type;
+}
+
+const char *itemName(ItemId id) {
+    HostSession *session = callingSession("query name");
+    if (!session) return nullptr;
+    SceneItem *item = knownItem(*session, id, "query name");
+    if (!item) return nullptr;
+    query(*session, "name " + itemIdText(id) + " -> " + quoteText(item->name.c_str()));
+    return item->name.c_str();
+}
+
+const char *getTag(ItemId id, int32_t index) {
+    HostSession *session = callingSession("query tag");
+    if (!session) return nullptr;
+    SceneItem *item = knownItem(*session, id, "query tag");
+    if (!item) return nullptr;
+    if (index < 1) {
+        session->violation("query tag " + itemIdText(id) + " with index " + numberText(index));
+        return nullptr;
+    }
+    const char *text = static_cast<size_t>(index) <= item->tags.size()
+                           ? item->tags[index - 1].c_str()
+                           : nullptr;
+    query(*session, "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text));
+    return text;
+}
+
+void setTag(ItemId id, int32_t index, const char *text) {
+    HostSession *session = callingSession("tag write");
+    if (!session) return;
+    SceneItem *item = knownItem(*session, id, "tag write");
+    if (!item) return;
+    session->transcript.add(LineKind::Tag, "write " + itemIdText(id) + " " + numberText(index) +
+                                               " " + quoteText(text));
+    if (!text) {
+        session->violation("tag write without a text");
+    } else if (index == 0) {
+        item->tags.push_back(text);
+    } else if (index > 0 && static_cast<size_t>(index) <= item->tags.size()) {
+        item->tags[index - 1] = text;
+    } else {
+        session->violation("tag write with index " + numberText(index) + " but " +
+                           numberText(static_cast<long long>(item->tags.size())) + " tags");
+    }
+}
+
+const char *serverName(ItemId id, const char *className, int32_t index) {
+    HostSession *session = callingSession("query server");
+    if (!session) return nullptr;
+    SceneItem *item = knownItem(*session, id, "query server");
+    if (!item) return nullptr;
+    if (!className || index < 1) {
+        session->violation("query server " + itemIdText(id) + " " + quoteText(className) +
+                           " with index " + numberText(index));
+        return nullptr;
+    }
+    const char *name = nullptr;
+    auto servers = item->servers.find(className);
+    if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
+        name = servers->second[index - 1].c_str();
+    }
+    query(*session, "server " + itemIdText(id) + " " + quoteText(className) + " " +
+                        numberText(index) + " -> " + quoteText(name));
+    return name;
+}
+
+HostItemInfo makeItemInfoTable() {
+    HostItemInfo table = {};
+    installTrapSlots(table);
+    table.first = firstItem;
+    table.next = nextItem;
+    table.firstChild = firstChild;
+    table.nextChild = nextChild;
+    table.parent = parentItem;
+    table.type = itemType;
+    table.name = itemName;
+    table.getTag = getTag;
+    table.setTag = setTag;
+    table.server = serverName;
+    return table;
+}
+
+// ---- "LW Object Info 4" ----
+
+const char *fileName(ItemId id) {
+    HostSession *session = callingSession("query file");
+    if (!session) return nullptr;
+    SceneItem *item = knownObject(*session, id, "query file");
+    if (!item) return nullptr;
+    const char *text = item->hasFile ? item->file.c_str() : nullptr;
+    query(*session, "file " + itemIdText(id) + " -> " + quoteText(text));
+    return text;
+}
+
+int32_t pointCount(ItemId id) {
+    HostSession *session = callingSession("query points");
+    if (!session) return 0;
+    SceneItem *item = knownObject(*session, id, "query points");
+    if (!item) return 0;
+    query(*session, "points " + itemIdText(id) + " -> " + numberText(item->points));
+    return item->points;
+}
+
+int32_t polygonCount(ItemId id) {
+    HostSession *session = callingSession("query polygons");
+    if (!session) return 0;
+    SceneItem *item = knownObject(*session, id, "query polygons");
+    if (!item) return 0;
+    query(*session, "polygons " + itemIdText(id) + " -> " + numberText(item->polygons));
+    return item->polygons;
+}
+
+uint32_t shadowOptions(ItemId id) {
+    HostSession *session = callingSession("query shadows");
+    if (!session) return 0;
+    SceneItem *item = knownObject(*session, id, "query shadows");
+    if (!item) return 0;
+    query(*session, "shadows " + itemIdText(id) + " -> " + numberText(item->shadows));
+    return item->shadows;
+}
+
+HostObjectInfo makeObjectInfoTable() {
+    HostObjectInfo table = {};
+    installTrapSlots(table);
+    table.fileName = fileName;
+    table.pointCount = pointCount;
+    table.polygonCount = polygonCount;
+    table.shadowOptions = shadowOptions;
+    return table;
+}
+
+HostMessages messagesTable = makeMessagesTable();
+HostItemInfo itemInfoTable = makeItemInfoTable();
+HostObjectInfo objectInfoTable = makeObjectInfoTable();
+
+// The plug-in keeps "LW Bone Info 3" and never calls it, so any distinct
+// non-null address serves.
+char boneInfoPlaceholder;
+
+}  // namespace
+
+void *sceneService(HostSession &session, const std::string &name) {
+    if (name == HostMessages::serviceName) return &messagesTable;
+    if (name == HostInterfaceInfo::serviceName) {
+        return const_cast<HostInterfaceInfo *>(session.scene.interfaceRecord());
+    }
+    if (name == HostItemInfo::serviceName) return &itemInfoTable;
+    if (name == HostBoneInfo::serviceName) return &boneInfoPlaceholder;
+    if (name == HostObjectInfo::serviceName) return &objectInfoTable;
+    return nullptr;
+}

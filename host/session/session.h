@@ -1,0 +1,57 @@
+// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+// One run of the stand-in host: the scene, the transcript, the services over
+// them and the scripted user. The host's C callbacks carry no context, so
+// they reach the session that is running through activeSession().
+#ifndef STANDIN_SESSION_H
+#define STANDIN_SESSION_H
+
+#include <deque>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "toolkits/panel_host.h"
+#include "scene/scene.h"
+#include "session/transcript.h"
+
+// Input that a scenario file or the command line gets wrong.
+class ScenarioError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class HostSession {
+public:
+    HostSession();
+    ~HostSession();
+    HostSession(const HostSession &) = delete;
+    HostSession &operator=(const HostSession &) = delete;
+
+    Scene scene;
+    Transcript transcript;
+    PanelHost panels;
+    std::set<std::string> withheldServices;
+
+    // Scripted answers to yes/no questions, taken in order; yes once used up.
+    std::deque<bool> answers;
+
+    // Host state that the "AutoConfirm" command switches.
+    bool autoConfirm = false;
+
+    // True only while the plug-in is inside its activation call; service
+    // tables used at any other time are contract violations.
+    bool activationRunning = false;
+
+    // Records a contract violation by the plug-in (it fails the scenario).
+    void violation(const std::string &what);
+};
+
+// The session whose module is loaded; null when none is.
+HostSession *activeSession();
+void setActiveSession(HostSession *session);
+
+// The global lookup handed to every activation: serves the active session's
+// tables and records each request.
+void *hostGlobalLookup(const char *serviceName, int useMode);
+
+#endif

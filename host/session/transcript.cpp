@@ -1,0 +1,88 @@
+// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+#include "session/transcript.h"
+
+#include <cstdio>
+
+namespace {
+
+struct KindName {
+    LineKind kind;
+    const char *name;
+};
+
+const KindName kindNames[] = {
+    {LineKind::Module, "module"},       {LineKind::Activate, "activate"},
+    {LineKind::Lookup, "lookup"},       {LineKind::Message, "message"},
+    {LineKind::Question, "question"},   {LineKind::Command, "command"},
+    {LineKind::Confirm, "confirm"},     {LineKind::Query, "query"},
+    {LineKind::Tag, "tag"},             {LineKind::Panel, "panel"},
+    {LineKind::Draw, "draw"},           {LineKind::Form, "form"},
+    {LineKind::User, "user"},           {LineKind::Picture, "picture"},
+    {LineKind::Violation, "violation"},
+};
+
+}  // namespace
+
+const char *lineKindName(LineKind kind) {
+    for (const KindName &entry : kindNames) {
+        if (entry.kind == kind) return entry.name;
+    }
+    return "unknown";
+}
+
+bool lineKindFromName(const std::string &name, LineKind *kind) {
+    for (const KindName &entry : kindNames) {
+        if (name == entry.name) {
+            *kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Transcript::add(LineKind kind, const std::string &rest) {
+    lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
+    if (kind == LineKind::Violation) ++violations_;
+}
+
+std::vector<std::string> Transcript::texts() const {
+    std::vector<std::string> result;
+    for (const TranscriptLine &line : lines_) result.push_back(line.text);
+    return result;
+}
+
+std::vector<std::string> Transcript::texts(const std::vector<LineKind> &kinds) const {
+    std::vector<std::string> result;
+    for (const TranscriptLine &line : lines_) {
+        for (LineKind kind : kinds) {
+            if (line.kind == kind) {
+                result.push_back(line.text);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+void Transcript::clear() {
+    lines_.clear();
+    violations_ = 0;
+}
+
+std::string quoteText(const char *text) {
+    if (!text) return "none";
+    std::string result = "\"";
+    for (const char *p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"') {
+            result += "\\\"";
+        } else if (c < 0x20 || c > 0x7e) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            result += escape;
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result + "\"";
+}

@@ -1,0 +1,208 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+// The form service: forms built from a control table, a data description
+// and hint words, preloaded, run modally by the scripted user and read back.
+#include <algorithm>
+
+#include "toolkits/panel_state.h"
+#include "session/trap_slots.h"
+
+namespace {
+
+// Tables and hint lists longer than this are taken as missing their end.
+const std::size_t longestTable = 256;
+const std::size_t longestHints = 4096;
+
+std::string formText(const FormRecord &form) { return std::to_string(form.token); }
+
+FormField *findField(FormRecord &form, std::uint32_t id) {
+    for (FormField &field : form.fields)
+        if (field.id == id) return &field;
+    return nullptr;
+}
+
+bool knownClass(const std::string &controlClass) {
+    return controlClass == "string" || controlClass == "iBoolean" || controlClass == "vButton";
+}
+
+// Reads the control table; false, with a violation, when it cannot be used.
+bool readControls(ToolkitState &state, const FormControlRow *rows, std::vector<FormField> &fields) {
+    for (std::size_t at = 0;; ++at) {
+        if (at == longestTable) return state.violation("form create: control table has no end row"), false;
+        const FormControlRow &row = rows[at];
+        if (row.id == 0 && !row.label && !row.controlClass) return true;
+        if (!row.label || !row.controlClass)
+            return state.violation("form create: control " + hexId(row.id) + " without a label or class"), false;
+        FormField field;
+        field.id = row.id;
+        field.label = row.label;
+        field.controlClass = row.controlClass;
+        if (!knownClass(field.controlClass))
+            return state.violation("form create: control " + hexId(row.id) + " of class " +
+                                   quoteText(row.controlClass) + " this host does not offer"),
+                   false;
+        for (const FormField &earlier : fields)
+            if (earlier.id == field.id) return state.violation("form create: control " + hexId(row.id) + " twice"), false;
+        fields.push_back(field);
+    }
+}
+
+FormId create(int type, const FormControlRow *controls) {
+    ToolkitState *state = enterPanelCall("form create");
+    if (!state) return nullptr;
+    if (!controls) return state->violation("form create without a control table"), nullptr;
+    std::unique_ptr<FormRecord> form(new FormRecord);
+    if (!readControls(*state, controls, form->fields)) return nullptr;
+    std::string rest = "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size());
+    if (type != FORM_TYPE_VIEW) return state->violation("form create of type " + std::to_string(type)), nullptr;
+    if (state->script.failFormCreate) {
+        state->line(LineKind::Form, "create none " + rest);
+        return nullptr;
+    }
+    form->activation = state->activation;
+    form->token = ++state->formTokens;
+    FormId handle = reinterpret_cast<FormId>(form.get());
+    state->formByHandle[handle] = form.get();
+    state->line(LineKind::Form, "create " + formText(*form) + " " + rest);
+    state->forms.push_back(std::move(form));
+    return handle;
+}
+
+const char *dataTypeFor(const FormField &field) {
+    if (field.isText()) return "string";
+    if (field.isSwitch()) return "integer";
+    return "";
+}
+
+void describe(FormId handle, const FormDataRow *data, void *getter, void *setter) {
+    ToolkitState *state = enterPanelCall("form describe");
+    if (!state) return;
+    FormRecord *form = findForm(*state, handle, "form describe");
+    if (!form) return;
+    std::string what = "form describe " + formText(*form);
+    if (!data) return state->violation(what + " without a data table");
+    std::size_t rows = 0;
+    for (; rows < longestTable; ++rows)
+        if (data[rows].id == 0 && !data[rows].name && !data[rows].dataType) break;
+    state->line(LineKind::Form, "describe " + formText(*form) + " rows " + std::to_string(rows));
+    if (rows == longestTable) return state->violation(what + ": data table has no end row");
+    if (getter || setter) state->violation(what + " with a getter or setter on a view form");
+    for (std::size_t at = 0; at < rows; ++at) {
+        const FormDataRow &row = data[at];
+        const FormField *field = findField(*form, row.id);
+        if (!field) {
+            state->violation(what + ": data " + hexId(row.id) + " has no control");
+        } else if (!row.name || !row.dataType) {
+            state->violation(what + ": data " + hexId(row.id) + " without a name or type");
+        } else if (std::string(row.dataType) != dataTypeFor(*field)) {
+            state->violation(what + ": data " + hexId(row.id) + " of type " + quoteText(row.dataType) +
+                             " for a control of class " + quoteText(field->controlClass.c_str()));
+        }
+    }
+}
+
+void checkHintIds(ToolkitState &state, FormRecord &form, const FormHints &hints, const std::string &what) {
+    for (const FormHintGroup &group : hints.groups) {
+        if (findField(form, group.id)) state.violation(what + ": group " + hexId(group.id) + " is a control's id");
+        for (std::uint32_t member : group.members)
+            if (!findField(form, member))
+                state.violation(what + ": group " + hexId(group.id) + " holds " + hexId(member) + ", no control");
+    }
+    for (const FormHintButton &button : hints.buttons) {
+        const FormField *field = findField(form, button.id);
+        if (!field || !field->isButton()) state.violation(what + ": button hint for " + hexId(button.id) + ", no button");
+    }
+}
+
+void hint(FormId handle, std::uint32_t id, const FormHint *words) {
+    ToolkitState *state = enterPanelCall("form hint");
+    if (!state) return;
+    FormRecord *form = findForm(*state, handle, "form hint");
+    if (!form) return;
+    FormHints hints = readFormHints(words, longestHints);
+    std::string title = hints.hasTitle ? quoteText(hints.titleMissing ? nullptr : hints.title.c_str()) : "none";
+    state->line(LineKind::Form, "hint " + formText(*form) + " id " + hexId(id) + " title " + title + " groups " +
+                                    std::to_string(hints.groups.size()) + " buttons " +
+                                    std::to_string(hints.buttons.size()));
+    std::string what = "form hint " + formText(*form);
+    if (!hints.fault.empty()) state->violation(what + ": " + hints.fault);
+    if (hints.hasTitle && hints.titleMissing) state->violation(what + ": title text none");
+    checkHintIds(*state, *form, hints, what);
+    if (hints.hasTitle) form->hints.title = hints.title;
+    form->hints.hasTitle = form->hints.hasTitle || hints.hasTitle;
+    form->hints.groups.insert(form->hints.groups.end(), hints.groups.begin(), hints.groups.end());
+    form->hints.buttons.insert(form->hints.buttons.end(), hints.buttons.begin(), hints.buttons.end());
+}
+
+void setValue(FormId handle, std::uint32_t id, void *value) {
+    ToolkitState *state = enterPanelCall("form set");
+    if (!state) return;
+    FormRecord *form = findForm(*state, handle, "form set");
+    if (!form) return;
+    std::string what = "form set " + formText(*form) + " " + hexId(id);
+    FormField *field = findField(*form, id);
+    if (!field) return state->violation(what + ": no such control");
+    if (field->isButton()) return state->violation(what + ": a button holds no value");
+    if (field->isText()) {
+        field->hasText = value != nullptr;
+        field->text = value ? static_cast<const char *>(value) : "";
+        state->line(LineKind::Form, "set " + formText(*form) + " " + hexId(id) + " " +
+                                        quoteText(static_cast<const char *>(value)));
+        return;
+    }
+    if (!value) return state->violation(what + " from none");
+    field->number = *static_cast<const std::int32_t *>(value);
+    state->line(LineKind::Form, "set " + formText(*form) + " " + hexId(id) + " " + std::to_string(field->number));
+}
+
+int post(FormId handle) {
+    ToolkitState *state = enterPanelCall("form post");
+    if (!state) return 0;
+    FormRecord *form = findForm(*state, handle, "form post");
+    if (!form) return 0;
+    int result = runFormUser(*state, *form);
+    if (form->alive) drawForm(*state, *form);
+    state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
+    return result;
+}
+
+void *getValue(FormId handle, std::uint32_t id) {
+    ToolkitState *state = enterPanelCall("form get");
+    if (!state) return nullptr;
+    FormRecord *form = findForm(*state, handle, "form get");
+    if (!form) return nullptr;
+    std::string what = "form get " + formText(*form) + " " + hexId(id);
+    FormField *field = findField(*form, id);
+    if (!field) return state->violation(what + ": no such control"), nullptr;
+    if (field->isButton()) return state->violation(what + ": a button holds no value"), nullptr;
+    if (field->isText()) {
+        const char *text = field->hasText ? field->text.c_str() : nullptr;
+        state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + quoteText(text));
+        return field->hasText ? &field->text[0] : nullptr;
+    }
+    state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + std::to_string(field->number));
+    return &field->number;
+}
+
+void destroy(FormId handle) {
+    ToolkitState *state = enterPanelCall("form destroy");
+    if (!state) return;
+    FormRecord *form = findForm(*state, handle, "form destroy");
+    if (!form) return;
+    state->line(LineKind::Form, "destroy " + formText(*form));
+    form->alive = false;
+}
+
+}  // namespace
+
+void installFormTable(ToolkitState &state) {
+    installTrapSlots(state.formTable);
+    state.formTable.version = 3;
+    state.formTable.drawFuncs = &state.drawTable;
+    state.formTable.create = create;
+    state.formTable.describe = describe;
+    state.formTable.hint = hint;
+    state.formTable.setValue = setValue;
+    state.formTable.post = post;
+    state.formTable.getValue = getValue;
+    state.formTable.destroy = destroy;
+}

@@ -1,0 +1,322 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+// The classic panel service: panels, their canvas controls and the scripted
+// user's part in opening, polling and closing them.
+#include "toolkits/panel_state.h"
+#include "session/trap_slots.h"
+
+namespace {
+
+std::string tokenText(const PanelRecord &panel) { return std::to_string(panel.token); }
+
+std::string controlText(const ControlRecord &control) {
+    return std::to_string(control.panel->token) + "." + std::to_string(control.number);
+}
+
+const char *panelTagName(int tag) {
+    switch (tag) {
+    case PANEL_LEFT: return "left";
+    case PANEL_TOP: return "top";
+    case PANEL_WIDTH: return "width";
+    case PANEL_HEIGHT: return "height";
+    case PANEL_DRAW_CALLBACK: return "draw";
+    case PANEL_USER_DATA: return "userdata";
+    case PANEL_KEY_CALLBACK: return "key";
+    default: return nullptr;
+    }
+}
+
+const char *givenText(const void *pointer) { return pointer ? "given" : "none"; }
+
+// Runs a draw callback of the plug-in and counts its pixels into one line.
+template <typename Call> void inCallback(ToolkitState &state, Call call) {
+    call();
+    state.flushPixels();
+}
+
+void paintControl(ToolkitState &state, ControlRecord &control, int mode) {
+    panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
+    if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData, mode); });
+}
+
+// The whole panel as the host redraws it: its own drawing, then its controls.
+void paintPanel(ToolkitState &state, PanelRecord &panel) {
+    Picture &surface = panelSurface(panel);
+    surface.fillBox(0, 0, surface.width(), surface.height(), panelBackground);
+    if (panel.draw) inCallback(state, [&] { panel.draw(reinterpret_cast<PanelId>(&panel), panel.userData, DRAW_RENDER); });
+    // By index: a callback may add controls while they are painted.
+    for (std::size_t at = 0; at < panel.controls.size() && panel.alive; ++at)
+        paintControl(state, *panel.controls[at], DRAW_RENDER);
+}
+
+PanelId create(const char *title, PanelServices *services) {
+    ToolkitState *state = enterPanelCall("panel create");
+    if (!state) return nullptr;
+    if (!title) {
+        state->violation("panel create without a title");
+        return nullptr;
+    }
+    if (services != &state->panelTable) state->violation("panel create given another table than its own");
+    int call = ++state->panelCreates;
+    if (state->script.failPanelCreate.count(call)) {
+        state->line(LineKind::Panel, "create none " + quoteText(title));
+        return nullptr;
+    }
+    std::unique_ptr<PanelRecord> panel(new PanelRecord);
+    panel->activation = state->activation;
+    panel->token = ++state->panelTokens;
+    panel->title = title;
+    panel->paint = state->script.paint;
+    PanelId handle = reinterpret_cast<PanelId>(panel.get());
+    state->panelByHandle[handle] = panel.get();
+    state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));
+    state->panels.push_back(std::move(panel));
+    return handle;
+}
+
+void destroy(PanelId handle) {
+    ToolkitState *state = enterPanelCall("panel destroy");
+    if (!state) return;
+    PanelRecord *panel = findPanel(*state, handle, "panel destroy");
+    if (!panel) return;
+    state->line(LineKind::Panel, "destroy " + tokenText(*panel));
+    panel->alive = false;
+    panel->open = false;
+}
+
+int open(PanelId handle, int flags) {
+    ToolkitState *state = enterPanelCall("panel open");
+    if (!state) return -1;
+    PanelRecord *panel = findPanel(*state, handle, "panel open");
+    if (!panel) return -1;
+    panel->open = true;
+    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> 0");
+    return 0;
+}
+
+void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
+    state.line(LineKind::User, "close panel " + tokenText(panel));
+    panel.open = false;
+}
+
+int poll(ToolkitState &state, PanelRecord &panel) {
+    int call = ++state.polls;
+    if (state.script.progressPicturesAt.count(call))
+        state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelSurface(panel)});
+    if (panel.open && state.script.progressCloseAt.count(call)) userClosesPanel(state, panel);
+    int result = panel.open ? 0 : -1;
+    state.line(LineKind::Panel, "poll " + tokenText(panel) + " -> " + std::to_string(result));
+    return result;
+}
+
+// The modal run: one redraw, the scripted keys one by one, and the user
+// closes the window when the keys have not.
+int block(ToolkitState &state, PanelRecord &panel) {
+    if (panel.open) {
+        paintPanel(state, panel);
+        std::vector<int> keys = state.aboutKeys;
+        for (int key : keys) {
+            if (!panel.open || !panel.alive) break;
+            state.line(LineKind::User, "key " + std::to_string(key));
+            if (panel.key)
+                panel.key(reinterpret_cast<PanelId>(&panel), panel.userData, static_cast<std::uint16_t>(key));
+            state.flushPixels();
+        }
+        if (panel.open && panel.alive) userClosesPanel(state, panel);
+    }
+    int result = panel.alive ? 0 : -1;
+    state.line(LineKind::Panel, "handle " + tokenText(panel) + " 3 -> " + std::to_string(result));
+    return result;
+}
+
+int handleEvents(PanelId handle, int flags) {
+    ToolkitState *state = enterPanelCall("panel handle");
+    if (!state) return -1;
+    PanelRecord *panel = findPanel(*state, handle, "panel handle");
+    if (!panel) return -1;
+    if (flags == PANEL_EVENTS_POLL) return poll(*state, *panel);
+    if (flags == PANEL_EVENTS_BLOCK) return block(*state, *panel);
+    state->violation("panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags));
+    return -1;
+}
+
+void close(PanelId handle) {
+    ToolkitState *state = enterPanelCall("panel close");
+    if (!state) return;
+    PanelRecord *panel = findPanel(*state, handle, "panel close");
+    if (!panel) return;
+    state->line(LineKind::Panel, "close " + tokenText(*panel));
+    panel->open = false;
+}
+
+int *geometryField(PanelRecord &panel, int tag) {
+    switch (tag) {
+    case PANEL_LEFT: return &panel.left;
+    case PANEL_TOP: return &panel.top;
+    case PANEL_WIDTH: return &panel.width;
+    case PANEL_HEIGHT: return &panel.height;
+    default: return nullptr;
+    }
+}
+
+void get(PanelId handle, int tag, void *value) {
+    ToolkitState *state = enterPanelCall("panel get");
+    if (!state) return;
+    PanelRecord *panel = findPanel(*state, handle, "panel get");
+    if (!panel) return;
+    std::string what = "panel get " + tokenText(*panel);
+    if (!geometryField(*panel, tag)) return state->violation(what + " of tag " + std::to_string(tag));
+    if (!value) return state->violation(what + " " + panelTagName(tag) + " into none");
+    int answer = tag == PANEL_WIDTH ? panelWidth(*panel) : tag == PANEL_HEIGHT ? panelHeight(*panel) : *geometryField(*panel, tag);
+    *static_cast<int *>(value) = answer;
+    state->line(LineKind::Panel, "get " + tokenText(*panel) + " " + panelTagName(tag) + " -> " + std::to_string(answer));
+}
+
+void set(PanelId handle, int tag, void *value) {
+    ToolkitState *state = enterPanelCall("panel set");
+    if (!state) return;
+    PanelRecord *panel = findPanel(*state, handle, "panel set");
+    if (!panel) return;
+    std::string what = "panel set " + tokenText(*panel);
+    const char *name = panelTagName(tag);
+    if (!name) return state->violation(what + " of tag " + std::to_string(tag));
+    if (int *field = geometryField(*panel, tag)) {
+        if (!value) return state->violation(what + " " + name + " from none");
+        *field = *static_cast<const int *>(value);
+        state->line(LineKind::Panel, "set " + tokenText(*panel) + " " + name + " " + std::to_string(*field));
+        return;
+    }
+    if (tag == PANEL_DRAW_CALLBACK) panel->draw = reinterpret_cast<PanelDrawCallback>(value);
+    if (tag == PANEL_KEY_CALLBACK) panel->key = reinterpret_cast<PanelKeyCallback>(value);
+    if (tag == PANEL_USER_DATA) panel->userData = value;
+    state->line(LineKind::Panel, "set " + tokenText(*panel) + " " + name + " " + givenText(value));
+}
+
+// ---- Canvas controls ----------------------------------------------------
+
+ControlRecord *findControl(ToolkitState &state, PanelControl *control, const char *what) {
+    auto found = state.controlByHandle.find(control);
+    if (found == state.controlByHandle.end()) {
+        state.violation(std::string(what) + (control ? " of a control never given out" : " of control none"));
+        return nullptr;
+    }
+    ControlRecord *record = found->second;
+    if (!findPanel(state, reinterpret_cast<PanelId>(record->panel), what)) return nullptr;
+    return record;
+}
+
+const char *controlTagName(int tag) {
+    switch (tag) {
+    case CONTROL_LEFT: return "left";
+    case CONTROL_TOP: return "top";
+    case CONTROL_WIDTH: return "width";
+    case CONTROL_HEIGHT: return "height";
+    case CONTROL_DRAW_CALLBACK: return "draw";
+    case CONTROL_EVENT_CALLBACK: return "event";
+    case CONTROL_USER_DATA: return "userdata";
+    default: return nullptr;
+    }
+}
+
+void controlDraw(PanelControl *handle, int mode) {
+    ToolkitState *state = enterPanelCall("panel canvas draw");
+    if (!state) return;
+    ControlRecord *control = findControl(*state, handle, "panel canvas draw");
+    if (!control) return;
+    state->line(LineKind::Panel, "canvas " + controlText(*control) + " draw " + std::to_string(mode));
+    if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
+}
+
+void controlGet(PanelControl *handle, int tag, ControlValue *value) {
+    ToolkitState *state = enterPanelCall("panel canvas get");
+    if (!state) return;
+    ControlRecord *control = findControl(*state, handle, "panel canvas get");
+    if (!control) return;
+    std::string what = "panel canvas get " + controlText(*control);
+    int answer = 0;
+    switch (tag) {
+    case CONTROL_LEFT: answer = control->left; break;
+    case CONTROL_TOP: answer = control->top; break;
+    case CONTROL_WIDTH: answer = control->width; break;
+    case CONTROL_HEIGHT: answer = control->height; break;
+    default: return state->violation(what + " of tag " + std::to_string(tag));
+    }
+    if (!value) return state->violation(what + " " + controlTagName(tag) + " into none");
+    if (value->type != CONTROL_VALUE_INTEGER)
+        return state->violation(what + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
+    // The host fills the whole record; the integer is only its start.
+    *value = ControlValue();
+    value->integer.type = CONTROL_VALUE_INTEGER;
+    value->integer.value = answer;
+    state->line(LineKind::Panel, "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " +
+                                     std::to_string(answer));
+}
+
+void controlSet(PanelControl *handle, int tag, ControlValue *value) {
+    ToolkitState *state = enterPanelCall("panel canvas set");
+    if (!state) return;
+    ControlRecord *control = findControl(*state, handle, "panel canvas set");
+    if (!control) return;
+    std::string what = "panel canvas set " + controlText(*control);
+    if (tag != CONTROL_DRAW_CALLBACK && tag != CONTROL_EVENT_CALLBACK && tag != CONTROL_USER_DATA)
+        return state->violation(what + " of tag " + std::to_string(tag));
+    if (!value) return state->violation(what + " " + controlTagName(tag) + " from none");
+    if (value->type != CONTROL_VALUE_INTEGER)
+        return state->violation(what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type));
+    void *pointer = value->pointer.pointer;
+    if (tag == CONTROL_DRAW_CALLBACK) control->draw = reinterpret_cast<CanvasDrawCallback>(pointer);
+    if (tag == CONTROL_EVENT_CALLBACK) control->event = reinterpret_cast<ControlEventCallback>(pointer);
+    if (tag == CONTROL_USER_DATA) control->userData = pointer;
+    state->line(LineKind::Panel, "canvas " + controlText(*control) + " set " + controlTagName(tag) + " " +
+                                     givenText(pointer));
+}
+
+PanelControl *addControl(PanelId handle, const char *className, ControlDescription *description, const char *label) {
+    ToolkitState *state = enterPanelCall("panel control");
+    if (!state) return nullptr;
+    PanelRecord *panel = findPanel(*state, handle, "panel control");
+    if (!panel) return nullptr;
+    std::string what = "panel control " + tokenText(*panel);
+    if (!className) return state->violation(what + " without a class name"), nullptr;
+    if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
+    const CanvasDescription &canvas = description->canvas;
+    state->line(LineKind::Panel, "control " + tokenText(*panel) + " " + quoteText(className) + " " +
+                                     std::to_string(canvas.type) + " " + std::to_string(canvas.width) + " " +
+                                     std::to_string(canvas.height) + " " + quoteText(label));
+    if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
+        return state->violation(what + " of a kind this host does not offer"), nullptr;
+    if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
+    std::unique_ptr<ControlRecord> control(new ControlRecord);
+    control->api.draw = controlDraw;
+    control->api.get = controlGet;
+    control->api.set = controlSet;
+    control->api.hostData = control.get();
+    control->panel = panel;
+    control->number = static_cast<int>(panel->controls.size()) + 1;
+    control->left = 10;
+    control->top = 10;
+    for (const ControlRecord *above : panel->controls) control->top += above->height + 10;
+    control->width = canvas.width;
+    control->height = canvas.height;
+    PanelControl *api = &control->api;
+    state->controlByHandle[api] = control.get();
+    panel->controls.push_back(control.get());
+    state->controls.push_back(std::move(control));
+    return api;
+}
+
+}  // namespace
+
+void installPanelTables(ToolkitState &state) {
+    installDrawTable(state);
+    installTrapSlots(state.panelTable);
+    state.panelTable.create = create;
+    state.panelTable.destroy = destroy;
+    state.panelTable.open = open;
+    state.panelTable.handleEvents = handleEvents;
+    state.panelTable.close = close;
+    state.panelTable.get = get;
+    state.panelTable.set = set;
+    state.panelTable.addControl = addControl;
+    state.panelTable.drawFuncs = &state.drawTable;
+    state.panelTable.globalFunction = hostGlobalLookup;
+}

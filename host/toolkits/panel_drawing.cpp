@@ -1,0 +1,145 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+// The drawing functions of the classic panels: each draws into the panel's
+// picture; pixel calls are counted instead of written one line each.
+#include <algorithm>
+
+#include "toolkits/panel_state.h"
+#include "session/trap_slots.h"
+
+const Rgb panelBackground = {128, 128, 132};
+
+bool paletteColour(int index, Rgb *colour) {
+    switch (index) {
+    case COLOUR_BLACK_TEXT: *colour = {0, 0, 0}; return true;
+    case COLOUR_STATUS_TEXT: *colour = {255, 255, 255}; return true;
+    case COLOUR_YELLOW_TEXT: *colour = {255, 224, 0}; return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+const int largestPicture = 4096;
+
+int autoWidth(const PanelRecord &panel) {
+    int right = 80;
+    for (const ControlRecord *control : panel.controls) right = std::max(right, control->left + control->width);
+    return right + 10;
+}
+
+int autoHeight(const PanelRecord &panel) {
+    int bottom = 30;
+    for (const ControlRecord *control : panel.controls) bottom = std::max(bottom, control->top + control->height);
+    return bottom + 10;
+}
+
+bool colourInRange(ToolkitState &state, const char *what, int red, int green, int blue) {
+    auto fine = [](int component) { return component >= 0 && component <= 255; };
+    if (fine(red) && fine(green) && fine(blue)) return true;
+    state.violation(std::string(what) + " colour " + std::to_string(red) + " " + std::to_string(green) + " " +
+                    std::to_string(blue) + " outside 0 to 255");
+    return false;
+}
+
+Rgb rgb(int red, int green, int blue) {
+    return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
+}
+
+void drawPixel(PanelId panel, int red, int green, int blue, int x, int y) {
+    ToolkitState *state = enterPixelCall();
+    if (!state) return;
+    // Looked up quietly while the panel is good, so that only faults cost a line.
+    auto found = state->panelByHandle.find(panel);
+    PanelRecord *record = found == state->panelByHandle.end() ? nullptr : found->second;
+    if (!record || !record->alive || record->activation != state->activation) {
+        state->flushPixels();
+        findPanel(*state, panel, "draw pixel");
+        return;
+    }
+    if (!colourInRange(*state, "draw pixel", red, green, blue)) return;
+    ++record->pendingPixels;
+    panelSurface(*record).setPixel(x, y, rgb(red, green, blue));
+}
+
+void drawBox(PanelId panel, int red, int green, int blue, int x, int y, int width, int height) {
+    ToolkitState *state = enterPanelCall("draw box");
+    if (!state) return;
+    PanelRecord *record = findPanel(*state, panel, "draw box");
+    if (!record) return;
+    state->line(LineKind::Draw, "box " + std::to_string(record->token) + " " + std::to_string(red) + " " +
+                                    std::to_string(green) + " " + std::to_string(blue) + " " + std::to_string(x) +
+                                    " " + std::to_string(y) + " " + std::to_string(width) + " " +
+                                    std::to_string(height));
+    if (!colourInRange(*state, "draw box", red, green, blue)) return;
+    panelSurface(*record).fillBox(x, y, width, height, rgb(red, green, blue));
+}
+
+int textWidth(PanelId panel, const char *text) {
+    ToolkitState *state = enterPanelCall("draw textwidth");
+    if (!state) return 0;
+    PanelRecord *record = findPanel(*state, panel, "draw textwidth");
+    if (!record) return 0;
+    if (!text) {
+        state->violation("draw textwidth " + std::to_string(record->token) + " of text none");
+        return 0;
+    }
+    int width = state->textFont().textWidth(text);
+    state->line(LineKind::Draw, "textwidth " + std::to_string(record->token) + " " + quoteText(text) + " -> " +
+                                    std::to_string(width));
+    return width;
+}
+
+void drawText(PanelId panel, const char *text, int colour, int x, int y) {
+    ToolkitState *state = enterPanelCall("draw text");
+    if (!state) return;
+    PanelRecord *record = findPanel(*state, panel, "draw text");
+    if (!record) return;
+    std::string token = std::to_string(record->token);
+    state->line(LineKind::Draw, "text " + token + " " + std::to_string(colour) + " " + std::to_string(x) + " " +
+                                    std::to_string(y) + " " + quoteText(text));
+    Rgb shade{};
+    if (!paletteColour(colour, &shade)) {
+        state->violation("draw text " + token + " in colour " + std::to_string(colour) + ", not a text colour");
+        return;
+    }
+    if (!text) {
+        state->violation("draw text " + token + " of text none");
+        return;
+    }
+    if (record->paint) state->textFont().drawText(panelSurface(*record), text, x, y, shade);
+}
+
+const DisplayMetrics *displayMetrics() {
+    ToolkitState *state = enterPanelCall("draw metrics");
+    if (!state) return nullptr;
+    state->line(LineKind::Draw, "metrics -> " + std::to_string(state->metrics.screenWidth) + " " +
+                                    std::to_string(state->metrics.screenHeight) + " " +
+                                    std::to_string(state->metrics.textHeight));
+    return &state->metrics;
+}
+
+}  // namespace
+
+int panelWidth(const PanelRecord &panel) { return panel.width >= 0 ? panel.width : autoWidth(panel); }
+
+int panelHeight(const PanelRecord &panel) { return panel.height >= 0 ? panel.height : autoHeight(panel); }
+
+Picture &panelSurface(PanelRecord &panel) {
+    static Picture scratch(1, 1, panelBackground);
+    if (!panel.paint) return scratch;
+    int width = std::min(std::max(panelWidth(panel), 1), largestPicture);
+    int height = std::min(std::max(panelHeight(panel), 1), largestPicture);
+    if (panel.picture.width() != width || panel.picture.height() != height)
+        panel.picture = Picture(width, height, panelBackground);
+    panel.drawn = true;
+    return panel.picture;
+}
+
+void installDrawTable(ToolkitState &state) {
+    installTrapSlots(state.drawTable);
+    state.drawTable.drawPixel = drawPixel;
+    state.drawTable.drawBox = drawBox;
+    state.drawTable.textWidth = textWidth;
+    state.drawTable.drawText = drawText;
+    state.drawTable.displayMetrics = displayMetrics;
+}

@@ -1,0 +1,40 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+// The stand-in's side of the two panel toolkits: classic panels drawn into
+// pictures, the form toolkit, and the scripted user's part in both.
+#ifndef STANDIN_PANEL_HOST_H
+#define STANDIN_PANEL_HOST_H
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+class HostSession;
+
+class PanelHost {
+public:
+    explicit PanelHost(HostSession &session);
+    ~PanelHost();
+
+    // Reads the panel part of one activation of a scenario: the scripted
+    // user's form, progress and About actions, the display metrics and the
+    // picture moments. Throws ScenarioError on input it cannot use.
+    void configure(const nlohmann::json &activation);
+
+    // The table registered under "LWPanelServices" or "LWXPanel", else null.
+    void *service(const std::string &name);
+
+    // Called when an activation has returned: panels and forms still alive
+    // are contract violations; their tables stop working.
+    void endActivation();
+
+    // Writes a PNG of every panel as the user last saw it, and of the named
+    // moments, into the folder; records a picture line for each.
+    void writePictures(const std::string &folder, const std::string &prefix);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+#endif

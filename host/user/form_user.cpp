@@ -1,0 +1,83 @@
+// Part of the stand-in host's user/: the scripted user who answers forms and panels.
+// The scripted user inside a form's modal run: changes values, presses
+// buttons and accepts or cancels, in the order the scenario gives.
+#include "toolkits/panel_state.h"
+
+namespace {
+
+FormField *fieldByLabel(FormRecord &form, const std::string &label) {
+    for (FormField &field : form.fields)
+        if (field.label == label) return &field;
+    return nullptr;
+}
+
+const FormHintButton *buttonOf(const FormRecord &form, std::uint32_t id) {
+    const FormHintButton *found = nullptr;
+    for (const FormHintButton &button : form.hints.buttons)
+        if (button.id == id) found = &button;  // a later hint replaces an earlier one
+    return found;
+}
+
+void setField(ToolkitState &state, FormField &field, const FormAction &action) {
+    std::string label = quoteText(field.label.c_str());
+    if (action.isText != field.isText() || field.isButton()) {
+        state.violation("scenario sets " + label + " to a value of the wrong kind");
+        return;
+    }
+    if (action.isText) {
+        field.hasText = true;
+        field.text = action.text;
+        state.line(LineKind::User, "set " + label + " " + quoteText(action.text.c_str()));
+    } else {
+        field.number = action.number;
+        state.line(LineKind::User, "set " + label + " " + std::to_string(action.number));
+    }
+}
+
+void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAction &action) {
+    state.line(LineKind::User, "press " + quoteText(field.label.c_str()));
+    if (!field.isButton()) return state.violation("scenario presses " + quoteText(field.label.c_str()) + ", no button");
+    const FormHintButton *button = buttonOf(form, field.id);
+    if (!button || !button->callback) return;
+    state.aboutKeys = action.aboutKeys;
+    button->callback(reinterpret_cast<FormId>(&form), static_cast<int>(field.id));
+    state.aboutKeys.clear();
+    state.flushPixels();
+}
+
+}  // namespace
+
+int runFormUser(ToolkitState &state, FormRecord &form) {
+    form.shown = true;
+    if (!state.script.hasFormActions) {
+        state.line(LineKind::User, "accept");
+        return 1;
+    }
+    while (state.nextFormAction < state.script.formActions.size() && form.alive) {
+        const FormAction action = state.script.formActions[state.nextFormAction++];
+        if (action.kind == FormAction::Kind::Accept) return state.line(LineKind::User, "accept"), 1;
+        if (action.kind == FormAction::Kind::Cancel) return state.line(LineKind::User, "cancel"), 0;
+        FormField *field = fieldByLabel(form, action.control);
+        if (!field) {
+            state.violation("scenario names " + quoteText(action.control.c_str()) + ", no control of form " +
+                            std::to_string(form.token));
+            continue;
+        }
+        if (action.kind == FormAction::Kind::Press) {
+            press(state, form, *field, action);
+        } else if (action.kind == FormAction::Kind::Clear) {
+            if (!field->isText()) {
+                state.violation("scenario clears " + quoteText(field->label.c_str()) + ", no text");
+                continue;
+            }
+            field->hasText = false;
+            field->text.clear();
+            state.line(LineKind::User, "clear " + quoteText(field->label.c_str()));
+        } else {
+            setField(state, *field, action);
+        }
+    }
+    if (!form.alive) return 0;
+    state.line(LineKind::User, "accept");
+    return 1;
+}

@@ -1,0 +1,40 @@
+// Part of the stand-in host's user/: the scripted user who answers forms and panels.
+// The panel part of one activation of a scenario: what the scripted user does
+// with forms, the progress panel and the About panel, the display the panels
+// are shown on, and the moments whose pictures are kept.
+#ifndef STANDIN_PANEL_SCRIPT_H
+#define STANDIN_PANEL_SCRIPT_H
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct FormAction {
+    enum class Kind { Set, SetRaw, Clear, Press, Accept, Cancel };
+    Kind kind = Kind::Accept;
+    std::string control;        // the control's label (set, setRaw, clear, press)
+    bool isText = false;        // set: a text rather than a number
+    std::string text;
+    int number = 0;
+    std::vector<int> aboutKeys; // press: keys given to the About panel it opens
+};
+
+struct PanelScript {
+    std::set<int> failPanelCreate;   // n-th create calls of the activation that give none
+    bool failFormCreate = false;
+    bool hasFormActions = false;
+    std::vector<FormAction> formActions;
+    std::set<int> progressCloseAt;   // one-shot polls at which the user closes the panel
+    int textHeight = 14;
+    int screenWidth = 1280;
+    int screenHeight = 1024;
+    bool paint = true;               // false: layout and lines only, no pixels (fast scale runs)
+    std::set<int> progressPicturesAt;
+};
+
+// Throws ScenarioError on keys or values it does not know.
+PanelScript readPanelScript(const nlohmann::json &activation);
+
+#endif
