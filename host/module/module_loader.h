@@ -21,14 +21,35 @@ public:
 extern const char *const serverHostClass;
 extern const char *const serverName;
 
+// The memory a loaded module (or program) occupies. Everything its
+// descriptor points at must lie inside, so that a malformed module is
+// refused with a reason instead of followed into garbage.
+class ModuleImage {
+public:
+    // The image that holds the address; throws LoadError when none does.
+    static ModuleImage containing(const void *address);
+
+    bool holds(const void *start, size_t size) const;
+    // A text that starts inside and ends inside, within a sane length.
+    bool holdsText(const char *text) const;
+
+private:
+    uintptr_t begin_ = 0;
+    uintptr_t end_ = 0;
+};
+
 // Throws LoadError unless the sync word, interface version and machine code
-// are the ones this host knows.
-void checkDescriptor(const ModuleDescriptor &descriptor);
+// are the ones this host knows and its pointers lie inside the image.
+void checkDescriptor(const ModuleDescriptor &descriptor, const ModuleImage &image);
 
 // The server record of that class and name, case ignored; null when the
-// table has none.
-const ServerRecord *findServer(const ModuleDescriptor &descriptor, const char *hostClass,
-                               const char *name);
+// table has none. Throws LoadError for a list that leaves the image or has
+// no end within a bound.
+const ServerRecord *findServer(const ModuleDescriptor &descriptor, const ModuleImage &image,
+                               const char *hostClass, const char *name);
+
+// Throws LoadError for a tag list that leaves the image or has no end.
+void checkTags(const ServerRecord &server, const ModuleImage &image);
 
 // The file name without folder and extension, the same on every platform.
 std::string moduleBaseName(const std::string &path);

@@ -1,10 +1,13 @@
 // Part of the stand-in host's module/: loading the plug-in's module file and calling into it.
 #include "module/platform_library.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <link.h>
 #endif
 
 namespace {
@@ -46,6 +49,21 @@ void *findLibrarySymbol(void *library, const char *name) {
 
 void closeLibrary(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
+bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
+    HMODULE module = nullptr;
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<const char *>(address), &module)) {
+        return false;
+    }
+    // The image's size stands in its own PE header.
+    const unsigned char *base = reinterpret_cast<const unsigned char *>(module);
+    const IMAGE_DOS_HEADER *dos = reinterpret_cast<const IMAGE_DOS_HEADER *>(base);
+    const IMAGE_NT_HEADERS *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
+    *begin = reinterpret_cast<uintptr_t>(base);
+    *end = *begin + nt->OptionalHeader.SizeOfImage;
+    return true;
+}
+
 const char *moduleFileExtension() { return ".p"; }
 
 #else
@@ -62,6 +80,42 @@ void *openLibrary(const std::string &path, std::string *error) {
 void *findLibrarySymbol(void *library, const char *name) { return dlsym(library, name); }
 
 void closeLibrary(void *library) { dlclose(library); }
+
+namespace {
+
+struct ImageSearch {
+    uintptr_t address;
+    uintptr_t begin;
+    uintptr_t end;
+    bool found;
+};
+
+int findImage(struct dl_phdr_info *info, size_t, void *data) {
+    ImageSearch *search = static_cast<ImageSearch *>(data);
+    uintptr_t low = UINTPTR_MAX, high = 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD) continue;
+        uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+        low = std::min(low, start);
+        high = std::max(high, static_cast<uintptr_t>(start + segment.p_memsz));
+    }
+    if (search->address < low || search->address >= high) return 0;
+    search->begin = low;
+    search->end = high;
+    search->found = true;
+    return 1;
+}
+
+}  // namespace
+
+bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
+    ImageSearch search = {reinterpret_cast<uintptr_t>(address), 0, 0, false};
+    dl_iterate_phdr(findImage, &search);
+    *begin = search.begin;
+    *end = search.end;
+    return search.found;
+}
 
 const char *moduleFileExtension() { return ".so"; }
 

@@ -4,6 +4,7 @@
 #ifndef STANDIN_PLATFORM_LIBRARY_H
 #define STANDIN_PLATFORM_LIBRARY_H
 
+#include <cstdint>
 #include <string>
 
 // Opens the library at path; null on failure, with the system's reason in
@@ -11,6 +12,10 @@
 void *openLibrary(const std::string &path, std::string *error);
 void *findLibrarySymbol(void *library, const char *name);
 void closeLibrary(void *library);
+
+// The address range [*begin, *end) of the loaded library or program that
+// holds the address; false when none does.
+bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end);
 
 // The extension of a module file on this platform: ".so" or ".p".
 const char *moduleFileExtension();

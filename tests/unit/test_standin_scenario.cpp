@@ -136,9 +136,10 @@ const ServerRecord sampleServers[] = {
 TEST(StandinModuleLoader, DescriptorWordsAndServerAreChecked) {
     ModuleDescriptor good = {MODULE_SYNC_WORD, MODULE_INTERFACE_VERSION, MODULE_MACHINE_CODE,
                              moduleStartup,    moduleShutdown,           sampleServers};
-    EXPECT_NO_THROW(checkDescriptor(good));
-    EXPECT_EQ(findServer(good, serverHostClass, serverName), &sampleServers[1]);
-    EXPECT_EQ(findServer(good, "ImageFilterHandler", serverName), nullptr);
+    ModuleImage image = ModuleImage::containing(sampleServers);
+    EXPECT_NO_THROW(checkDescriptor(good, image));
+    EXPECT_EQ(findServer(good, image, serverHostClass, serverName), &sampleServers[1]);
+    EXPECT_EQ(findServer(good, image, "ImageFilterHandler", serverName), nullptr);
 
     struct Case {
         uint32_t ModuleDescriptor::*field;
@@ -154,7 +155,7 @@ TEST(StandinModuleLoader, DescriptorWordsAndServerAreChecked) {
         ModuleDescriptor bad = good;
         bad.*c.field = c.value;
         try {
-            checkDescriptor(bad);
+            checkDescriptor(bad, image);
             ADD_FAILURE() << c.error;
         } catch (const LoadError &error) {
             EXPECT_NE(std::string(error.what()).find(c.error), std::string::npos) << error.what();
@@ -162,7 +163,43 @@ TEST(StandinModuleLoader, DescriptorWordsAndServerAreChecked) {
     }
     ModuleDescriptor noServers = good;
     noServers.serverTable = &sampleServers[2];
-    EXPECT_EQ(findServer(noServers, serverHostClass, serverName), nullptr);
+    EXPECT_EQ(findServer(noServers, image, serverHostClass, serverName), nullptr);
+}
+
+// Lists that a malformed module might hand over: no end, or pointers that
+// lead out of the module.
+ServerRecord unendedServers[300];
+ServerTag unendedTags[300];
+const ServerRecord strayServers[] = {
+    {"LayoutGeneric", reinterpret_cast<const char *>(16), ActivateGeneric, nullptr},
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+TEST(StandinModuleLoader, ListsThatLeaveTheModuleOrNeverEndAreRefused) {
+    for (ServerRecord &record : unendedServers) record = {"LayoutGeneric", "Other", ActivateGeneric, nullptr};
+    for (ServerTag &tag : unendedTags) tag = {"Vacuize", SERVER_TAG_BUTTON_NAME};
+    ModuleImage image = ModuleImage::containing(unendedServers);
+    ModuleDescriptor descriptor = {MODULE_SYNC_WORD, MODULE_INTERFACE_VERSION, MODULE_MACHINE_CODE,
+                                   moduleStartup,    moduleShutdown,           unendedServers};
+    auto refusal = [&](auto check) -> std::string {
+        try {
+            check();
+        } catch (const LoadError &error) {
+            return error.what();
+        }
+        return "accepted";
+    };
+    EXPECT_EQ(refusal([&] { findServer(descriptor, image, serverHostClass, serverName); }),
+              "module's server list has no end within 256 records");
+    descriptor.serverTable = strayServers;
+    EXPECT_EQ(refusal([&] { findServer(descriptor, image, serverHostClass, serverName); }),
+              "module's server record 1 points outside the module");
+    descriptor.serverTable = reinterpret_cast<const ServerRecord *>(16);
+    EXPECT_EQ(refusal([&] { checkDescriptor(descriptor, image); }), "module's server table lies outside the module");
+    ServerRecord tagged = {"LayoutGeneric", "KX-R_Vacuize", ActivateGeneric, unendedTags};
+    EXPECT_EQ(refusal([&] { checkTags(tagged, image); }), "module's tag list has no end within 256 tags");
+    unendedTags[3].tagText = reinterpret_cast<const char *>(16);
+    EXPECT_EQ(refusal([&] { checkTags(tagged, image); }), "module's server tag 4 points outside the module");
 }
 
 TEST(StandinModuleLoader, RefusesModuleFilesWithAWrongSyncWordOrWithoutTheServer) {
