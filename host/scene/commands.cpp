@@ -98,12 +98,23 @@ std::string toggleShadow(HostSession &session, const ParsedCommand &command, uin
     return "";
 }
 
+// Removes the bone and every bone below it through bones; other items below
+// move up. Without recursion, so that a long bone chain needs no deep stack:
+// each bone goes after the bones below it, and each removal puts its
+// children where it was, so what remains is in the same order as after a
+// post-order removal.
 void removeBoneTree(Scene &scene, ItemId bone) {
-    std::vector<ItemId> children = scene.find(bone)->children;
-    for (ItemId child : children) {
-        if (scene.find(child)->type == ITEM_BONE) removeBoneTree(scene, child);
+    std::vector<ItemId> bones;
+    std::vector<ItemId> pending = {bone};
+    while (!pending.empty()) {
+        ItemId next = pending.back();
+        pending.pop_back();
+        bones.push_back(next);
+        for (ItemId child : scene.find(next)->children) {
+            if (scene.find(child)->type == ITEM_BONE) pending.push_back(child);
+        }
     }
-    scene.removeItem(bone);
+    for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
 }
 
 std::string clearAllBones(HostSession &session, const ParsedCommand &command) {

@@ -2,6 +2,8 @@
 // (leaving the scene as it was) and how the channel records each text.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -150,6 +152,42 @@ TEST_F(StandinCommandsTest, ShadowCommandsToggleTheirBitOnEachSelectedItem) {
     EXPECT_EQ(lamp->shadows, 5u);
     EXPECT_EQ(run("SelfShadow"), "");
     EXPECT_EQ(cube->shadows, 3u);
+}
+
+// A long bone chain is cleared on a small stack: the removal does not
+// recurse with the chain's depth.
+TEST(StandinCommands, ClearAllBonesOfALongChainNeedsNoDeepStack) {
+    HostSession session;
+    SceneItem &object = session.scene.addItem(ITEM_OBJECT, "Rig");
+    ItemId above = object.id;
+    for (int i = 0; i < 20000; ++i) {
+        SceneItem &bone = session.scene.addItem(ITEM_BONE, "Bone" + std::to_string(i));
+        session.scene.setParent(bone, above);
+        above = bone.id;
+    }
+    SceneItem &tip = session.scene.addItem(ITEM_OBJECT, "Tip");
+    session.scene.setParent(tip, above);
+    session.scene.setSelection({object.id});
+    session.autoConfirm = true;
+    struct Job {
+        HostSession *session;
+        std::string result;
+    } job = {&session, "not run"};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 256 * 1024);
+    pthread_t thread;
+    auto clear = [](void *data) -> void * {
+        Job *clearing = static_cast<Job *>(data);
+        clearing->result = executeCommand(*clearing->session, "ClearAllBones");
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, clear, &job), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    EXPECT_EQ(job.result, "");
+    EXPECT_EQ(tip.parent, object.id);
+    EXPECT_EQ(session.scene.dump().size(), 3u);  // the object, the tip and the selection
 }
 
 TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowIt) {
