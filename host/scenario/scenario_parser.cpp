@@ -292,10 +292,19 @@ Scenario readScenarioFile(const std::string &path) {
     std::stringstream text;
     text << file.rdbuf();
     json document;
+    // No scenario nests deeply; refusing it while parsing keeps every later
+    // walk over the document shallow.
+    const int deepestNesting = 64;
+    auto shallow = [](int depth, json::parse_event_t, json &) {
+        if (depth > deepestNesting) throw ScenarioError("nested deeper than " + std::to_string(deepestNesting) + " levels");
+        return true;
+    };
     try {
-        document = json::parse(text.str());
+        document = json::parse(text.str(), shallow);
     } catch (const json::exception &error) {
         throw ScenarioError(path + ": not valid JSON: " + error.what());
+    } catch (const ScenarioError &error) {
+        throw ScenarioError(path + ": " + error.what());
     }
     try {
         return parseScenario(document);

@@ -348,6 +348,14 @@ TEST(StandinScenarioRun, BadFilesFailWithTheirReason) {
     ASSERT_EQ(outcome.report.size(), 1u);
     EXPECT_NE(outcome.report[0].find("not valid JSON"), std::string::npos);
 
+    // Nesting deep enough to overflow a recursive walk is refused on reading.
+    outcome = runScenarioFile(writeFile("standin_deep.json", "{\"description\": " + std::string(100000, '[') +
+                                                               std::string(100000, ']') + "}"),
+                              options);
+    EXPECT_FALSE(outcome.passed);
+    ASSERT_EQ(outcome.report.size(), 1u);
+    EXPECT_NE(outcome.report[0].find("nested deeper than 64 levels"), std::string::npos) << outcome.report[0];
+
     options.modulePath = writeFile("standin_text_module.so", "text");
     outcome = runScenarioFile(writeFile("standin_ok.json", "{}"), options);
     EXPECT_FALSE(outcome.passed);
