@@ -34,8 +34,8 @@ struct ScenarioExpectation {
     int result = 0;
     bool hasKinds = false;
     std::vector<LineKind> kinds;
-    // Patterns (ECMAScript regular expressions) of transcript lines left out
-    // of the comparison, for lines that change from build to build.
+    // Globs (see line_pattern.h) of whole transcript lines left out of the
+    // comparison, for lines that change from build to build.
     std::vector<std::string> ignore;
     bool hasTranscript = false;
     std::vector<std::string> transcript;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <sstream>
 
 #include "panels/panel_api.h"
+#include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 
@@ -186,12 +186,13 @@ ScenarioExpectation parseExpectation(const json &value, const std::string &where
         expect.ignore = textList(value["ignore"], where + ".ignore");
         for (const std::string &pattern : expect.ignore) {
             try {
-                std::regex check(pattern);
-            } catch (const std::regex_error &) {
-                fail(where + ".ignore", "not a regular expression: \"" + pattern + "\"");
+                LinePattern check(pattern);
+            } catch (const ScenarioError &error) {
+                fail(where + ".ignore", error.what());
             }
         }
     }
+
     if (value.contains("transcript")) {
         expect.hasTranscript = true;
         expect.transcript = textList(value["transcript"], where + ".transcript");

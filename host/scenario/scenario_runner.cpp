@@ -1,10 +1,10 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
 #include <map>
 #include <memory>
-#include <regex>
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
+#include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 
@@ -146,13 +146,13 @@ void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     }
     if (expect.hasTranscript) {
         std::vector<std::string> actual;
-        std::vector<std::regex> ignored(expect.ignore.begin(), expect.ignore.end());
+        std::vector<LinePattern> ignored(expect.ignore.begin(), expect.ignore.end());
         const std::vector<TranscriptLine> &lines = session_.transcript.lines();
         for (size_t i = firstLine; i < lines.size(); ++i) {
             bool wanted = !expect.hasKinds;
             for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
-            for (const std::regex &pattern : ignored) {
-                wanted = wanted && !std::regex_search(lines[i].text, pattern);
+            for (const LinePattern &pattern : ignored) {
+                wanted = wanted && !pattern.matches(lines[i].text);
             }
             if (wanted) actual.push_back(lines[i].text);
         }

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 #include "shell/activation.h"
@@ -32,7 +33,7 @@ ScenarioOutcome run(const json &document) {
 TEST(StandinScenarioIgnore, MatchingLinesAreLeftOutAfterTheKindFilter) {
     ScenarioOutcome outcome = run(emptySelection(json::parse(R"js({
         "kinds": ["lookup", "message"],
-        "ignore": ["^lookup \"(?!LW Item)", "Vacuize Error: At least"],
+        "ignore": ["lookup \"{Info,LW Interface,LW Bone,LW Object,LWPanel,LWXPanel}*", "*Vacuize Error: At least*"],
         "transcript": ["lookup \"LW Item Info 3\" given"]})js")));
     EXPECT_TRUE(outcome.passed);
 }
@@ -40,7 +41,7 @@ TEST(StandinScenarioIgnore, MatchingLinesAreLeftOutAfterTheKindFilter) {
 TEST(StandinScenarioIgnore, LinesNotMatchedStillFailTheComparison) {
     ScenarioOutcome outcome = run(emptySelection(json::parse(R"({
         "kinds": ["message", "activate"],
-        "ignore": ["^activate "],
+        "ignore": ["activate *"],
         "transcript": []})")));
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.report,
@@ -49,8 +50,50 @@ TEST(StandinScenarioIgnore, LinesNotMatchedStillFailTheComparison) {
 }
 
 TEST(StandinScenarioIgnore, ABadPatternIsAScenarioError) {
-    EXPECT_THROW(parseScenario(emptySelection(json::parse(R"js({"ignore": ["(unclosed"]})js"))), ScenarioError);
+    for (const char *bad : {"[unclosed", "{unclosed", "a}b", "{a,{b}}", "[z-a]", "ends\\"}) {
+        json expect = {{"ignore", {bad}}};
+        EXPECT_THROW(parseScenario(emptySelection(expect)), ScenarioError) << bad;
+    }
     EXPECT_THROW(parseScenario(emptySelection(json::parse(R"({"ignore": [3]})"))), ScenarioError);
+}
+
+TEST(StandinLinePattern, GlobsMatchWholeLines) {
+    struct Case {
+        const char *pattern;
+        const char *line;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"query *", "query name 1001 -> \"Cube\"", true},
+        {"query *", "xquery name", false},
+        {"query", "query name", false},
+        {"*Vacuize*", "message error \"Vacuize Error\" none", true},
+        {"draw {textwidth,box} *", "draw box 1 0 0 0 1 1 2 2", true},
+        {"draw {textwidth,box} *", "draw text 1 4139 1 1 \"x\"", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"[A-Z][a-z][a-z] [0-9]", "Dec 2", true},
+        {"[!0-9]*", "7 up", false},
+        {"[!0-9]*", "up 7", true},
+        {"\\*", "*", true},
+        {"\\*", "x", false},
+        {"a\\{b\\}", "a{b}", true},
+        {"{,x}y", "y", true},
+        {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+        {"", "", true},
+        {"*", "", true},
+    };
+    for (const Case &c : cases) EXPECT_EQ(LinePattern(c.pattern).matches(c.line), c.matches) << c.pattern << " / " << c.line;
+}
+
+TEST(StandinLinePattern, HugeLinesAndPatternsNeitherOverflowNorBlowUp) {
+    std::string line(1000000, 'a');
+    EXPECT_FALSE(LinePattern("*a*a*a*a*a*a*a*a*b").matches(line));
+    EXPECT_TRUE(LinePattern("*a*a*a*a*a*a*a*a*").matches(line));
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += "*?";
+    EXPECT_TRUE(LinePattern(deep).matches(line));
+    EXPECT_THROW(LinePattern("{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}"), ScenarioError);
 }
 
 }  // namespace
