@@ -128,7 +128,7 @@ PanelHost::PanelHost(HostSession &session) : state_(new State(session)) { regist
 
 PanelHost::~PanelHost() { registry().erase(this); }
 
-void PanelHost::configure(const nlohmann::json &activation) {
+void PanelHost::configure(const nlohmann::ordered_json &activation) {
     state_->script = readPanelScript(activation);
     ToolkitState &state = *state_;
     ++state.activation;
@@ -138,11 +138,14 @@ void PanelHost::configure(const nlohmann::json &activation) {
     state.polls = 0;
     state.nextFormAction = 0;
     state.aboutKeys.clear();
+    state.scenarioErrors.clear();
     state.metrics = DisplayMetrics();
     state.metrics.screenWidth = state.script.screenWidth;
     state.metrics.screenHeight = state.script.screenHeight;
     state.metrics.textHeight = state.script.textHeight;
 }
+
+const std::vector<std::string> &PanelHost::scenarioErrors() const { return state_->scenarioErrors; }
 
 void *PanelHost::service(const std::string &name) {
     if (name == "LWPanelServices") return &state_->panelTable;

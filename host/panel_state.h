@@ -88,6 +88,9 @@ struct ToolkitState {
     int polls = 0;
     std::size_t nextFormAction = 0;
     std::vector<int> aboutKeys;  // keys for the About panel of the press under way
+    // What the scenario asked for that the panels cannot do (a label no
+    // control has): the scenario's fault, not the plug-in's.
+    std::vector<std::string> scenarioErrors;
 
     std::vector<std::unique_ptr<PanelRecord>> panels;
     std::vector<std::unique_ptr<ControlRecord>> controls;

@@ -4,6 +4,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -16,6 +17,11 @@ std::string explicitPath(const std::string &path) {
     if (path.find('/') == std::string::npos) return "./" + path;
 #endif
     return path;
+}
+
+std::string folderOf(const std::string &path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace
@@ -47,6 +53,12 @@ void closeLibrary(void *library) { FreeLibrary(static_cast<HMODULE>(library)); }
 
 const char *moduleFileExtension() { return ".p"; }
 
+std::string programFolder() {
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return length == 0 || length == sizeof path ? "." : folderOf(std::string(path, length));
+}
+
 #else
 
 void *openLibrary(const std::string &path, std::string *error) {
@@ -63,5 +75,11 @@ void *findLibrarySymbol(void *library, const char *name) { return dlsym(library,
 void closeLibrary(void *library) { dlclose(library); }
 
 const char *moduleFileExtension() { return ".so"; }
+
+std::string programFolder() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "." : folderOf(std::string(path, length));
+}
 
 #endif

@@ -1,5 +1,5 @@
 // The one platform-specific part of the stand-in: opening a library file,
-// finding a symbol in it and closing it.
+// finding a symbol in it and closing it, and where the program lives.
 #ifndef STANDIN_PLATFORM_LIBRARY_H
 #define STANDIN_PLATFORM_LIBRARY_H
 
@@ -13,5 +13,8 @@ void closeLibrary(void *library);
 
 // The extension of a module file on this platform: ".so" or ".p".
 const char *moduleFileExtension();
+
+// The folder of the running program's file; "." when the system cannot say.
+std::string programFolder();
 
 #endif

@@ -5,10 +5,11 @@
 #include <regex>
 #include <sstream>
 
+#include "panel_script.h"
 #include "scenario.h"
 #include "session.h"
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -21,6 +22,12 @@ const std::set<std::string> expectKeys = {"result", "kinds", "ignore", "transcri
 const std::set<std::string> knownServices = {
     "Info Messages 2",  "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
     "LW Object Info 4", "LWPanelServices",     "LWXPanel"};
+
+template <typename Texts> std::string quotedList(const Texts &texts) {
+    std::string list;
+    for (const std::string &text : texts) list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    return list;
+}
 
 [[noreturn]] void fail(const std::string &where, const std::string &what) {
     throw ScenarioError(where + ": " + what);
@@ -123,7 +130,8 @@ std::vector<LineKind> kindList(const json &value, const std::string &where) {
     std::vector<std::string> names = textList(value, where);
     for (const std::string &name : names) {
         LineKind kind;
-        if (!lineKindFromName(name, &kind)) fail(where, "unknown line kind \"" + name + "\"");
+        if (!lineKindFromName(name, &kind))
+            fail(where, "unknown line kind \"" + name + "\"; the kinds are " + quotedList(lineKindNames()));
         kinds.push_back(kind);
     }
     return kinds;
@@ -184,7 +192,8 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
     }
     if (value.contains("withhold")) {
         for (const std::string &service : textList(value["withhold"], where + ".withhold")) {
-            if (!knownServices.count(service)) fail(where + ".withhold", "unknown service \"" + service + "\"");
+            if (!knownServices.count(service))
+                fail(where + ".withhold", "unknown service \"" + service + "\"; the services are " + quotedList(knownServices));
             activation.withhold.insert(service);
         }
     }
@@ -197,6 +206,13 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
     }
     if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
     if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
+    // The panel part is read again when the activation starts; reading it
+    // here finds its faults before any activation runs.
+    try {
+        readPanelScript(value);
+    } catch (const ScenarioError &error) {
+        fail(where, error.what());
+    }
     return activation;
 }
 
@@ -242,17 +258,20 @@ Scenario parseScenario(const json &document) {
     return scenario;
 }
 
-Scenario readScenarioFile(const std::string &path) {
+json readScenarioDocument(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ScenarioError(path + ": cannot be read");
     std::stringstream text;
     text << file.rdbuf();
-    json document;
     try {
-        document = json::parse(text.str());
+        return json::parse(text.str());
     } catch (const json::exception &error) {
         throw ScenarioError(path + ": not valid JSON: " + error.what());
     }
+}
+
+Scenario readScenarioFile(const std::string &path) {
+    json document = readScenarioDocument(path);
     try {
         return parseScenario(document);
     } catch (const ScenarioError &error) {
