@@ -22,3 +22,6 @@ endforeach()
 target_compile_definitions(vacuize_tests PRIVATE
   BROKEN_SYNC_MODULE_PATH="$<TARGET_FILE:broken_sync_module>"
   SERVERLESS_MODULE_PATH="$<TARGET_FILE:serverless_module>")
+
+# The README's pictures are what the demo draws now (built apart, with a fixed date).
+add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check)

@@ -196,9 +196,10 @@ void PanelHost::writePictures(const std::string &folder, const std::string &pref
         state.line(LineKind::Picture, quoteText(file.c_str()));
     };
     for (; state.panelsWritten < state.panels.size(); ++state.panelsWritten) {
-        const PanelRecord &panel = *state.panels[state.panelsWritten];
+        PanelRecord &panel = *state.panels[state.panelsWritten];
         if (panel.drawn)
-            save(panel.activation, "panel" + std::to_string(panel.token) + "-" + slug(panel.title), panel.picture);
+            save(panel.activation, "panel" + std::to_string(panel.token) + "-" + slug(panel.title),
+                 panelWindow(state, panel));
     }
     for (; state.formsWritten < state.forms.size(); ++state.formsWritten) {
         const FormRecord &form = *state.forms[state.formsWritten];

@@ -136,6 +136,9 @@ int panelHeight(const PanelRecord &panel);
 // The panel's picture at its current size, started afresh when the size changed.
 Picture &panelSurface(PanelRecord &panel);
 
+// The panel as the user sees it: its picture in a window with its title.
+Picture panelWindow(ToolkitState &state, PanelRecord &panel);
+
 // Host palette colours for text; false for an index the host does not have.
 bool paletteColour(int index, Rgb *colour);
 extern const Rgb panelBackground;
