@@ -17,7 +17,7 @@ add_library(standin_core STATIC ${VACUIZE_STANDIN_SOURCES} ${VACUIZE_GENERATED}/
 # Debian's header-only libraries, copied so that the cross build sees them
 # without the rest of the native /usr/include.
 set(VACUIZE_SYSTEM_HEADERS ${PROJECT_BINARY_DIR}/system-headers)
-file(COPY /usr/include/nlohmann DESTINATION ${VACUIZE_SYSTEM_HEADERS})
+file(COPY /usr/include/nlohmann /usr/include/CLI DESTINATION ${VACUIZE_SYSTEM_HEADERS})
 file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
   DESTINATION ${VACUIZE_SYSTEM_HEADERS}/stb)
 
@@ -32,6 +32,9 @@ endif()
 add_executable(standin ${PROJECT_SOURCE_DIR}/host/cli/main.cpp)
 target_link_libraries(standin PRIVATE standin_core)
 target_compile_options(standin PRIVATE -Wall -Wextra)
+if(PROJECT_VERSION)
+  target_compile_definitions(standin PRIVATE VACUIZE_VERSION="${PROJECT_VERSION}")
+endif()
 if(WIN32)
   # The host's main thread has 1 MiB of stack; the plug-in must live with it.
   target_link_options(standin PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--stack,1048576)

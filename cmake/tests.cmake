@@ -5,8 +5,9 @@ target_link_libraries(vacuize_tests PRIVATE vacuize_core standin_core GTest::gte
 target_compile_options(vacuize_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(vacuize_tests PRIVATE
   VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-  VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
-add_dependencies(vacuize_tests vacuize_module)
+  VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>"
+  STANDIN_PATH="$<TARGET_FILE:standin>")
+add_dependencies(vacuize_tests vacuize_module standin)
 
 # Modules the loader must refuse.
 add_library(broken_sync_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
@@ -22,3 +23,6 @@ endforeach()
 target_compile_definitions(vacuize_tests PRIVATE
   BROKEN_SYNC_MODULE_PATH="$<TARGET_FILE:broken_sync_module>"
   SERVERLESS_MODULE_PATH="$<TARGET_FILE:serverless_module>")
+
+# The README's pictures are what the demo draws now (built apart, with a fixed date).
+add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check)

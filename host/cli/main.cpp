@@ -1,67 +1,28 @@
 // Part of the stand-in host's cli/: the standin command line.
-// standin: runs scenario files against the plug-in module and says which
-// hold.
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
+// standin: the stand-in host's command line. Each sub-command is added by
+// its own file; this one only puts them together.
+#include <CLI/CLI.hpp>
 
-#include "module/platform_library.h"
-#include "scenario/scenario.h"
+#include "cli/run_command.h"
 
-namespace {
-
-const char usage[] = "usage: standin run [--print] [--module PATH] [--pictures DIR] FILE...\n";
-
-std::string programFolder(const char *argument0) {
-    std::string path = argument0 ? argument0 : "";
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-struct CommandLine {
-    RunOptions options;
-    std::vector<std::string> files;
-};
-
-bool parseCommandLine(int argc, char **argv, CommandLine *line) {
-    if (argc < 2 || std::string(argv[1]) != "run") return false;
-    line->options.modulePath = programFolder(argv[0]) + "/vacuize" + moduleFileExtension();
-    for (int i = 2; i < argc; ++i) {
-        std::string argument = argv[i];
-        if (argument == "--print") {
-            line->options.print = true;
-        } else if (argument == "--module" || argument == "--pictures") {
-            if (++i == argc) return false;
-            (argument == "--module" ? line->options.modulePath : line->options.picturesFolder) = argv[i];
-        } else if (argument.rfind("--", 0) == 0) {
-            return false;
-        } else {
-            line->files.push_back(argument);
-        }
-    }
-    return !line->files.empty();
-}
-
-}  // namespace
+#ifndef VACUIZE_VERSION
+#define VACUIZE_VERSION "1.0.0"
+#endif
 
 int main(int argc, char **argv) {
-    CommandLine line;
-    if (!parseCommandLine(argc, argv, &line)) {
-        std::fputs(usage, stderr);
-        return 2;
+    CLI::App app("Stand-in LightWave Layout host for the Vacuize plug-in", "standin");
+    // One help shows every sub-command with all of its options.
+    app.set_help_flag();
+    app.set_help_all_flag("-h,--help", "Print this help, every sub-command and option included, and exit");
+    app.set_version_flag("--version", "standin " VACUIZE_VERSION);
+    app.require_subcommand(0, 1);
+    int exitCode = 0;
+    addRunCommand(app, &exitCode);
+    try {
+        app.parse(argc, argv);
+        if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
+    } catch (const CLI::ParseError &error) {
+        return app.exit(error);
     }
-    if (!line.options.picturesFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(line.options.picturesFolder, error);
-    }
-    int passed = 0, failed = 0;
-    for (const std::string &file : line.files) {
-        ScenarioOutcome outcome = runScenarioFile(file, line.options);
-        std::printf("%s %s\n", outcome.passed ? "PASS" : "FAIL", scenarioName(file).c_str());
-        for (const std::string &text : outcome.report) std::printf("    %s\n", text.c_str());
-        ++(outcome.passed ? passed : failed);
-    }
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return exitCode;
 }

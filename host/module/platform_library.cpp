@@ -8,6 +8,7 @@
 #else
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -20,6 +21,11 @@ std::string explicitPath(const std::string &path) {
     if (path.find('/') == std::string::npos) return "./" + path;
 #endif
     return path;
+}
+
+std::string folderOf(const std::string &path) {
+    std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace
@@ -65,6 +71,12 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 }
 
 const char *moduleFileExtension() { return ".p"; }
+
+std::string programFolder() {
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return length == 0 || length == sizeof path ? "." : folderOf(std::string(path, length));
+}
 
 #else
 
@@ -118,5 +130,11 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 }
 
 const char *moduleFileExtension() { return ".so"; }
+
+std::string programFolder() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "." : folderOf(std::string(path, length));
+}
 
 #endif

@@ -1,6 +1,6 @@
 // Part of the stand-in host's module/: loading the plug-in's module file and calling into it.
 // The one platform-specific part of the stand-in: opening a library file,
-// finding a symbol in it and closing it.
+// finding a symbol in it and closing it, and where the program lives.
 #ifndef STANDIN_PLATFORM_LIBRARY_H
 #define STANDIN_PLATFORM_LIBRARY_H
 
@@ -19,5 +19,8 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end);
 
 // The extension of a module file on this platform: ".so" or ".p".
 const char *moduleFileExtension();
+
+// The folder of the running program's file; "." when the system cannot say.
+std::string programFolder();
 
 #endif

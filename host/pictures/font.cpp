@@ -62,15 +62,24 @@ int PanelFont::textWidth(const std::string &text) {
     return width;
 }
 
-void PanelFont::drawText(Picture &picture, const std::string &text, int x, int y, Rgb colour) {
-    int pen = x;
+void PanelFont::drawText(Picture &picture, const std::string &text, int x, int y, Rgb colour, const Box &clip) {
+    long long pen = x;
     int baseline = y + ascentPixels_;
     for (unsigned char character : text) {
+        // Well past the clip box's right edge nothing more shows.
+        if (pen - pixelHeight_ >= static_cast<long long>(clip.left) + clip.width) break;
         const Glyph &shape = glyph(character);
-        for (int row = 0; row < shape.height; ++row)
-            for (int column = 0; column < shape.width; ++column)
-                picture.blendPixel(pen + shape.left + column, baseline + shape.top + row, colour,
-                                   shape.coverage[static_cast<std::size_t>(row) * shape.width + column]);
+        for (int row = 0; row < shape.height; ++row) {
+            for (int column = 0; column < shape.width; ++column) {
+                int px = static_cast<int>(pen) + shape.left + column, py = baseline + shape.top + row;
+                if (!clip.contains(px, py)) continue;
+                picture.blendPixel(px, py, colour, shape.coverage[static_cast<std::size_t>(row) * shape.width + column]);
+            }
+        }
         pen += shape.advance;
     }
+}
+
+void PanelFont::drawText(Picture &picture, const std::string &text, int x, int y, Rgb colour) {
+    drawText(picture, text, x, y, colour, Box{0, 0, picture.width(), picture.height()});
 }

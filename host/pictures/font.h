@@ -26,7 +26,8 @@ public:
     // code point of the same value (so 169 is the copyright sign).
     int textWidth(const std::string &text);
 
-    // Draws the text with its line's top at y.
+    // Draws the text with its line's top at y, inside the clip box only.
+    void drawText(Picture &picture, const std::string &text, int x, int y, Rgb colour, const Box &clip);
     void drawText(Picture &picture, const std::string &text, int x, int y, Rgb colour);
 
 private:

@@ -50,6 +50,11 @@ void Picture::blendPixel(int x, int y, Rgb colour, int coverage) {
                     mix(under.blue, colour.blue, coverage)});
 }
 
+void Picture::place(const Picture &other, int x, int y) {
+    for (int row = 0; row < other.height(); ++row)
+        for (int column = 0; column < other.width(); ++column) setPixel(x + column, y + row, other.pixel(column, row));
+}
+
 Rgb Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0};
     std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 3;

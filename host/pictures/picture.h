@@ -14,6 +14,12 @@ struct Rgb {
     bool operator!=(const Rgb &other) const { return !(*this == other); }
 };
 
+// A rectangle of pixels: left and top edge, width and height.
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool contains(int x, int y) const { return x >= left && y >= top && x - left < width && y - top < height; }
+};
+
 class Picture {
 public:
     Picture() = default;
@@ -28,6 +34,9 @@ public:
     void fillBox(int x, int y, int width, int height, Rgb colour);
     // Mixes the colour in with a coverage of 0 (nothing) to 255 (all).
     void blendPixel(int x, int y, Rgb colour, int coverage);
+
+    // Copies the other picture in with its top left corner at (x, y).
+    void place(const Picture &other, int x, int y);
 
     Rgb pixel(int x, int y) const;
     const std::vector<std::uint8_t> &bytes() const { return bytes_; }

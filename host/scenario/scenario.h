@@ -50,7 +50,7 @@ struct ScenarioActivation {
     bool hasSelection = false;  // without one, the selection stays as it is
     std::vector<std::string> selection;
     std::deque<bool> answers;
-    nlohmann::json panelPart;  // the whole activation object, for the panels
+    nlohmann::ordered_json panelPart;  // the whole activation object, for the panels
     ScenarioExpectation expect;
 };
 
@@ -60,8 +60,11 @@ struct Scenario {
     std::vector<ScenarioActivation> activations;
 };
 
-// Checks the document strictly; throws ScenarioError naming the bad key.
-Scenario parseScenario(const nlohmann::json &document);
+// Checks the whole document strictly, the panel part of every activation
+// included, before anything runs; throws ScenarioError naming the bad key.
+// Keys keep the order they are written in.
+Scenario parseScenario(const nlohmann::ordered_json &document);
+nlohmann::ordered_json readScenarioDocument(const std::string &path);
 Scenario readScenarioFile(const std::string &path);
 
 // The scenario's name: its file name without folder and ".json".
@@ -74,11 +77,23 @@ struct RunOptions {
     ActivateFunction inProcess = nullptr;
     bool print = false;
     std::string picturesFolder;  // empty: no pictures
+    // Only observe: the expectations are not compared (for writing them).
+    bool observeOnly = false;
+};
+
+// What one activation showed, in the shape its expectation takes: the
+// transcript filtered by the expectation's kinds and ignore patterns.
+struct ObservedActivation {
+    int result = 0;
+    std::vector<std::string> transcript;
+    std::vector<std::string> scene;
 };
 
 struct ScenarioOutcome {
     bool passed = false;
+    bool updated = false;  // the file's expectations were rewritten
     std::vector<std::string> report;  // what went wrong, and --print output
+    std::vector<ObservedActivation> observed;
 };
 
 // Runs the scenario; a bad scenario or module is a failed outcome whose
@@ -86,6 +101,16 @@ struct ScenarioOutcome {
 ScenarioOutcome runScenario(const Scenario &scenario, const std::string &name,
                             const RunOptions &options);
 ScenarioOutcome runScenarioFile(const std::string &path, const RunOptions &options);
+
+// Runs the scenario and writes what each activation showed into its
+// "expect" (result, transcript and scene), keeping the kinds and ignore
+// filters; the file is rewritten only when that changes it. A run with an
+// error or a contract violation is a failure and leaves the file alone.
+ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &options);
+void writeExpectations(nlohmann::ordered_json &document, const std::vector<ObservedActivation> &observed);
+// The scenario as its files are laid out: two-blank indents, and objects and
+// lists that fit on one line kept on one line.
+std::string scenarioText(const nlohmann::ordered_json &document);
 
 // Expected against actual lines, unified-diff-like: "- " only expected,
 // "+ " only actual, "  " both; long runs of equal lines are shortened.

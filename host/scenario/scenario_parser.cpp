@@ -9,8 +9,9 @@
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
+#include "user/panel_script.h"
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 namespace {
 
@@ -24,6 +25,12 @@ const std::set<std::string> knownServices = {
     HostMessages::serviceName,   HostInterfaceInfo::serviceName, HostItemInfo::serviceName,
     HostBoneInfo::serviceName,   HostObjectInfo::serviceName,    PanelServices::serviceName,
     FormServices::serviceName};
+
+template <typename Texts> std::string quotedList(const Texts &texts) {
+    std::string list;
+    for (const std::string &text : texts) list += (list.empty() ? "\"" : ", \"") + text + "\"";
+    return list;
+}
 
 [[noreturn]] void fail(const std::string &where, const std::string &what) {
     throw ScenarioError(where + ": " + what);
@@ -165,7 +172,8 @@ std::vector<LineKind> kindList(const json &value, const std::string &where) {
     std::vector<std::string> names = textList(value, where);
     for (const std::string &name : names) {
         LineKind kind;
-        if (!lineKindFromName(name, &kind)) fail(where, "unknown line kind \"" + name + "\"");
+        if (!lineKindFromName(name, &kind))
+            fail(where, "unknown line kind \"" + name + "\"; the kinds are " + quotedList(lineKindNames()));
         kinds.push_back(kind);
     }
     return kinds;
@@ -227,7 +235,8 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
     }
     if (value.contains("withhold")) {
         for (const std::string &service : textList(value["withhold"], where + ".withhold")) {
-            if (!knownServices.count(service)) fail(where + ".withhold", "unknown service \"" + service + "\"");
+            if (!knownServices.count(service))
+                fail(where + ".withhold", "unknown service \"" + service + "\"; the services are " + quotedList(knownServices));
             activation.withhold.insert(service);
         }
     }
@@ -240,6 +249,13 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
     }
     if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
     if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
+    // The panel part is read again when the activation starts; reading it
+    // here finds its faults before any activation runs.
+    try {
+        readPanelScript(value);
+    } catch (const ScenarioError &error) {
+        fail(where, error.what());
+    }
     return activation;
 }
 
@@ -287,7 +303,7 @@ Scenario parseScenario(const json &document) {
     return scenario;
 }
 
-Scenario readScenarioFile(const std::string &path) {
+json readScenarioDocument(const std::string &path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ScenarioError(path + ": cannot be read");
     std::stringstream text;
@@ -307,6 +323,11 @@ Scenario readScenarioFile(const std::string &path) {
     } catch (const ScenarioError &error) {
         throw ScenarioError(path + ": " + error.what());
     }
+    return document;
+}
+
+Scenario readScenarioFile(const std::string &path) {
+    json document = readScenarioDocument(path);
     try {
         return parseScenario(document);
     } catch (const ScenarioError &error) {

@@ -48,6 +48,21 @@ std::map<std::string, ItemId> buildScene(Scene &scene, const std::vector<Scenari
     return ids;
 }
 
+// The activation's lines as its expectation compares them: of its kinds
+// only, when it names kinds, and without the lines its patterns match.
+std::vector<std::string> comparedLines(const ScenarioExpectation &expect, const std::vector<TranscriptLine> &lines,
+                                       size_t first, size_t end) {
+    std::vector<std::string> kept;
+    std::vector<LinePattern> ignored(expect.ignore.begin(), expect.ignore.end());
+    for (size_t i = first; i < end; ++i) {
+        bool wanted = !expect.hasKinds;
+        for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
+        for (const LinePattern &pattern : ignored) wanted = wanted && !pattern.matches(lines[i].text);
+        if (wanted) kept.push_back(lines[i].text);
+    }
+    return kept;
+}
+
 void appendLines(std::vector<std::string> &report, const std::string &title,
                  const std::vector<std::string> &lines) {
     report.push_back(title);
@@ -66,6 +81,7 @@ private:
     void runActivation(size_t index);
     void check(size_t index, size_t firstLine, int result);
     void selectItems(const ScenarioActivation &activation);
+    void printTranscript();
 
     const Scenario &scenario_;
     std::string name_;
@@ -75,6 +91,9 @@ private:
     std::unique_ptr<LoadedModule> module_;
     std::map<std::string, ItemId> ids_;
     ScenarioOutcome outcome_;
+    // Each activation's first line and the line after its last, so that
+    // --print shows the module's own lines apart.
+    std::vector<std::pair<size_t, size_t>> activationLines_;
 };
 
 ScenarioOutcome ScenarioRun::run() {
@@ -95,10 +114,26 @@ ScenarioOutcome ScenarioRun::run() {
         appendLines(outcome_.report, "violations:", violations);
     }
     if (options_.print) {
-        appendLines(outcome_.report, "transcript:", session_.transcript.texts());
+        printTranscript();
         appendLines(outcome_.report, "scene after:", session_.scene.dump());
     }
     return outcome_;
+}
+
+void ScenarioRun::printTranscript() {
+    std::vector<std::string> texts = session_.transcript.texts();
+    auto module = [&](size_t from, size_t to) {
+        if (from < to) appendLines(outcome_.report, "module:", {texts.begin() + from, texts.begin() + to});
+    };
+    size_t at = 0;
+    for (size_t index = 0; index < activationLines_.size(); ++index) {
+        auto range = activationLines_[index];
+        module(at, range.first);
+        appendLines(outcome_.report, "activation " + std::to_string(index + 1) + ":",
+                    {texts.begin() + range.first, texts.begin() + range.second});
+        at = range.second;
+    }
+    module(at, texts.size());
 }
 
 void ScenarioRun::loadModule() {
@@ -130,6 +165,11 @@ void ScenarioRun::runActivation(size_t index) {
     size_t firstLine = session_.transcript.lines().size();
     int result = module_ ? module_->activate(activation.version)
                          : activateInProcess(session_, options_.inProcess, activation.version);
+    activationLines_.push_back({firstLine, session_.transcript.lines().size()});
+    for (const std::string &error : session_.panels.scenarioErrors()) {
+        outcome_.passed = false;
+        outcome_.report.push_back("error: activation " + std::to_string(index + 1) + ": " + error);
+    }
     check(index, firstLine, result);
     if (!options_.picturesFolder.empty()) {
         session_.panels.writePictures(options_.picturesFolder, name_ + "-" + std::to_string(index + 1));
@@ -138,37 +178,27 @@ void ScenarioRun::runActivation(size_t index) {
 
 void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     const ScenarioExpectation &expect = scenario_.activations[index].expect;
+    const std::vector<TranscriptLine> &lines = session_.transcript.lines();
+    ObservedActivation observed;
+    observed.result = result;
+    observed.transcript = comparedLines(expect, lines, firstLine, lines.size());
+    observed.scene = session_.scene.dump();
+    outcome_.observed.push_back(observed);
+    if (options_.observeOnly) return;
     std::string where = "activation " + std::to_string(index + 1);
     if (expect.hasResult && expect.result != result) {
         outcome_.passed = false;
         outcome_.report.push_back(where + ": result " + std::to_string(result) + ", expected " +
                                   std::to_string(expect.result));
     }
-    if (expect.hasTranscript) {
-        std::vector<std::string> actual;
-        std::vector<LinePattern> ignored(expect.ignore.begin(), expect.ignore.end());
-        const std::vector<TranscriptLine> &lines = session_.transcript.lines();
-        for (size_t i = firstLine; i < lines.size(); ++i) {
-            bool wanted = !expect.hasKinds;
-            for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
-            for (const LinePattern &pattern : ignored) {
-                wanted = wanted && !pattern.matches(lines[i].text);
-            }
-            if (wanted) actual.push_back(lines[i].text);
-        }
-        if (actual != expect.transcript) {
-            outcome_.passed = false;
-            appendLines(outcome_.report, where + " transcript (- expected, + actual):",
-                        lineDiff(expect.transcript, actual));
-        }
+    if (expect.hasTranscript && observed.transcript != expect.transcript) {
+        outcome_.passed = false;
+        appendLines(outcome_.report, where + " transcript (- expected, + actual):",
+                    lineDiff(expect.transcript, observed.transcript));
     }
-    if (expect.hasScene) {
-        std::vector<std::string> actual = session_.scene.dump();
-        if (actual != expect.scene) {
-            outcome_.passed = false;
-            appendLines(outcome_.report, where + " scene (- expected, + actual):",
-                        lineDiff(expect.scene, actual));
-        }
+    if (expect.hasScene && observed.scene != expect.scene) {
+        outcome_.passed = false;
+        appendLines(outcome_.report, where + " scene (- expected, + actual):", lineDiff(expect.scene, observed.scene));
     }
 }
 

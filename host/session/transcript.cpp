@@ -40,6 +40,12 @@ bool lineKindFromName(const std::string &name, LineKind *kind) {
     return false;
 }
 
+std::vector<std::string> lineKindNames() {
+    std::vector<std::string> names;
+    for (const KindName &entry : kindNames) names.push_back(entry.name);
+    return names;
+}
+
 void Transcript::add(LineKind kind, const std::string &rest) {
     lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
     if (kind == LineKind::Violation) ++violations_;

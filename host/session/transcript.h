@@ -29,6 +29,8 @@ enum class LineKind {
 
 const char *lineKindName(LineKind kind);
 bool lineKindFromName(const std::string &name, LineKind *kind);
+// Every kind's name, in the order above.
+std::vector<std::string> lineKindNames();
 
 struct TranscriptLine {
     LineKind kind;

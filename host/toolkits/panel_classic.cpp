@@ -101,7 +101,7 @@ void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
 int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.polls;
     if (state.script.progressPicturesAt.count(call))
-        state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelSurface(panel)});
+        state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelWindow(state, panel)});
     if (panel.open && state.script.progressCloseAt.count(call)) userClosesPanel(state, panel);
     int result = panel.open ? 0 : -1;
     state.line(LineKind::Panel, "poll " + tokenText(panel) + " -> " + std::to_string(result));

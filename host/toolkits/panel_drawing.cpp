@@ -5,6 +5,8 @@
 
 #include "toolkits/panel_state.h"
 #include "session/trap_slots.h"
+#include "toolkits/panel_state.h"
+#include "pictures/window_picture.h"
 
 const Rgb panelBackground = {128, 128, 132};
 
@@ -74,6 +76,16 @@ void drawBox(PanelId panel, int red, int green, int blue, int x, int y, int widt
     panelSurface(*record).fillBox(x, y, width, height, rgb(red, green, blue));
 }
 
+// A text that starts in a canvas is cut at the canvas's edges, as the host
+// draws it; elsewhere it is cut at the panel's.
+Box textClip(const PanelRecord &panel, const Picture &surface, int x, int y) {
+    for (const ControlRecord *control : panel.controls) {
+        Box canvas{control->left, control->top, control->width, control->height};
+        if (canvas.contains(x, y)) return canvas;
+    }
+    return Box{0, 0, surface.width(), surface.height()};
+}
+
 int textWidth(PanelId panel, const char *text) {
     ToolkitState *state = enterPanelCall("draw textwidth");
     if (!state) return 0;
@@ -106,7 +118,9 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
         state->violation("draw text " + token + " of text none");
         return;
     }
-    if (record->paint) state->textFont().drawText(panelSurface(*record), text, x, y, shade);
+    if (!record->paint) return;
+    Picture &surface = panelSurface(*record);
+    state->textFont().drawText(surface, text, x, y, shade, textClip(*record, surface, x, y));
 }
 
 const DisplayMetrics *displayMetrics() {
@@ -133,6 +147,11 @@ Picture &panelSurface(PanelRecord &panel) {
         panel.picture = Picture(width, height, panelBackground);
     panel.drawn = true;
     return panel.picture;
+}
+
+Picture panelWindow(ToolkitState &state, PanelRecord &panel) {
+    const Picture &content = panel.drawn ? panel.picture : panelSurface(panel);
+    return windowPicture(panel.title, content, state.textFont());
 }
 
 void installDrawTable(ToolkitState &state) {

@@ -129,7 +129,7 @@ PanelHost::PanelHost(HostSession &session) : state_(new State(session)) { regist
 
 PanelHost::~PanelHost() { registry().erase(this); }
 
-void PanelHost::configure(const nlohmann::json &activation) {
+void PanelHost::configure(const nlohmann::ordered_json &activation) {
     state_->script = readPanelScript(activation);
     ToolkitState &state = *state_;
     ++state.activation;
@@ -139,6 +139,7 @@ void PanelHost::configure(const nlohmann::json &activation) {
     state.polls = 0;
     state.nextFormAction = 0;
     state.aboutKeys.clear();
+    state.scenarioErrors.clear();
     state.metrics = DisplayMetrics();
     state.metrics.screenWidth = state.script.screenWidth;
     state.metrics.screenHeight = state.script.screenHeight;
@@ -149,6 +150,8 @@ void PanelHost::configure(const nlohmann::json &activation) {
     state.metrics.textHeight = state.script.textHeight;
     state.metrics.textAscent = state.script.textHeight * 3 / 4;
 }
+
+const std::vector<std::string> &PanelHost::scenarioErrors() const { return state_->scenarioErrors; }
 
 void *PanelHost::service(const std::string &name) {
     if (name == PanelServices::serviceName) return &state_->panelTable;
@@ -199,9 +202,10 @@ void PanelHost::writePictures(const std::string &folder, const std::string &pref
         state.line(LineKind::Picture, quoteText(file.c_str()));
     };
     for (; state.panelsWritten < state.panels.size(); ++state.panelsWritten) {
-        const PanelRecord &panel = *state.panels[state.panelsWritten];
+        PanelRecord &panel = *state.panels[state.panelsWritten];
         if (panel.drawn)
-            save(panel.activation, "panel" + std::to_string(panel.token) + "-" + slug(panel.title), panel.picture);
+            save(panel.activation, "panel" + std::to_string(panel.token) + "-" + slug(panel.title),
+                 panelWindow(state, panel));
     }
     for (; state.formsWritten < state.forms.size(); ++state.formsWritten) {
         const FormRecord &form = *state.forms[state.formsWritten];

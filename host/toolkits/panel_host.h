@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +20,7 @@ public:
     // Reads the panel part of one activation of a scenario: the scripted
     // user's form, progress and About actions, the display metrics and the
     // picture moments. Throws ScenarioError on input it cannot use.
-    void configure(const nlohmann::json &activation);
+    void configure(const nlohmann::ordered_json &activation);
 
     // The table registered under "LWPanelServices" or "LWXPanel", else null.
     void *service(const std::string &name);
@@ -27,6 +28,10 @@ public:
     // Called when an activation has returned: panels and forms still alive
     // are contract violations; their tables stop working.
     void endActivation();
+
+    // What the scripted user was asked to do and could not, since the
+    // activation began; each fails the scenario.
+    const std::vector<std::string> &scenarioErrors() const;
 
     // Writes a PNG of every panel as the user last saw it, and of the named
     // moments, into the folder; records a picture line for each.

@@ -90,6 +90,9 @@ struct ToolkitState {
     int polls = 0;
     std::size_t nextFormAction = 0;
     std::vector<int> aboutKeys;  // keys for the About panel of the press under way
+    // What the scenario asked for that the panels cannot do (a label no
+    // control has): the scenario's fault, not the plug-in's.
+    std::vector<std::string> scenarioErrors;
 
     std::vector<std::unique_ptr<PanelRecord>> panels;
     std::vector<std::unique_ptr<ControlRecord>> controls;
@@ -134,6 +137,9 @@ int panelWidth(const PanelRecord &panel);
 int panelHeight(const PanelRecord &panel);
 // The panel's picture at its current size, started afresh when the size changed.
 Picture &panelSurface(PanelRecord &panel);
+
+// The panel as the user sees it: its picture in a window with its title.
+Picture panelWindow(ToolkitState &state, PanelRecord &panel);
 
 // Host palette colours for text; false for an index the host does not have.
 bool paletteColour(int index, Rgb *colour);

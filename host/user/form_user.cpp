@@ -11,6 +11,13 @@ FormField *fieldByLabel(FormRecord &form, const std::string &label) {
     return nullptr;
 }
 
+void unknownLabel(ToolkitState &state, const FormRecord &form, const std::string &label) {
+    std::string labels;
+    for (const FormField &field : form.fields) labels += (labels.empty() ? "" : ", ") + quoteText(field.label.c_str());
+    state.scenarioErrors.push_back("the form has no control " + quoteText(label.c_str()) + "; its labels are " +
+                                   labels);
+}
+
 const FormHintButton *buttonOf(const FormRecord &form, std::uint32_t id) {
     const FormHintButton *found = nullptr;
     for (const FormHintButton &button : form.hints.buttons)
@@ -21,7 +28,7 @@ const FormHintButton *buttonOf(const FormRecord &form, std::uint32_t id) {
 void setField(ToolkitState &state, FormField &field, const FormAction &action) {
     std::string label = quoteText(field.label.c_str());
     if (action.isText != field.isText() || field.isButton()) {
-        state.violation("scenario sets " + label + " to a value of the wrong kind");
+        state.scenarioErrors.push_back("the scenario sets " + label + " to a value of the wrong kind");
         return;
     }
     if (action.isText) {
@@ -36,7 +43,8 @@ void setField(ToolkitState &state, FormField &field, const FormAction &action) {
 
 void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAction &action) {
     state.line(LineKind::User, "press " + quoteText(field.label.c_str()));
-    if (!field.isButton()) return state.violation("scenario presses " + quoteText(field.label.c_str()) + ", no button");
+    if (!field.isButton())
+        return state.scenarioErrors.push_back("the scenario presses " + quoteText(field.label.c_str()) + ", no button");
     const FormHintButton *button = buttonOf(form, field.id);
     if (!button || !button->callback) return;
     state.aboutKeys = action.aboutKeys;
@@ -59,15 +67,14 @@ int runFormUser(ToolkitState &state, FormRecord &form) {
         if (action.kind == FormAction::Kind::Cancel) return state.line(LineKind::User, "cancel"), 0;
         FormField *field = fieldByLabel(form, action.control);
         if (!field) {
-            state.violation("scenario names " + quoteText(action.control.c_str()) + ", no control of form " +
-                            std::to_string(form.token));
+            unknownLabel(state, form, action.control);
             continue;
         }
         if (action.kind == FormAction::Kind::Press) {
             press(state, form, *field, action);
         } else if (action.kind == FormAction::Kind::Clear) {
             if (!field->isText()) {
-                state.violation("scenario clears " + quoteText(field->label.c_str()) + ", no text");
+                state.scenarioErrors.push_back("the scenario clears " + quoteText(field->label.c_str()) + ", no text");
                 continue;
             }
             field->hasText = false;

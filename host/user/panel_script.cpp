@@ -7,7 +7,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 void onlyKeys(const json &object, const char *where, std::initializer_list<const char *> known) {
     if (!object.is_object()) throw ScenarioError(std::string("\"") + where + "\" must be an object");

@@ -35,6 +35,6 @@ struct PanelScript {
 };
 
 // Throws ScenarioError on keys or values it does not know.
-PanelScript readPanelScript(const nlohmann::json &activation);
+PanelScript readPanelScript(const nlohmann::ordered_json &activation);
 
 #endif

@@ -26,7 +26,20 @@ TEST_F(StandinPanelsTest, BoxAndTextAppearInThePanelPicture) {
     panels->destroy(panel);
     end();
     EXPECT_EQ(writePictures("t"), std::vector<std::string>{"picture \"t-panel1-draw-test.png\""});
-    LoadedPicture shown = picture("t-panel1-draw-test.png");
+    // The window: a frame two pixels wide, and a title bar as high as the
+    // text plus ten with the title in white.
+    LoadedPicture window = picture("t-panel1-draw-test.png");
+    ASSERT_EQ(window.width, 204);
+    ASSERT_EQ(window.height, 88);
+    EXPECT_TRUE(window.has(0, 0, 40, 40, 44));
+    EXPECT_TRUE(window.has(203, 87, 40, 40, 44));
+    EXPECT_TRUE(window.has(2, 2, 70, 70, 82));
+    EXPECT_TRUE(window.has(201, 25, 70, 70, 82));
+    int titleInk = 0;
+    for (int y = 2; y < 26; ++y)
+        for (int x = 2; x < 202; ++x) titleInk += window.differsFrom(x, y, 70, 70, 82) ? 1 : 0;
+    EXPECT_GT(titleInk, 40);
+    LoadedPicture shown = windowClient(window);
     ASSERT_EQ(shown.width, 200);
     ASSERT_EQ(shown.height, 60);
     EXPECT_TRUE(shown.has(10, 10, 255, 0, 0));
@@ -89,7 +102,7 @@ TEST_F(StandinPanelsTest, PixelCallsAreCountedPerStretch) {
     panels->destroy(panel);
     end();
     writePictures("p");
-    LoadedPicture shown = picture("p-panel1-pixels.png");
+    LoadedPicture shown = panelArea("p-panel1-pixels.png");
     EXPECT_TRUE(shown.has(1, 1, 0, 255, 0));
     EXPECT_TRUE(shown.has(3, 1, 0, 255, 0));
     EXPECT_TRUE(isBackground(shown, 4, 1));
@@ -156,9 +169,10 @@ TEST_F(StandinPanelsTest, UserClosesTheProgressPanelAtTheScriptedPoll) {
     EXPECT_EQ(user, std::vector<std::string>{"user close panel 1"});
     std::vector<std::string> written = writePictures("m");
     EXPECT_EQ(written.size(), 2u);
-    EXPECT_TRUE(picture("m-progress-poll1.png").has(10, 10, 200, 0, 0));
-    EXPECT_TRUE(picture("m-progress-poll1.png").has(409, 29, 200, 0, 0));
-    EXPECT_TRUE(isBackground(picture("m-progress-poll1.png"), 410, 29));
+    LoadedPicture moment = panelArea("m-progress-poll1.png");
+    EXPECT_TRUE(moment.has(10, 10, 200, 0, 0));
+    EXPECT_TRUE(moment.has(409, 29, 200, 0, 0));
+    EXPECT_TRUE(isBackground(moment, 410, 29));
     EXPECT_TRUE(violations().empty());
 }
 

@@ -1,6 +1,10 @@
 #include "test_standin_panels_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "pictures/font.h"
+#include "pictures/window_picture.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -23,6 +27,19 @@ LoadedPicture loadPng(const std::string &path) {
     picture.bytes.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 3);
     stbi_image_free(data);
     return picture;
+}
+
+LoadedPicture windowClient(const LoadedPicture &window, int textHeight) {
+    PanelFont font(textHeight);
+    int left = windowClientLeft(), top = windowClientTop(font);
+    LoadedPicture client;
+    client.width = std::max(window.width - 2 * windowBorder, 0);
+    client.height = std::max(window.height - top - windowBorder, 0);
+    for (int y = 0; y < client.height; ++y) {
+        auto row = window.bytes.begin() + (static_cast<std::ptrdiff_t>(y + top) * window.width + left) * 3;
+        client.bytes.insert(client.bytes.end(), row, row + client.width * 3);
+    }
+    return client;
 }
 
 void StandinPanelsTest::SetUp() {

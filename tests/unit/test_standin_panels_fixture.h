@@ -22,6 +22,8 @@ struct LoadedPicture {
 };
 
 LoadedPicture loadPng(const std::string &path);
+// The panel's own area of a window picture: without its frame and title bar.
+LoadedPicture windowClient(const LoadedPicture &window, int textHeight = 14);
 
 // Whole, zeroed records as a careful plug-in hands them over.
 ControlDescription canvasDescription(int width, int height);
@@ -50,6 +52,7 @@ public:
     // Writes the pictures into a fresh folder; returns the picture lines.
     std::vector<std::string> writePictures(const std::string &prefix);
     LoadedPicture picture(const std::string &file) const;
+    LoadedPicture panelArea(const std::string &file) const { return windowClient(picture(file)); }
 
     std::string folder;
 };

@@ -68,10 +68,11 @@ protected:
         ASSERT_TRUE(outcome.passed) << report;
     }
 
+    // The panel's own area of the window picture.
     LoadedPicture load(const std::string &file) const {
         LoadedPicture picture = loadPng(folder + "/" + file);
         EXPECT_GT(picture.width, 0) << file;
-        return picture;
+        return windowClient(picture);
     }
 
     // Length of the run of the colour that starts at (x, y).

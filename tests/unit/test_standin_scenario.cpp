@@ -60,6 +60,13 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"expect": {"kinds": ["command", "commands"]}})", "unknown line kind \"commands\""},
         {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
         {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
+        // The panel part of a later activation is checked before the first runs.
+        {R"({"activations": [{}, {"user": {"form": ["acept"]}}]})", "activations[1]: unknown form action \"acept\""},
+        {R"({"activations": [{}, {"display": {"textHeight": 0}}]})", "activations[1]: \"textHeight\" is out of range"},
+        {R"({"user": {"anything": [1, 2]}})", "scenario: unknown key \"anything\" in \"user\""},
+        // Names from a fixed set are listed when one is wrong.
+        {R"({"withhold": ["LWXPanels"]})", "the services are \"Info Messages 2\", \"LW Bone Info 3\""},
+        {R"({"expect": {"kinds": ["commands"]}})", "the kinds are \"module\", \"activate\", \"lookup\""},
     };
     for (const Case &c : cases) {
         std::string error = parseError(c.text);
@@ -70,11 +77,11 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
 TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
     Scenario single = parseScenario(json::parse(R"({
         "description": "d", "scene": [{"name": "Cube", "type": "object"}],
-        "selection": ["Cube"], "user": {"anything": [1, 2]}, "display": {"textHeight": 14},
+        "selection": ["Cube"], "user": {"progress": {"closeAt": [1, 2]}}, "display": {"textHeight": 14},
         "pictures": {}, "expect": {"result": 0}})"));
     ASSERT_EQ(single.activations.size(), 1u);
     EXPECT_EQ(single.activations[0].panelPart.count("scene"), 0u);
-    EXPECT_EQ(single.activations[0].panelPart["user"]["anything"][1], 2);
+    EXPECT_EQ(single.activations[0].panelPart["user"]["progress"]["closeAt"][1], 2);
     EXPECT_EQ(single.activations[0].version, 2);
     EXPECT_TRUE(single.activations[0].hasSelection);
 

@@ -1,0 +1,74 @@
+// Part of the stand-in host's cli/: the standin command line.
+#include "cli/run_command.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "module/platform_library.h"
+#include "scenario/scenario.h"
+
+namespace {
+
+struct RunArguments {
+    RunOptions options;
+    bool update = false;
+    std::vector<std::string> files;
+};
+
+// A pictures folder may be missing (it is made) but must not be a file.
+std::string notAFile(const std::string &path) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
+        return "Not a folder: " + path;
+    return "";
+}
+
+void printOutcome(const char *verdict, const std::string &file, const ScenarioOutcome &outcome) {
+    std::printf("%s %s\n", verdict, scenarioName(file).c_str());
+    for (const std::string &text : outcome.report) std::printf("    %s\n", text.c_str());
+}
+
+int runAll(RunArguments &arguments) {
+    if (arguments.options.modulePath.empty())
+        arguments.options.modulePath = programFolder() + "/vacuize" + moduleFileExtension();
+    if (!arguments.options.picturesFolder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(arguments.options.picturesFolder, error);
+    }
+    int passed = 0, failed = 0;
+    for (const std::string &file : arguments.files) {
+        ScenarioOutcome outcome = arguments.update ? updateScenarioFile(file, arguments.options)
+                                                   : runScenarioFile(file, arguments.options);
+        printOutcome(!outcome.passed ? "FAIL" : outcome.updated ? "UPDATED" : "PASS", file, outcome);
+        ++(outcome.passed ? passed : failed);
+    }
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
+    auto arguments = std::make_shared<RunArguments>();
+    CLI::App *run = app.add_subcommand("run", "Run scenario files against the module and say which hold");
+    run->add_flag("--print", arguments->options.print,
+                  "Show the scene before, the transcript of the module and of each activation, and the scene after");
+    run->add_flag("--update", arguments->update,
+                  "Write the observed result, transcript and scene into each scenario's expect, keeping its kinds "
+                  "and ignore filters");
+    run->add_option("--module", arguments->options.modulePath,
+                    std::string("The module file (default: vacuize") + moduleFileExtension() +
+                        " next to standin)")
+        ->check(CLI::ExistingFile);
+    run->add_option("--pictures", arguments->options.picturesFolder,
+                    "Write a PNG of every panel into this folder")
+        ->check(CLI::Validator(notAFile, "DIR"));
+    run->add_option("FILE", arguments->files, "Scenario files (JSON)")->required()->check(CLI::ExistingFile);
+    run->callback([arguments, exitCode] { *exitCode = runAll(*arguments); });
+    return run;
+}
