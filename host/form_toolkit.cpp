@@ -172,6 +172,10 @@ void *getValue(FormId handle, std::uint32_t id) {
     FormField *field = findField(*form, id);
     if (!field) return state->violation(what + ": no such control"), nullptr;
     if (field->isButton()) return state->violation(what + ": a button holds no value"), nullptr;
+    if (state->script.formGetNone.count(field->label)) {
+        state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> none");
+        return nullptr;
+    }
     if (field->isText()) {
         const char *text = field->hasText ? field->text.c_str() : nullptr;
         state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + quoteText(text));

@@ -85,8 +85,10 @@ int open(PanelId handle, int flags) {
     PanelRecord *panel = findPanel(*state, handle, "panel open");
     if (!panel) return -1;
     panel->open = true;
-    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> 0");
-    return 0;
+    int result = state->script.openResult;
+    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " +
+                                     std::to_string(result));
+    return result;
 }
 
 void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
@@ -119,7 +121,7 @@ int block(ToolkitState &state, PanelRecord &panel) {
         }
         if (panel.open && panel.alive) userClosesPanel(state, panel);
     }
-    int result = panel.alive ? 0 : -1;
+    int result = panel.alive ? state.script.modalResult : -1;
     state.line(LineKind::Panel, "handle " + tokenText(panel) + " 3 -> " + std::to_string(result));
     return result;
 }
@@ -276,6 +278,10 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
         return state->violation(what + " of a kind this host does not offer"), nullptr;
     if (description->width < 0 || description->height < 0)
         return state->violation(what + " with a negative size"), nullptr;
+    if (state->script.failControlCreate.count(++state->controlCreates)) {
+        state->line(LineKind::Panel, "control " + tokenText(*panel) + " gave none");
+        return nullptr;
+    }
     std::unique_ptr<ControlRecord> control(new ControlRecord);
     control->api = {controlDraw, controlGet, controlSet, nullptr};
     control->panel = panel;

@@ -135,6 +135,7 @@ void PanelHost::configure(const nlohmann::json &activation) {
     state.panelTokens = 0;
     state.formTokens = 0;
     state.panelCreates = 0;
+    state.controlCreates = 0;
     state.polls = 0;
     state.nextFormAction = 0;
     state.aboutKeys.clear();

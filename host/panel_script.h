@@ -22,6 +22,10 @@ struct FormAction {
 
 struct PanelScript {
     std::set<int> failPanelCreate;   // n-th create calls of the activation that give none
+    std::set<int> failControlCreate; // n-th control calls of the activation that give none
+    int openResult = 0;              // what every panel open answers
+    int modalResult = 0;             // what a modal run answers when the panel is still alive
+    std::set<std::string> formGetNone;  // labels whose form get answers none
     bool failFormCreate = false;
     bool hasFormActions = false;
     std::vector<FormAction> formActions;

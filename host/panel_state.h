@@ -85,6 +85,7 @@ struct ToolkitState {
     int panelTokens = 0;
     int formTokens = 0;
     int panelCreates = 0;
+    int controlCreates = 0;
     int polls = 0;
     std::size_t nextFormAction = 0;
     std::vector<int> aboutKeys;  // keys for the About panel of the press under way

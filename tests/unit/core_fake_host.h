@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/memory.h"
+#include "failing_allocations.h"
 #include "panels/panel_api.h"
 #include "shell/host_api.h"
 
@@ -388,48 +389,6 @@ private:
         return nullptr;
     }
     static void formDestroy(FormId) {}
-};
-
-// Makes allocations fail while it lives: every one from the given request on
-// (counted from 1), optionally only those of one size.
-class FailingAllocations {
-public:
-    explicit FailingAllocations(long failFrom = 1, size_t onlySize = 0) {
-        state().failFrom = failFrom;
-        state().onlySize = onlySize;
-        state().seen = 0;
-        state().failed = 0;
-        state().once = false;
-        setAllocationGate(gate);
-    }
-    ~FailingAllocations() { setAllocationGate(nullptr); }
-    FailingAllocations(const FailingAllocations &) = delete;
-    FailingAllocations &operator=(const FailingAllocations &) = delete;
-
-    // Fail only the single matching request number failFrom.
-    void onlyOnce() { state().once = true; }
-    long failed() const { return state().failed; }
-
-private:
-    struct State {
-        long failFrom = 1;
-        size_t onlySize = 0;
-        long seen = 0;
-        long failed = 0;
-        bool once = false;
-    };
-    static State &state() {
-        static State current;
-        return current;
-    }
-    static bool gate(size_t size) {
-        State &s = state();
-        if (s.onlySize != 0 && size != s.onlySize) return true;
-        s.seen += 1;
-        bool fail = s.once ? s.seen == s.failFrom : s.seen >= s.failFrom;
-        if (fail) s.failed += 1;
-        return !fail;
-    }
 };
 
 #endif
