@@ -62,6 +62,7 @@ PanelId create(const char *title, PanelServices *services) {
     panel->activation = state->activation;
     panel->token = ++state->panelTokens;
     panel->title = title;
+    panel->painted = state->script.paint;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
     state->panelByHandle[handle] = panel.get();
     state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));

@@ -133,7 +133,11 @@ void readUser(const json &user, PanelScript &script) {
 }
 
 void readDisplay(const json &display, PanelScript &script) {
-    onlyKeys(display, "display", {"textHeight", "screen"});
+    onlyKeys(display, "display", {"textHeight", "screen", "paint"});
+    if (display.contains("paint")) {
+        if (!display["paint"].is_boolean()) throw ScenarioError("\"paint\" must be true or false");
+        script.paint = display["paint"].get<bool>();
+    }
     if (display.contains("textHeight")) script.textHeight = readInt(display["textHeight"], "\"textHeight\"", 1, 200);
     if (display.contains("screen")) {
         std::vector<int> screen = readInts(display["screen"], "\"screen\"", 1, 100000);

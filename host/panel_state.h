@@ -44,6 +44,8 @@ struct PanelRecord {
     std::vector<ControlRecord *> controls;
     Picture picture;
     bool drawn = false;
+    bool painted = true;  // false: drawing goes to the empty picture below
+    Picture unpainted;
     long long pendingPixels = 0;
 };
 
