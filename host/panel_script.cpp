@@ -106,7 +106,11 @@ void readPanelResults(const json &results, PanelScript &script) {
 void readUser(const json &user, PanelScript &script) {
     onlyKeys(user, "user",
              {"failPanelCreate", "failControlCreate", "failFormCreate", "panelResults", "formGetNone", "form",
-              "progress"});
+              "progress", "modal"});
+    if (user.contains("modal")) {
+        onlyKeys(user["modal"], "modal", {"keys"});
+        if (user["modal"].contains("keys")) script.modalKeys = readInts(user["modal"]["keys"], "a modal key", 0, 65535);
+    }
     if (user.contains("failPanelCreate"))
         script.failPanelCreate = readCounts(user["failPanelCreate"], "\"failPanelCreate\"");
     if (user.contains("failControlCreate"))

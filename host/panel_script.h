@@ -30,6 +30,7 @@ struct PanelScript {
     bool hasFormActions = false;
     std::vector<FormAction> formActions;
     std::set<int> progressCloseAt;   // one-shot polls at which the user closes the panel
+    std::vector<int> modalKeys;      // keys for every modal panel shown outside a button press
     bool paint = true;               // false: panels record their drawing calls but paint no picture
     int textHeight = 14;
     int screenWidth = 1280;

@@ -90,7 +90,7 @@ struct ToolkitState {
     int controlCreates = 0;
     int polls = 0;
     std::size_t nextFormAction = 0;
-    std::vector<int> aboutKeys;  // keys for the About panel of the press under way
+    std::vector<int> aboutKeys;  // keys for a modal panel: the press's under way, else the script's modal keys
 
     std::vector<std::unique_ptr<PanelRecord>> panels;
     std::vector<std::unique_ptr<ControlRecord>> controls;

@@ -14,7 +14,13 @@ std::string quotedPart(const std::string &line, size_t *after) {
     if (open == std::string::npos || close <= open) return "";
     std::string text;
     for (size_t at = open + 1; at < close; ++at) {
-        if (line[at] == '\\' && line[at + 1] == '"') ++at;
+        if (line.compare(at, 2, "\\\"") == 0) {
+            ++at;
+        } else if (line.compare(at, 2, "\\x") == 0 && at + 3 < close) {
+            text += static_cast<char>(std::stoi(line.substr(at + 2, 2), nullptr, 16));
+            at += 3;
+            continue;
+        }
         text += line[at];
     }
     return text;
