@@ -207,6 +207,7 @@ TEST_F(AboutPanelTest, TagsIgnoreCaseButNotBlanks) {
     AboutPanel about(panels, "Vacuize", lines, nullptr, false);
     // S = 15 + 10 + 10 + 10; " <HDIV>" is a text line and counts for the width.
     EXPECT_EQ(about.textTop, (200 - 45 - 4) / 2);
+    ASSERT_GT(PanelFont(10).textWidth(" <HDIV>"), PanelFont(10).textWidth("plain"));
     const int width = 120 + widestLine(lines, 10);
     EXPECT_EQ(setValue(1, "width"), width);
     redraw(about);
