@@ -59,6 +59,14 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"expect": {"kinds": ["command", "commands"]}})", "unknown line kind \"commands\""},
         {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
         {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
+        {R"({"channel": "broken"})", "scenario.channel: expected none or withoutEvaluate"},
+        {R"({"reactions": [{"after": "SelectItem 1001"}]})", "scenario.reactions[0]: needs \"after\" and \"selection\""},
+        {R"({"reactions": [{"after": "X", "selection": ["Gone"]}]})", "scenario.reactions[0].selection: no item \"Gone\""},
+        {R"({"reactions": [{"after": "X", "selection": [], "when": 1}]})", "scenario.reactions[0]: unknown key \"when\""},
+        {R"({"scene": [{"name": "A", "type": "object", "nameless": 1}]})", "scene[0].nameless: expected true or false"},
+        {R"({"idBase": "12g4"})", "idBase: expected a hex number that fits an item ID"},
+        {R"({"idBase": "123456789abcdef01"})", "idBase: expected a hex number that fits an item ID"},
+        {R"({"activations": [{}], "idBase": 4096})", "idBase: expected a text"},
     };
     for (const Case &c : cases) {
         std::string error = parseError(c.text);
@@ -84,6 +92,16 @@ TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
     EXPECT_TRUE(several.activations[1].reload);
     EXPECT_EQ(several.activations[1].answers, (std::deque<bool>{false, true}));
     EXPECT_FALSE(several.activations[1].hasSelection);
+
+    Scenario reacting = parseScenario(json::parse(R"({
+        "idBase": "a0000", "scene": [{"name": "A", "type": "object", "nameless": true}],
+        "channel": "withoutEvaluate", "reactions": [{"after": "SelectItem a0001", "selection": ["A"]}]})"));
+    EXPECT_EQ(reacting.idBase, 0xa0000u);
+    EXPECT_TRUE(reacting.items[0].nameless);
+    EXPECT_EQ(reacting.activations[0].channel, ChannelGiven::WithoutEvaluate);
+    ASSERT_EQ(reacting.activations[0].reactions.size(), 1u);
+    EXPECT_EQ(reacting.activations[0].reactions[0].after, "SelectItem a0001");
+    EXPECT_EQ(reacting.activations[0].reactions[0].selection, std::vector<std::string>{"A"});
 }
 
 TEST(StandinScenarioDiff, MarksMissingAndExtraLinesAndShortensEqualRuns) {
