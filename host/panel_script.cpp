@@ -105,8 +105,12 @@ void readPanelResults(const json &results, PanelScript &script) {
 
 void readUser(const json &user, PanelScript &script) {
     onlyKeys(user, "user",
-             {"failPanelCreate", "failControlCreate", "failFormCreate", "panelResults", "formGetNone", "form",
-              "progress", "modal"});
+             {"failPanelCreate", "failControlCreate", "failFormCreate", "panelResults", "formGetNone",
+              "formRereadsTitle", "form", "progress", "modal"});
+    if (user.contains("formRereadsTitle")) {
+        if (!user["formRereadsTitle"].is_boolean()) throw ScenarioError("\"formRereadsTitle\" must be true or false");
+        script.formRereadsTitle = user["formRereadsTitle"].get<bool>();
+    }
     if (user.contains("modal")) {
         onlyKeys(user["modal"], "modal", {"keys"});
         if (user["modal"].contains("keys")) script.modalKeys = readInts(user["modal"]["keys"], "a modal key", 0, 65535);

@@ -26,6 +26,7 @@ struct PanelScript {
     int openResult = 0;              // what every panel open answers
     int modalResult = 0;             // what a modal run answers when the panel is still alive
     std::set<std::string> formGetNone;  // labels whose form get answers none
+    bool formRereadsTitle = false;   // post reads the title again from the last hint list
     bool failFormCreate = false;
     bool hasFormActions = false;
     std::vector<FormAction> formActions;

@@ -67,6 +67,7 @@ struct FormRecord {
     bool alive = true;
     std::vector<FormField> fields;  // fixed at create: get hands out pointers into it
     FormHints hints;
+    const FormHint *lastHintList = nullptr;  // as given, for a host that reads it again at post
     Picture picture;
     bool shown = false;
 };

@@ -110,13 +110,15 @@ TEST_F(OptionsFormTest, DescriptionsAreTheFormsControls) {
 }
 
 TEST_F(OptionsFormTest, HintWordsCarryTheTitleGroupsAndButton) {
-    host.begin();
+    host.begin({{"user", {{"formRereadsTitle", true}}}});
     {
         RunContext context(hostGlobalLookup, host.channel());
         context.runOptionsForm();
     }
-    // The host read the title from the list while the form was built.
+    // The host read the title from the list while the form was built, and
+    // again while it showed it.
     EXPECT_TRUE(host.hasLine("form hint 1 id 0x0 title " + quoteText(titleLine().c_str()) + " groups 2 buttons 1"));
+    EXPECT_TRUE(host.hasLine("form reread 1 title " + quoteText(titleLine().c_str())));
     // Once the title buffer is gone, the list no longer points at it.
     const FormHint expected[] = {
         0x3D000B03, 0, 0, 0,

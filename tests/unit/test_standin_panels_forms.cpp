@@ -252,6 +252,7 @@ TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
             "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})")));
     EXPECT_NO_THROW(session.panels.configure(json::parse(
         R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
+                     "formRereadsTitle": true,
                      "modal": {"keys": [27, 13]}},
             "display": {"paint": false}})")));
 }
