@@ -99,7 +99,7 @@ void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
 
 int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.polls;
-    if (state.script.progressPicturesAt.count(call))
+    if (state.script.progressPicturesAt.count(call) && panel.painted)
         state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelSurface(panel)});
     if (panel.open && state.script.progressCloseAt.count(call)) userClosesPanel(state, panel);
     int result = panel.open ? 0 : -1;
