@@ -6,17 +6,39 @@
 #include "scene/commands.h"
 #include "session/session.h"
 
-int runActivation(HostSession &session, ActivateFunction activate, int version, void *serverData) {
-    HostSession *previous = activeSession();
+ActivationScope::ActivationScope(HostSession &session, int version)
+    : session_(session), previous_(activeSession()), channel_(makeCommandChannel(session)) {
     setActiveSession(&session);
-    CommandChannel channel = makeCommandChannel(session);
     session.transcript.add(LineKind::Activate, "version " + std::to_string(version));
+    if (session.channelGiven == ChannelGiven::WithoutEvaluate) channel_.evaluate = nullptr;
     session.activationRunning = true;
-    int result = activate(version, hostGlobalLookup, &channel, serverData);
-    session.activationRunning = false;
-    session.panels.endActivation();
-    session.transcript.add(LineKind::Activate, "result " + std::to_string(result));
-    setActiveSession(previous);
+}
+
+ActivationScope::~ActivationScope() {
+    end();
+    setActiveSession(previous_);
+}
+
+CommandChannel *ActivationScope::channel() {
+    return session_.channelGiven == ChannelGiven::None ? nullptr : &channel_;
+}
+
+void ActivationScope::end() {
+    if (ended_) return;
+    ended_ = true;
+    session_.activationRunning = false;
+    session_.panels.endActivation();
+}
+
+void ActivationScope::finish(int result) {
+    end();
+    session_.transcript.add(LineKind::Activate, "result " + std::to_string(result));
+}
+
+int runActivation(HostSession &session, ActivateFunction activate, int version, void *serverData) {
+    ActivationScope scope(session, version);
+    int result = activate(version, hostGlobalLookup, scope.channel(), serverData);
+    scope.finish(result);
     return result;
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "session/session.h"
 #include "shell/host_api.h"
 #include "session/transcript.h"
 
@@ -27,6 +28,7 @@ struct ScenarioItem {
     std::string parent;  // empty: top level
     std::vector<std::string> tags;
     std::map<std::string, std::vector<std::string>> servers;
+    bool nameless = false;
 };
 
 struct ScenarioExpectation {
@@ -43,8 +45,15 @@ struct ScenarioExpectation {
     std::vector<std::string> scene;
 };
 
+struct ScenarioReaction {
+    std::string after;                   // the command text
+    std::vector<std::string> selection;  // item names
+};
+
 struct ScenarioActivation {
     bool reload = false;
+    ChannelGiven channel = ChannelGiven::Whole;
+    std::vector<ScenarioReaction> reactions;
     int version = 2;
     std::set<std::string> withhold;
     bool hasSelection = false;  // without one, the selection stays as it is
@@ -56,6 +65,7 @@ struct ScenarioActivation {
 
 struct Scenario {
     std::string description;
+    uintptr_t idBase = 0;  // 0: the default IDs
     std::vector<ScenarioItem> items;
     std::vector<ScenarioActivation> activations;
 };

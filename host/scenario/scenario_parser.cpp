@@ -17,9 +17,10 @@ namespace {
 
 const std::set<std::string> activationKeys = {"reload",  "version", "withhold", "selection",
                                               "answers", "user",    "display",  "pictures",
-                                              "expect"};
+                                              "expect",  "channel", "reactions"};
 const std::set<std::string> itemKeys = {"name",   "type",   "file", "points", "polygons",
-                                        "shadows", "parent", "tags", "servers"};
+                                        "shadows", "parent", "tags", "servers", "nameless"};
+const std::set<std::string> reactionKeys = {"after", "selection"};
 const std::set<std::string> expectKeys = {"result", "kinds", "ignore", "transcript", "scene"};
 const std::set<std::string> knownServices = {
     HostMessages::serviceName,   HostInterfaceInfo::serviceName, HostItemInfo::serviceName,
@@ -63,6 +64,11 @@ long long integerValue(const json &value, const std::string &where, long long lo
     return number;
 }
 
+bool flagValue(const json &value, const std::string &where) {
+    if (!value.is_boolean()) fail(where, "expected true or false");
+    return value.get<bool>();
+}
+
 std::vector<std::string> textList(const json &value, const std::string &where) {
     if (!value.is_array()) fail(where, "expected a list of texts");
     std::vector<std::string> texts;
@@ -96,6 +102,7 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
         item.shadows = uint32_t(integerValue(value["shadows"], where + ".shadows", 0, UINT32_MAX));
     }
     if (value.contains("parent")) item.parent = textValue(value["parent"], where + ".parent");
+    if (value.contains("nameless")) item.nameless = flagValue(value["nameless"], where + ".nameless");
     if (value.contains("tags")) item.tags = textList(value["tags"], where + ".tags");
     if (value.contains("servers")) {
         const json &servers = value["servers"];
@@ -105,6 +112,19 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
         }
     }
     return item;
+}
+
+// A hex text: the items' IDs then start just above it, so that a scene can
+// have IDs that need all of a pointer's width.
+uintptr_t idBaseValue(const json &value, const std::string &where) {
+    std::string text = textValue(value, where);
+    if (text.empty() || text.size() > 2 * sizeof(uintptr_t) ||
+        text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+        fail(where, "expected a hex number that fits an item ID");
+    }
+    uintptr_t base = static_cast<uintptr_t>(std::stoull(text, nullptr, 16));
+    if (base > UINTPTR_MAX - 0x1000000) fail(where, "leaves no room for the items");
+    return base;
 }
 
 void checkParents(const std::vector<ScenarioItem> &items) {
@@ -221,6 +241,32 @@ std::deque<bool> answerList(const json &value, const std::string &where) {
     return answers;
 }
 
+ChannelGiven channelValue(const json &value, const std::string &where) {
+    std::string given = textValue(value, where);
+    if (given == "none") return ChannelGiven::None;
+    if (given == "withoutEvaluate") return ChannelGiven::WithoutEvaluate;
+    fail(where, "expected none or withoutEvaluate, not \"" + given + "\"");
+}
+
+std::vector<ScenarioReaction> reactionList(const json &value, const std::set<std::string> &names,
+                                           const std::string &where) {
+    if (!value.is_array()) fail(where, "expected a list of reactions");
+    std::vector<ScenarioReaction> reactions;
+    for (size_t i = 0; i < value.size(); ++i) {
+        std::string at = where + "[" + std::to_string(i) + "]";
+        checkKeys(value[i], reactionKeys, at);
+        if (!value[i].contains("after") || !value[i].contains("selection")) fail(at, "needs \"after\" and \"selection\"");
+        ScenarioReaction reaction;
+        reaction.after = textValue(value[i]["after"], at + ".after");
+        reaction.selection = textList(value[i]["selection"], at + ".selection");
+        for (const std::string &name : reaction.selection) {
+            if (!names.count(name)) fail(at + ".selection", "no item \"" + name + "\"");
+        }
+        reactions.push_back(reaction);
+    }
+    return reactions;
+}
+
 ScenarioActivation parseActivation(const json &value, const std::set<std::string> &names,
                                    const std::string &where) {
     checkKeys(value, activationKeys, where);
@@ -248,6 +294,8 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
         }
     }
     if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
+    if (value.contains("channel")) activation.channel = channelValue(value["channel"], where + ".channel");
+    if (value.contains("reactions")) activation.reactions = reactionList(value["reactions"], names, where + ".reactions");
     if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
     // The panel part is read again when the activation starts; reading it
     // here finds its faults before any activation runs.
@@ -264,7 +312,7 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
 Scenario parseScenario(const json &document) {
     requireObject(document, "scenario");
     bool separate = document.contains("activations");
-    std::set<std::string> topKeys = {"description", "scene", "generate"};
+    std::set<std::string> topKeys = {"description", "scene", "generate", "idBase"};
     if (separate) {
         topKeys.insert("activations");
     } else {
@@ -274,6 +322,7 @@ Scenario parseScenario(const json &document) {
 
     Scenario scenario;
     if (document.contains("description")) scenario.description = textValue(document["description"], "description");
+    if (document.contains("idBase")) scenario.idBase = idBaseValue(document["idBase"], "idBase");
     if (document.contains("scene")) {
         const json &scene = document["scene"];
         if (!scene.is_array()) fail("scene", "expected a list of items");
@@ -291,6 +340,7 @@ Scenario parseScenario(const json &document) {
         single.erase("description");
         single.erase("scene");
         single.erase("generate");
+        single.erase("idBase");
         scenario.activations.push_back(parseActivation(single, names, "scenario"));
         return scenario;
     }

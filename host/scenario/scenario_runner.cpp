@@ -36,6 +36,7 @@ std::map<std::string, ItemId> buildScene(Scene &scene, const std::vector<Scenari
         item.shadows = source.shadows;
         item.tags = source.tags;
         item.servers = source.servers;
+        item.nameless = source.nameless;
         for (auto entry = item.servers.begin(); entry != item.servers.end();) {
             entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
         }
@@ -98,6 +99,7 @@ private:
 
 ScenarioOutcome ScenarioRun::run() {
     outcome_.passed = true;
+    if (scenario_.idBase) session_.scene.setIdBase(scenario_.idBase);
     ids_ = buildScene(session_.scene, scenario_.items);
     try {
         loadModule();
@@ -161,6 +163,13 @@ void ScenarioRun::runActivation(size_t index) {
     if (options_.print && index == 0) appendLines(outcome_.report, "scene before:", session_.scene.dump());
     session_.withheldServices = activation.withhold;
     session_.answers = activation.answers;
+    session_.channelGiven = activation.channel;
+    session_.reactions.clear();
+    for (const ScenarioReaction &reaction : activation.reactions) {
+        CommandReaction given{reaction.after, {}};
+        for (const std::string &name : reaction.selection) given.selection.push_back(ids_.at(name));
+        session_.reactions.push_back(given);
+    }
     session_.panels.configure(activation.panelPart);
     size_t firstLine = session_.transcript.lines().size();
     int result = module_ ? module_->activate(activation.version)

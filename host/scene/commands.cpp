@@ -151,6 +151,13 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
     return "";
 }
 
+// The scripted reactions to a command that was carried out.
+void reactToCommand(HostSession &session, const std::string &text) {
+    for (const CommandReaction &reaction : session.reactions) {
+        if (reaction.after == text) session.scene.setSelection(reaction.selection);
+    }
+}
+
 int evaluateCommand(void *data, const char *text) {
     HostSession *session = static_cast<HostSession *>(data);
     if (session != activeSession()) {
@@ -168,6 +175,7 @@ int evaluateCommand(void *data, const char *text) {
     std::string reason = executeCommand(*session, text);
     session->transcript.add(LineKind::Command,
                             quoteText(text) + (reason.empty() ? " ok" : " rejected " + reason));
+    if (reason.empty()) reactToCommand(*session, text);
     return reason.empty() ? 1 : 0;
 }
 

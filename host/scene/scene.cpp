@@ -9,7 +9,7 @@
 
 namespace {
 
-const uintptr_t firstItemNumber = 0x1001;
+const uintptr_t defaultIdBase = 0x1000;
 
 const char *const typeNames[] = {"object", "light", "camera", "bone"};
 
@@ -65,7 +65,7 @@ bool itemTypeFromName(const std::string &name, int32_t *type) {
     return false;
 }
 
-Scene::Scene() : interfaceRecord_() {
+Scene::Scene() : firstNumber_(defaultIdBase + 1), interfaceRecord_() {
     // Recognisable values in the fields the plug-in has no use for.
     interfaceRecord_.currentTime = 1.5;
     interfaceRecord_.previewStart = 0;
@@ -78,11 +78,15 @@ Scene::Scene() : interfaceRecord_() {
 
 SceneItem &Scene::addItem(int32_t type, const std::string &name) {
     std::unique_ptr<SceneItem> item(new SceneItem);
-    item->id = idFromNumber(firstItemNumber + items_.size());
+    item->id = idFromNumber(firstNumber_ + items_.size());
     item->type = type;
     item->name = name;
     items_.push_back(std::move(item));
     return *items_.back();
+}
+
+void Scene::setIdBase(uintptr_t base) {
+    if (items_.empty()) firstNumber_ = base + 1;
 }
 
 void Scene::setParent(SceneItem &item, ItemId parent) {
@@ -105,8 +109,8 @@ SceneItem *Scene::find(ItemId id) {
 
 const SceneItem *Scene::find(ItemId id) const {
     uintptr_t number = idNumber(id);
-    if (number < firstItemNumber || number - firstItemNumber >= items_.size()) return nullptr;
-    const SceneItem *item = items_[number - firstItemNumber].get();
+    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return nullptr;
+    const SceneItem *item = items_[number - firstNumber_].get();
     return item->removed ? nullptr : item;
 }
 
@@ -120,7 +124,7 @@ ItemId Scene::firstOfType(int32_t type) const {
 ItemId Scene::nextOfType(ItemId id) const {
     const SceneItem *current = find(id);
     if (!current) return nullptr;
-    for (size_t i = idNumber(id) - firstItemNumber + 1; i < items_.size(); ++i) {
+    for (size_t i = idNumber(id) - firstNumber_ + 1; i < items_.size(); ++i) {
         if (!items_[i]->removed && items_[i]->type == current->type) return items_[i]->id;
     }
     return nullptr;

@@ -25,6 +25,7 @@ struct SceneItem {
     uint32_t shadows = 0;
     std::vector<std::string> tags;  // tag index k is tags[k - 1]
     std::map<std::string, std::vector<std::string>> servers;  // by class name
+    bool nameless = false;  // the name query answers none; the name stays for the dump
     bool isNull = false;  // replaced by a null; its type stays object
     bool removed = false;
 };
@@ -45,6 +46,9 @@ public:
     // Creates the next item at the end of the creation order, without a
     // parent; the k-th item gets the ID 0x1000 + k.
     SceneItem &addItem(int32_t type, const std::string &name);
+    // Moves the IDs to base + k, for a scene whose IDs need all of a
+    // pointer's width; only before the first item.
+    void setIdBase(uintptr_t base);
     void setParent(SceneItem &item, ItemId parent);
 
     // The live item with that ID; null for an ID never given out or removed.
@@ -75,6 +79,7 @@ public:
 private:
     void selectionChanged();
 
+    uintptr_t firstNumber_;
     std::vector<std::unique_ptr<SceneItem>> items_;
     std::vector<ItemId> selection_;  // always ended by a null ID
     HostInterfaceInfo interfaceRecord_;

@@ -144,8 +144,9 @@ const char *itemName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
-    query(*session, "name " + itemIdText(id) + " -> " + quoteText(item->name.c_str()));
-    return item->name.c_str();
+    const char *name = item->nameless ? nullptr : item->name.c_str();
+    query(*session, "name " + itemIdText(id) + " -> " + quoteText(name));
+    return name;
 }
 
 const char *getTag(ItemId id, int32_t index) {

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "toolkits/panel_host.h"
 #include "scene/scene.h"
@@ -18,6 +19,18 @@
 class ScenarioError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The command channel an activation is handed: the host's own, none at all,
+// or one whose evaluate function is missing.
+enum class ChannelGiven { Whole, None, WithoutEvaluate };
+
+// A scripted host reaction: once a command with this text has been carried
+// out, the selection becomes these items (as when the host moves another
+// item to the head of the list).
+struct CommandReaction {
+    std::string after;
+    std::vector<ItemId> selection;
 };
 
 class HostSession {
@@ -34,6 +47,9 @@ public:
 
     // Scripted answers to yes/no questions, taken in order; yes once used up.
     std::deque<bool> answers;
+
+    ChannelGiven channelGiven = ChannelGiven::Whole;
+    std::vector<CommandReaction> reactions;
 
     // Host state that the "AutoConfirm" command switches.
     bool autoConfirm = false;

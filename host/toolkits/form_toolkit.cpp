@@ -128,6 +128,7 @@ void hint(FormId handle, std::uint32_t id, const FormHint *words) {
     if (hints.hasTitle && hints.titleMissing) state->violation(what + ": title text none");
     checkHintIds(*state, *form, hints, what);
     if (hints.hasTitle) form->hints.title = hints.title;
+    form->lastHintList = words;
     form->hints.hasTitle = form->hints.hasTitle || hints.hasTitle;
     form->hints.groups.insert(form->hints.groups.end(), hints.groups.begin(), hints.groups.end());
     form->hints.buttons.insert(form->hints.buttons.end(), hints.buttons.begin(), hints.buttons.end());
@@ -154,11 +155,20 @@ void setValue(FormId handle, std::uint32_t id, void *value) {
     state->line(LineKind::Form, "set " + formText(*form) + " " + hexId(id) + " " + std::to_string(field->number));
 }
 
+// A host that keeps the hint list reads the title from it when it shows the form.
+void rereadTitle(ToolkitState &state, FormRecord &form) {
+    if (!state.script.formRereadsTitle || !form.lastHintList) return;
+    FormHints again = readFormHints(form.lastHintList, longestHints);
+    bool present = again.hasTitle && !again.titleMissing;
+    state.line(LineKind::Form, "reread " + formText(form) + " title " + (present ? quoteText(again.title.c_str()) : "none"));
+}
+
 int post(FormId handle) {
     ToolkitState *state = enterPanelCall("form post");
     if (!state) return 0;
     FormRecord *form = findForm(*state, handle, "form post");
     if (!form) return 0;
+    rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
     if (form->alive) drawForm(*state, *form);
     state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
@@ -174,6 +184,10 @@ void *getValue(FormId handle, std::uint32_t id) {
     FormField *field = findField(*form, id);
     if (!field) return state->violation(what + ": no such control"), nullptr;
     if (field->isButton()) return state->violation(what + ": a button holds no value"), nullptr;
+    if (state->script.formGetNone.count(field->label)) {
+        state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> none");
+        return nullptr;
+    }
     if (field->isText()) {
         const char *text = field->hasText ? field->text.c_str() : nullptr;
         state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + quoteText(text));

@@ -65,7 +65,7 @@ PanelId create(const char *title, PanelServices *services) {
     panel->activation = state->activation;
     panel->token = ++state->panelTokens;
     panel->title = title;
-    panel->paint = state->script.paint;
+    panel->painted = state->script.paint;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
     state->panelByHandle[handle] = panel.get();
     state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));
@@ -89,8 +89,10 @@ int open(PanelId handle, int flags) {
     PanelRecord *panel = findPanel(*state, handle, "panel open");
     if (!panel) return -1;
     panel->open = true;
-    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> 0");
-    return 0;
+    int result = state->script.openResult;
+    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " +
+                                     std::to_string(result));
+    return result;
 }
 
 void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
@@ -100,7 +102,7 @@ void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
 
 int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.polls;
-    if (state.script.progressPicturesAt.count(call))
+    if (state.script.progressPicturesAt.count(call) && panel.painted)
         state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelWindow(state, panel)});
     if (panel.open && state.script.progressCloseAt.count(call)) userClosesPanel(state, panel);
     int result = panel.open ? 0 : -1;
@@ -123,7 +125,7 @@ int block(ToolkitState &state, PanelRecord &panel) {
         }
         if (panel.open && panel.alive) userClosesPanel(state, panel);
     }
-    int result = panel.alive ? 0 : -1;
+    int result = panel.alive ? state.script.modalResult : -1;
     state.line(LineKind::Panel, "handle " + tokenText(panel) + " 3 -> " + std::to_string(result));
     return result;
 }
@@ -285,6 +287,10 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
         return state->violation(what + " of a kind this host does not offer"), nullptr;
     if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
+    if (state->script.failControlCreate.count(++state->controlCreates)) {
+        state->line(LineKind::Panel, "control " + tokenText(*panel) + " gave none");
+        return nullptr;
+    }
     std::unique_ptr<ControlRecord> control(new ControlRecord);
     control->api.draw = controlDraw;
     control->api.get = controlGet;

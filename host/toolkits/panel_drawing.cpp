@@ -118,7 +118,7 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
         state->violation("draw text " + token + " of text none");
         return;
     }
-    if (!record->paint) return;
+    if (!record->painted) return;
     Picture &surface = panelSurface(*record);
     state->textFont().drawText(surface, text, x, y, shade, textClip(*record, surface, x, y));
 }
@@ -139,8 +139,7 @@ int panelWidth(const PanelRecord &panel) { return panel.width >= 0 ? panel.width
 int panelHeight(const PanelRecord &panel) { return panel.height >= 0 ? panel.height : autoHeight(panel); }
 
 Picture &panelSurface(PanelRecord &panel) {
-    static Picture scratch(1, 1, panelBackground);
-    if (!panel.paint) return scratch;
+    if (!panel.painted) return panel.unpainted;
     int width = std::min(std::max(panelWidth(panel), 1), largestPicture);
     int height = std::min(std::max(panelHeight(panel), 1), largestPicture);
     if (panel.picture.width() != width || panel.picture.height() != height)

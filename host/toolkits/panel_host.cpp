@@ -136,9 +136,10 @@ void PanelHost::configure(const nlohmann::ordered_json &activation) {
     state.panelTokens = 0;
     state.formTokens = 0;
     state.panelCreates = 0;
+    state.controlCreates = 0;
     state.polls = 0;
     state.nextFormAction = 0;
-    state.aboutKeys.clear();
+    state.aboutKeys = state.script.modalKeys;
     state.scenarioErrors.clear();
     state.metrics = DisplayMetrics();
     state.metrics.screenWidth = state.script.screenWidth;
@@ -216,6 +217,13 @@ void PanelHost::writePictures(const std::string &folder, const std::string &pref
         const PictureMoment &moment = state.moments[state.momentsWritten];
         save(moment.activation, moment.name, moment.picture);
     }
+}
+
+const Picture *PanelHost::panelPicture(int token) const {
+    for (const auto &panel : state_->panels) {
+        if (panel->activation == state_->activation && panel->token == token && panel->drawn) return &panel->picture;
+    }
+    return nullptr;
 }
 
 std::string hexId(std::uint32_t id) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 class HostSession;
+class Picture;
 
 class PanelHost {
 public:
@@ -36,6 +37,10 @@ public:
     // Writes a PNG of every panel as the user last saw it, and of the named
     // moments, into the folder; records a picture line for each.
     void writePictures(const std::string &folder, const std::string &prefix);
+
+    // The picture of the panel with this number in the current activation,
+    // as last drawn; null for a panel never drawn or never given out.
+    const Picture *panelPicture(int token) const;
 
 private:
     struct State;

@@ -45,7 +45,8 @@ struct PanelRecord {
     std::vector<ControlRecord *> controls;
     Picture picture;
     bool drawn = false;
-    bool paint = true;  // false: every drawing call lands on a scratch pixel
+    bool painted = true;  // false: drawing goes to the empty picture below
+    Picture unpainted;
     long long pendingPixels = 0;
 };
 
@@ -67,6 +68,7 @@ struct FormRecord {
     bool alive = true;
     std::vector<FormField> fields;  // fixed at create: get hands out pointers into it
     FormHints hints;
+    const FormHint *lastHintList = nullptr;  // as given, for a host that reads it again at post
     Picture picture;
     bool shown = false;
 };
@@ -87,12 +89,13 @@ struct ToolkitState {
     int panelTokens = 0;
     int formTokens = 0;
     int panelCreates = 0;
+    int controlCreates = 0;
     int polls = 0;
     std::size_t nextFormAction = 0;
-    std::vector<int> aboutKeys;  // keys for the About panel of the press under way
     // What the scenario asked for that the panels cannot do (a label no
     // control has): the scenario's fault, not the plug-in's.
     std::vector<std::string> scenarioErrors;
+    std::vector<int> aboutKeys;  // keys for a modal panel: the press's under way, else the script's modal keys
 
     std::vector<std::unique_ptr<PanelRecord>> panels;
     std::vector<std::unique_ptr<ControlRecord>> controls;

@@ -49,7 +49,7 @@ void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAc
     if (!button || !button->callback) return;
     state.aboutKeys = action.aboutKeys;
     button->callback(reinterpret_cast<FormId>(&form), static_cast<int>(field.id));
-    state.aboutKeys.clear();
+    state.aboutKeys = state.script.modalKeys;
     state.flushPixels();
 }
 

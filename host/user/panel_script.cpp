@@ -98,10 +98,33 @@ void readFormAction(const json &entry, std::vector<FormAction> &actions) {
     actions.push_back(action);
 }
 
+void readPanelResults(const json &results, PanelScript &script) {
+    onlyKeys(results, "panelResults", {"open", "modal"});
+    if (results.contains("open")) script.openResult = readInt(results["open"], "\"open\"", INT32_MIN, INT32_MAX);
+    if (results.contains("modal")) script.modalResult = readInt(results["modal"], "\"modal\"", INT32_MIN, INT32_MAX);
+}
+
 void readUser(const json &user, PanelScript &script) {
-    onlyKeys(user, "user", {"failPanelCreate", "failFormCreate", "form", "progress"});
+    onlyKeys(user, "user",
+             {"failPanelCreate", "failControlCreate", "failFormCreate", "panelResults", "formGetNone",
+              "formRereadsTitle", "form", "progress", "modal"});
+    if (user.contains("formRereadsTitle")) {
+        if (!user["formRereadsTitle"].is_boolean()) throw ScenarioError("\"formRereadsTitle\" must be true or false");
+        script.formRereadsTitle = user["formRereadsTitle"].get<bool>();
+    }
+    if (user.contains("modal")) {
+        onlyKeys(user["modal"], "modal", {"keys"});
+        if (user["modal"].contains("keys")) script.modalKeys = readInts(user["modal"]["keys"], "a modal key", 0, 65535);
+    }
     if (user.contains("failPanelCreate"))
         script.failPanelCreate = readCounts(user["failPanelCreate"], "\"failPanelCreate\"");
+    if (user.contains("failControlCreate"))
+        script.failControlCreate = readCounts(user["failControlCreate"], "\"failControlCreate\"");
+    if (user.contains("panelResults")) readPanelResults(user["panelResults"], script);
+    if (user.contains("formGetNone")) {
+        if (!user["formGetNone"].is_array()) throw ScenarioError("\"formGetNone\" must be a list of labels");
+        for (const json &label : user["formGetNone"]) script.formGetNone.insert(readText(label, "a \"formGetNone\" label"));
+    }
     if (user.contains("failFormCreate")) {
         if (!user["failFormCreate"].is_boolean()) throw ScenarioError("\"failFormCreate\" must be true or false");
         script.failFormCreate = user["failFormCreate"].get<bool>();

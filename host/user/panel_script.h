@@ -23,14 +23,20 @@ struct FormAction {
 
 struct PanelScript {
     std::set<int> failPanelCreate;   // n-th create calls of the activation that give none
+    std::set<int> failControlCreate; // n-th control calls of the activation that give none
+    int openResult = 0;              // what every panel open answers
+    int modalResult = 0;             // what a modal run answers when the panel is still alive
+    std::set<std::string> formGetNone;  // labels whose form get answers none
+    bool formRereadsTitle = false;   // post reads the title again from the last hint list
     bool failFormCreate = false;
     bool hasFormActions = false;
     std::vector<FormAction> formActions;
     std::set<int> progressCloseAt;   // one-shot polls at which the user closes the panel
+    std::vector<int> modalKeys;      // keys for every modal panel shown outside a button press
+    bool paint = true;               // false: panels record their drawing calls but paint no picture
     int textHeight = 14;
     int screenWidth = 1280;
     int screenHeight = 1024;
-    bool paint = true;               // false: layout and lines only, no pixels (fast scale runs)
     std::set<int> progressPicturesAt;
 };
 

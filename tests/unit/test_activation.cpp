@@ -3,24 +3,34 @@
 #include <string>
 #include <vector>
 
-#include "core_fake_host.h"
 #include "options/option_values.h"
 #include "shell/activation.h"
 #include "shell/run_context.h"
+#include "standin_run.h"
 
-using Calls = std::vector<std::string>;
+using nlohmann::json;
+
+namespace {
+
+const Lines constructionLookups = {
+    "lookup \"Info Messages 2\" given",     "lookup \"LWPanelServices\" given",
+    "lookup \"Info Messages 2\" given",     "lookup \"LW Interface Info 3\" given",
+    "lookup \"LW Item Info 3\" given",      "lookup \"LW Bone Info 3\" given",
+    "lookup \"LW Object Info 4\" given",    "lookup \"LWPanelServices\" given",
+};
+
+// The scripted user's part that accepts the form with these settings.
+json formSettings(const json &settings) { return {{"user", {{"form", {{{"set", settings}}, "accept"}}}}}; }
+
+}  // namespace
 
 class ActivationTest : public ::testing::Test {
 protected:
-    CoreFakeHost host;
+    StandinRun host;
     OptionValues savedOptions;
 
     void SetUp() override { savedOptions = optionValues; }
     void TearDown() override { optionValues = savedOptions; }
-
-    int activate(int32_t version = 2) {
-        return ActivateGeneric(version, CoreFakeHost::globalLookup, &host.channel, nullptr);
-    }
 };
 
 TEST(ModuleDescriptor, DescribesOneLayoutGenericServer) {
@@ -48,12 +58,10 @@ TEST(ModuleDescriptor, DescribesOneLayoutGenericServer) {
 TEST_F(ActivationTest, ConstructionLooksUpServicesInOrderAndReadsTheFirstType) {
     ItemId light = host.add(ITEM_LIGHT, "light");
     host.select({light});
+    host.begin();
     {
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
-        EXPECT_EQ(host.lookups,
-                  (Calls{"Info Messages 2", "LWPanelServices", "Info Messages 2",
-                         "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
-                         "LW Object Info 4", "LWPanelServices"}));
+        RunContext context(hostGlobalLookup, host.channel());
+        EXPECT_EQ(host.lines({LineKind::Lookup}), constructionLookups);
         EXPECT_EQ(context.firstSelectedType, ITEM_LIGHT);
         EXPECT_EQ(activeRunContext, &context);
         EXPECT_EQ(context.selection.count, 0u);
@@ -64,46 +72,46 @@ TEST_F(ActivationTest, ConstructionLooksUpServicesInOrderAndReadsTheFirstType) {
 
 TEST_F(ActivationTest, WrongVersionLooksUpNothing) {
     for (int32_t version : {1, 3, 0, -2}) {
-        EXPECT_EQ(activate(version), 1);
+        EXPECT_EQ(host.activate(version), 1);
     }
-    EXPECT_EQ(host.lookups, Calls{});
+    EXPECT_EQ(host.lines({LineKind::Lookup}), Lines{});
 }
 
 TEST_F(ActivationTest, MissingServiceEndsTheActivationWithTwoAndNothingShown) {
     struct Case {
         const char *what;
         const char *withheld;
-        bool noChannel, noEvaluate;
+        ChannelGiven channel;
     };
     static const Case cases[] = {
-        {"messages", "Info Messages 2", false, false},
-        {"interface", "LW Interface Info 3", false, false},
-        {"items", "LW Item Info 3", false, false},
-        {"objects", "LW Object Info 4", false, false},
-        {"channel", nullptr, true, false},
-        {"evaluate", nullptr, false, true},
+        {"messages", "Info Messages 2", ChannelGiven::Whole},
+        {"interface", "LW Interface Info 3", ChannelGiven::Whole},
+        {"items", "LW Item Info 3", ChannelGiven::Whole},
+        {"objects", "LW Object Info 4", ChannelGiven::Whole},
+        {"channel", nullptr, ChannelGiven::None},
+        {"evaluate", nullptr, ChannelGiven::WithoutEvaluate},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CoreFakeHost local;
+        StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "obj");
         local.select({obj});
-        if (c.withheld) local.withheld.insert(c.withheld);
-        if (c.noEvaluate) local.channel.evaluate = nullptr;
-        CommandChannel *channel = c.noChannel ? nullptr : &local.channel;
-        EXPECT_EQ(ActivateGeneric(2, CoreFakeHost::globalLookup, channel, nullptr), 2);
-        EXPECT_EQ(local.errors, Calls{});
-        EXPECT_EQ(local.commands, Calls{});
-        EXPECT_EQ(local.panelCalls, Calls{});
+        if (c.withheld) local.session.withheldServices.insert(c.withheld);
+        local.session.channelGiven = c.channel;
+        EXPECT_EQ(local.activate(), 2);
+        EXPECT_EQ(local.lines({LineKind::Message, LineKind::Command, LineKind::Tag, LineKind::Panel,
+                               LineKind::Form}),
+                  Lines{});
         EXPECT_EQ(activeRunContext, nullptr);
     }
-    CoreFakeHost::current() = &host;
 }
 
 TEST_F(ActivationTest, BoneInfoIsNotRequired) {
-    host.withheld.insert("LW Bone Info 3");
-    RunContext context(CoreFakeHost::globalLookup, &host.channel);
+    host.session.withheldServices.insert("LW Bone Info 3");
+    host.begin();
+    RunContext context(hostGlobalLookup, host.channel());
     EXPECT_TRUE(context.hasRequiredServices());
+    EXPECT_TRUE(host.hasLine("lookup \"LW Bone Info 3\" withheld"));
 }
 
 TEST_F(ActivationTest, SelectionCheckRefusesEmptyAndNonObjectSelections) {
@@ -120,43 +128,44 @@ TEST_F(ActivationTest, SelectionCheckRefusesEmptyAndNonObjectSelections) {
     };
     for (const Case &c : cases) {
         host.select(c.selection);
-        host.errors.clear();
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
+        host.begin();
+        size_t first = host.mark();
+        RunContext context(hostGlobalLookup, host.channel());
         EXPECT_EQ(context.checkSelection(), c.error == nullptr);
-        EXPECT_EQ(host.errors, c.error ? Calls{c.error} : Calls{});
+        EXPECT_EQ(host.linesFrom(first, {LineKind::Message}),
+                  c.error ? Lines{"message error \"" + std::string(c.error) + "\" none"} : Lines{});
     }
 }
 
+// The whole activation as a scenario runs it (selection_empty shows the
+// same run line by line).
 TEST_F(ActivationTest, RefusedSelectionReturnsZeroWithoutTheForm) {
-    host.formResult = 1;
-    EXPECT_EQ(activate(), 0);
-    EXPECT_EQ(host.errors, Calls{"Vacuize Error: At least one object must be selected"});
-    EXPECT_EQ(host.commands, Calls{});
+    EXPECT_EQ(host.activate(), 0);
+    EXPECT_EQ(host.lines({LineKind::Message}),
+              Lines{"message error \"Vacuize Error: At least one object must be selected\" none"});
+    EXPECT_EQ(host.commands(true), Lines{});
+    EXPECT_EQ(host.lines({LineKind::Form}), Lines{});
     EXPECT_EQ(activeRunContext, nullptr);
 }
 
 TEST_F(ActivationTest, AcceptedFormConvertsWithTheFormValues) {
     ItemId obj = host.add(ITEM_OBJECT, "obj");
     host.select({obj});
-    host.formPrefix = "N_";
-    host.formSwitches[3] = 0;  // store original names off
-    EXPECT_EQ(activate(), 0);
-    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", "SelectItem " + hexId(obj),
-                                    "ReplaceWithNull N_obj.lwo", "AutoConfirm 0",
-                                    "AddToSelection " + hexId(obj)}));
+    EXPECT_EQ(host.activate(2, formSettings({{"Prefix With", "N_"}, {"Store Original Names", false}})), 0);
+    EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", "SelectItem " + idText(obj),
+                                          "ReplaceWithNull N_obj.lwo", "AutoConfirm 0",
+                                          "AddToSelection " + idText(obj)}));
     EXPECT_STREQ(optionValues.prefix, "N_");
-    EXPECT_EQ(host.panelsAlive, 0);
+    // A panel or form left alive would be a violation, which fails the test.
     EXPECT_EQ(activeRunContext, nullptr);
 }
 
 TEST_F(ActivationTest, CancelledFormOrMissingFormServiceConvertsNothing) {
     ItemId obj = host.add(ITEM_OBJECT, "obj");
     host.select({obj});
-    host.formResult = 0;
-    EXPECT_EQ(activate(), 0);
-    host.formResult = 1;
-    host.withheld.insert("LWXPanel");
-    EXPECT_EQ(activate(), 2);
-    EXPECT_EQ(host.commands, Calls{});
-    EXPECT_EQ(host.errors, Calls{});
+    EXPECT_EQ(host.activate(2, {{"user", {{"form", {"cancel"}}}}}), 0);
+    host.session.withheldServices.insert("LWXPanel");
+    EXPECT_EQ(host.activate(), 2);
+    EXPECT_EQ(host.commands(true), Lines{});
+    EXPECT_EQ(host.lines({LineKind::Message}), Lines{});
 }

@@ -4,22 +4,15 @@
 #include <vector>
 
 #include "common/memory.h"
-#include "fake_panel_host.h"
 #include "panels/chunked_image.h"
 #include "panels/draw_table.h"
 #include "panels/logo_data.h"
+#include "pictures/picture.h"
+#include "standin_run.h"
 
 namespace {
 
-using Pixel = FakePanelHost::Pixel;
-
-void expectPixel(const Pixel &pixel, int red, int green, int blue, int x, int y) {
-    EXPECT_EQ(pixel.red, red);
-    EXPECT_EQ(pixel.green, green);
-    EXPECT_EQ(pixel.blue, blue);
-    EXPECT_EQ(pixel.x, x);
-    EXPECT_EQ(pixel.y, y);
-}
+const Rgb background = {128, 128, 132};  // the stand-in's panel colour
 
 // Chunks on the heap, each exactly as long as its bytes, so a read past any of
 // them is caught by the address sanitizer.
@@ -41,10 +34,43 @@ private:
     std::vector<const unsigned char *> table;
 };
 
+// Images drawn into a 200 by 250 panel of the stand-in, read back from the
+// panel's picture.
 class ChunkedImageTest : public ::testing::Test {
 protected:
-    FakePanelHost host;
-    DrawTable table{host.drawFuncs};
+    StandinRun host;
+    PanelServices *panels = nullptr;
+    PanelId panel = nullptr;
+
+    void SetUp() override {
+        host.begin();
+        panels = host.service<PanelServices>("LWPanelServices");
+        ASSERT_NE(panels, nullptr);
+        panel = panels->create("Image", panels);
+        int width = 200, height = 250;
+        panels->set(panel, PANEL_WIDTH, &width);
+        panels->set(panel, PANEL_HEIGHT, &height);
+    }
+    void TearDown() override { panels->destroy(panel); }
+
+    DrawTable table() { return freshDrawTable(*panels); }
+    // The pixel calls so far.
+    long long pixelsDrawn() {
+        int width = 0;
+        panels->get(panel, PANEL_WIDTH, &width);  // writes out the counted pixel calls
+        long long total = 0;
+        for (const std::string &line : host.lines({LineKind::Draw}))
+            if (line.rfind("draw pixels 1 ", 0) == 0) total += std::stoll(line.substr(14));
+        return total;
+    }
+    Rgb at(int x, int y) const {
+        const Picture *picture = host.session.panels.panelPicture(1);
+        return picture ? picture->pixel(x, y) : background;
+    }
+    void expectPixel(int red, int green, int blue, int x, int y) const {
+        EXPECT_EQ(at(x, y), (Rgb{static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)}))
+            << x << "," << y;
+    }
 };
 
 TEST_F(ChunkedImageTest, LogoDescribesItsStream) {
@@ -62,27 +88,24 @@ TEST_F(ChunkedImageTest, LogoDescribesItsStream) {
 
 TEST_F(ChunkedImageTest, LogoBlitFollowsTheStreamAcrossChunks) {
     ChunkedImage logo;
-    EXPECT_TRUE(logo.blit(host.ownPanel(), table, 3, 3));
-    ASSERT_EQ(host.pixels.size(), 20000u);
+    EXPECT_TRUE(logo.blit(panel, table(), 3, 3));
+    ASSERT_EQ(pixelsDrawn(), 20000);
 
-    expectPixel(host.pixels.front(), logoChunks[0][0], logoChunks[0][1], logoChunks[0][2], 3, 3);
+    expectPixel(logoChunks[0][0], logoChunks[0][1], logoChunks[0][2], 3, 3);
     // Row 27, column 30: stream bytes 8190 to 8192 straddle chunks 0 and 1.
-    expectPixel(host.pixels[27 * 100 + 30], logoChunks[0][8190], logoChunks[0][8191],
-                logoChunks[1][0], 33, 30);
-    expectPixel(host.pixels.back(), logoChunks[7][2653], logoChunks[7][2654], logoChunks[7][2655],
-                102, 202);
+    expectPixel(logoChunks[0][8190], logoChunks[0][8191], logoChunks[1][0], 33, 30);
+    expectPixel(logoChunks[7][2653], logoChunks[7][2654], logoChunks[7][2655], 102, 202);
 
     // Every pixel against the stream addressed by division.
     for (int n = 0; n < 20000; ++n) {
         int byte = 3 * n;
-        auto at = [&](int b) { return logoChunks[b / 8192][b % 8192]; };
-        const Pixel &pixel = host.pixels[n];
-        ASSERT_EQ(pixel.red, at(byte)) << n;
-        ASSERT_EQ(pixel.green, at(byte + 1)) << n;
-        ASSERT_EQ(pixel.blue, at(byte + 2)) << n;
-        ASSERT_EQ(pixel.x, 3 + n % 100) << n;
-        ASSERT_EQ(pixel.y, 3 + n / 100) << n;
+        auto stream = [&](int b) { return logoChunks[b / 8192][b % 8192]; };
+        ASSERT_EQ(at(3 + n % 100, 3 + n / 100), (Rgb{stream(byte), stream(byte + 1), stream(byte + 2)})) << n;
     }
+    // Nothing outside the image.
+    EXPECT_EQ(at(2, 3), background);
+    EXPECT_EQ(at(103, 202), background);
+    EXPECT_EQ(at(102, 203), background);
 }
 
 TEST_F(ChunkedImageTest, FullLastChunkIsNotPassed) {
@@ -91,23 +114,23 @@ TEST_F(ChunkedImageTest, FullLastChunkIsNotPassed) {
     std::vector<unsigned char> stream = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     HeapChunks chunks(stream, 4);
     ChunkedImage image(chunks.data(), chunks.count(), 4, 2, 2, PIXEL_RGB, nullptr);
-    EXPECT_TRUE(image.blit(host.ownPanel(), table, 10, 20));
-    ASSERT_EQ(host.pixels.size(), 4u);
-    expectPixel(host.pixels[0], 1, 2, 3, 10, 20);
-    expectPixel(host.pixels[1], 4, 5, 6, 11, 20);
-    expectPixel(host.pixels[2], 7, 8, 9, 10, 21);
-    expectPixel(host.pixels[3], 10, 11, 12, 11, 21);
+    EXPECT_TRUE(image.blit(panel, table(), 10, 20));
+    ASSERT_EQ(pixelsDrawn(), 4);
+    expectPixel(1, 2, 3, 10, 20);
+    expectPixel(4, 5, 6, 11, 20);
+    expectPixel(7, 8, 9, 10, 21);
+    expectPixel(10, 11, 12, 11, 21);
 }
 
 TEST_F(ChunkedImageTest, GreyPixelsDrawTheirLevelInEveryComponent) {
     std::vector<unsigned char> stream = {0, 77, 255};
     HeapChunks chunks(stream, 2);
     ChunkedImage image(chunks.data(), chunks.count(), 2, 3, 1, PIXEL_GREY, nullptr);
-    EXPECT_FALSE(image.blit(host.ownPanel(), table, 0, 0));
-    ASSERT_EQ(host.pixels.size(), 3u);
-    expectPixel(host.pixels[0], 0, 0, 0, 0, 0);
-    expectPixel(host.pixels[1], 77, 77, 77, 1, 0);
-    expectPixel(host.pixels[2], 255, 255, 255, 2, 0);
+    EXPECT_FALSE(image.blit(panel, table(), 0, 0));
+    ASSERT_EQ(pixelsDrawn(), 3);
+    expectPixel(0, 0, 0, 0, 0);
+    expectPixel(77, 77, 77, 1, 0);
+    expectPixel(255, 255, 255, 2, 0);
 }
 
 TEST_F(ChunkedImageTest, AlphaZeroSkipsAPixelAndAnyOtherAlphaDrawsItWhole) {
@@ -116,11 +139,12 @@ TEST_F(ChunkedImageTest, AlphaZeroSkipsAPixelAndAnyOtherAlphaDrawsItWhole) {
                                          70, 80, 90, 255, 1, 2, 3, 128};
     HeapChunks chunks(stream, 3);
     ChunkedImage image(chunks.data(), chunks.count(), 3, 2, 2, PIXEL_RGBA, nullptr);
-    EXPECT_FALSE(image.blit(host.ownPanel(), table, 5, 5));
-    ASSERT_EQ(host.pixels.size(), 3u);
-    expectPixel(host.pixels[0], 40, 50, 60, 6, 5);
-    expectPixel(host.pixels[1], 70, 80, 90, 5, 6);
-    expectPixel(host.pixels[2], 1, 2, 3, 6, 6);
+    EXPECT_FALSE(image.blit(panel, table(), 5, 5));
+    ASSERT_EQ(pixelsDrawn(), 3);
+    EXPECT_EQ(at(5, 5), background);
+    expectPixel(40, 50, 60, 6, 5);
+    expectPixel(70, 80, 90, 5, 6);
+    expectPixel(1, 2, 3, 6, 6);
 }
 
 TEST_F(ChunkedImageTest, PaletteBytesSelectRgbTriples) {
@@ -128,11 +152,11 @@ TEST_F(ChunkedImageTest, PaletteBytesSelectRgbTriples) {
     std::vector<unsigned char> stream = {1, 2, 0};
     HeapChunks chunks(stream, 8192);
     ChunkedImage image(chunks.data(), chunks.count(), 8192, 3, 1, PIXEL_PALETTE, palette);
-    EXPECT_FALSE(image.blit(host.ownPanel(), table, 0, 0));
-    ASSERT_EQ(host.pixels.size(), 3u);
-    expectPixel(host.pixels[0], 200, 100, 50, 0, 0);
-    expectPixel(host.pixels[1], 9, 8, 7, 1, 0);
-    expectPixel(host.pixels[2], 0, 0, 0, 2, 0);
+    EXPECT_FALSE(image.blit(panel, table(), 0, 0));
+    ASSERT_EQ(pixelsDrawn(), 3);
+    expectPixel(200, 100, 50, 0, 0);
+    expectPixel(9, 8, 7, 1, 0);
+    expectPixel(0, 0, 0, 2, 0);
 }
 
 TEST_F(ChunkedImageTest, UnknownPixelTypesAndEmptySizesDrawNothing) {
@@ -144,8 +168,8 @@ TEST_F(ChunkedImageTest, UnknownPixelTypesAndEmptySizesDrawNothing) {
     for (const Case &c : cases) {
         ChunkedImage image(chunks.data(), chunks.count(), 16, c.width, c.height, c.pixelType,
                            nullptr);
-        image.blit(host.ownPanel(), table, 0, 0);
-        EXPECT_TRUE(host.pixels.empty()) << c.pixelType << " " << c.width << "x" << c.height;
+        image.blit(panel, table(), 0, 0);
+        EXPECT_EQ(pixelsDrawn(), 0) << c.pixelType << " " << c.width << "x" << c.height;
     }
 }
 
@@ -156,8 +180,8 @@ TEST_F(ChunkedImageTest, LogoWithoutItsChunkTableDrawsNothing) {
     EXPECT_EQ(logo.chunks, nullptr);
     EXPECT_EQ(logo.width, 0);
     EXPECT_EQ(logo.height, 0);
-    logo.blit(host.ownPanel(), table, 3, 3);
-    EXPECT_TRUE(host.pixels.empty());
+    logo.blit(panel, table(), 3, 3);
+    EXPECT_EQ(pixelsDrawn(), 0);
 }
 
 }  // namespace

@@ -6,15 +6,24 @@
 #include <vector>
 
 #include "convert/item_tree.h"
-#include "core_fake_host.h"
+#include "failing_allocations.h"
 #include "options/option_values.h"
 #include "shell/run_context.h"
+#include "standin_run.h"
 
-using Calls = std::vector<std::string>;
+using nlohmann::json;
+
+// Runs the conversion of the host's selection inside an activation.
+static void convertOn(StandinRun &host, const json &part = json::object()) {
+    host.begin(part);
+    RunContext context(hostGlobalLookup, host.channel());
+    ASSERT_TRUE(context.hasRequiredServices());
+    context.convertSelection();
+}
 
 class ConversionTest : public ::testing::Test {
 protected:
-    CoreFakeHost host;
+    StandinRun host;
     OptionValues savedOptions;
 
     void SetUp() override {
@@ -23,26 +32,23 @@ protected:
     }
     void TearDown() override { optionValues = savedOptions; }
 
-    void convert() {
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
-        ASSERT_TRUE(context.hasRequiredServices());
-        context.convertSelection();
-    }
+    void convert(const json &part = json::object()) { convertOn(host, part); }
 
-    std::string tag(const std::string &name, int index, int geometry) {
-        return "tag " + name + " " + std::to_string(index) + " OriginalItem " +
+    static std::string tag(ItemId id, const std::string &name, int index, int geometry) {
+        return "tag " + idText(id) + " " + std::to_string(index) + " OriginalItem " +
                std::to_string(geometry) + " C:\\objects\\" + name + ".lwo";
     }
-    std::string selectItem(ItemId id) { return "SelectItem " + hexId(id); }
-    std::string addToSelection(ItemId id) { return "AddToSelection " + hexId(id); }
+    static std::string selectItem(ItemId id) { return "SelectItem " + idText(id); }
+    static std::string addToSelection(ItemId id) { return "AddToSelection " + idText(id); }
 
     // The commands of the walk alone, without tags and the closing restore.
-    Calls replaced() {
-        Calls names;
-        for (const std::string &command : host.commands)
+    static Lines replaced(const StandinRun &run) {
+        Lines names;
+        for (const std::string &command : run.commands())
             if (command.rfind("ReplaceWithNull ", 0) == 0) names.push_back(command.substr(16));
         return names;
     }
+    Lines replaced() const { return replaced(host); }
 };
 
 TEST_F(ConversionTest, TwoObjectsWithDefaultOptions) {
@@ -50,11 +56,11 @@ TEST_F(ConversionTest, TwoObjectsWithDefaultOptions) {
     ItemId b = host.add(ITEM_OBJECT, "b");
     host.select({a, b});
     convert();
-    EXPECT_EQ(host.commands,
-              (Calls{"AutoConfirm 1", tag("a", 0, 1), selectItem(a), "ReplaceWithNull a.lwo",
-                     tag("b", 0, 1), selectItem(b), "ReplaceWithNull b.lwo", "AutoConfirm 0",
+    EXPECT_EQ(host.commands(true),
+              (Lines{"AutoConfirm 1", tag(a, "a", 0, 1), selectItem(a), "ReplaceWithNull a.lwo",
+                     tag(b, "b", 0, 1), selectItem(b), "ReplaceWithNull b.lwo", "AutoConfirm 0",
                      addToSelection(b), addToSelection(a)}));
-    EXPECT_EQ(host.errors, Calls{});
+    EXPECT_EQ(host.lines({LineKind::Message}), Lines{});
 }
 
 TEST_F(ConversionTest, WalkFollowsTreeOrderAndRestoreGoesBackwards) {
@@ -65,31 +71,32 @@ TEST_F(ConversionTest, WalkFollowsTreeOrderAndRestoreGoesBackwards) {
     optionValues.storeOriginalNames = 0;
     host.select({c, light, a, b});
     convert();
-    EXPECT_EQ(replaced(), (Calls{"a.lwo", "b.lwo", "c.lwo"}));
-    Calls tail(host.commands.end() - 5, host.commands.end());
-    EXPECT_EQ(tail, (Calls{"AutoConfirm 0", addToSelection(b), addToSelection(a),
+    EXPECT_EQ(replaced(), (Lines{"a.lwo", "b.lwo", "c.lwo"}));
+    Lines commands = host.commands();
+    Lines tail(commands.end() - 5, commands.end());
+    EXPECT_EQ(tail, (Lines{"AutoConfirm 0", addToSelection(b), addToSelection(a),
                            addToSelection(light), addToSelection(c)}));
 }
 
 TEST_F(ConversionTest, DescendantsFollowTheOption) {
-    ItemId top = host.add(ITEM_OBJECT, "top");
-    host.add(ITEM_OBJECT, "child", top);
-    ItemId light = host.add(ITEM_LIGHT, "light", top);
-    host.add(ITEM_OBJECT, "belowLight", light);
-    ItemId selectedLight = host.add(ITEM_LIGHT, "selectedLight");
-    host.add(ITEM_OBJECT, "belowSelectedLight", selectedLight);
-    host.select({top, selectedLight});
     optionValues.storeOriginalNames = 0;
-
-    optionValues.includeDescendants = 1;
-    convert();
-    EXPECT_EQ(replaced(), (Calls{"top.lwo", "child.lwo", "belowLight.lwo"}));
-
-    host.commands.clear();
-    host.select({top, selectedLight});
-    optionValues.includeDescendants = 0;
-    convert();
-    EXPECT_EQ(replaced(), (Calls{"top.lwo"}));
+    const struct {
+        uint8_t includeDescendants;
+        Lines replaced;
+    } cases[] = {{1, {"top.lwo", "child.lwo", "belowLight.lwo"}}, {0, {"top.lwo"}}};
+    for (const auto &c : cases) {
+        StandinRun local;
+        ItemId top = local.add(ITEM_OBJECT, "top");
+        local.add(ITEM_OBJECT, "child", top);
+        ItemId light = local.add(ITEM_LIGHT, "light", top);
+        local.add(ITEM_OBJECT, "belowLight", light);
+        ItemId selectedLight = local.add(ITEM_LIGHT, "selectedLight");
+        local.add(ITEM_OBJECT, "belowSelectedLight", selectedLight);
+        local.select({top, selectedLight});
+        optionValues.includeDescendants = c.includeDescendants;
+        convertOn(local);
+        EXPECT_EQ(replaced(local), c.replaced);
+    }
 }
 
 TEST_F(ConversionTest, AutoConfirmFramesTheWalkEvenWhenNothingIsConverted) {
@@ -97,8 +104,8 @@ TEST_F(ConversionTest, AutoConfirmFramesTheWalkEvenWhenNothingIsConverted) {
     ItemId light = host.add(ITEM_LIGHT, "light");
     host.select({light, obj});  // first item a light: only lights marked
     convert();
-    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj),
-                                    addToSelection(light)}));
+    EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj),
+                                          addToSelection(light)}));
 }
 
 TEST_F(ConversionTest, GeometryFlagAsksForPolygonsOnlyWithAtMostOnePoint) {
@@ -112,22 +119,19 @@ TEST_F(ConversionTest, GeometryFlagAsksForPolygonsOnlyWithAtMostOnePoint) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.points) + " points, " + std::to_string(c.polygons));
-        CoreFakeHost local;
+        StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "o");
         local.item(obj).points = c.points;
         local.item(obj).polygons = c.polygons;
         local.select({obj});
-        {
-            RunContext context(CoreFakeHost::globalLookup, &local.channel);
-            context.convertSelection();
-        }
-        EXPECT_EQ(local.commands[1], "tag o 0 OriginalItem " + std::to_string(c.flag) +
-                                         " C:\\objects\\o.lwo");
-        bool asked = std::find(local.queries.begin(), local.queries.end(), "polygons o") !=
-                     local.queries.end();
+        convertOn(local);
+        EXPECT_EQ(local.commands(true)[1], tag(obj, "o", 0, c.flag));
+        Lines queries = local.lines({LineKind::Query});
+        bool asked = std::any_of(queries.begin(), queries.end(), [](const std::string &line) {
+            return line.rfind("query polygons ", 0) == 0;
+        });
         EXPECT_EQ(asked, c.polygonsAsked);
     }
-    CoreFakeHost::current() = &host;
 }
 
 TEST_F(ConversionTest, OriginalItemTagReplacesTheFirstMatchOrIsAdded) {
@@ -144,20 +148,17 @@ TEST_F(ConversionTest, OriginalItemTagReplacesTheFirstMatchOrIsAdded) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tags.empty() ? "no tags" : c.tags.back());
-        CoreFakeHost local;
+        StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "o");
         local.item(obj).tags = c.tags;
         local.select({obj});
-        {
-            RunContext context(CoreFakeHost::globalLookup, &local.channel);
-            context.convertSelection();
-        }
-        EXPECT_EQ(local.commands[1], "tag o " + std::to_string(c.index) +
-                                         " OriginalItem 1 C:\\objects\\o.lwo");
+        convertOn(local);
+        Lines commands = local.commands(true);
+        ASSERT_GE(commands.size(), 3u);
+        EXPECT_EQ(commands[1], tag(obj, "o", c.index, 1));
         // The tag is written on the object before it is selected.
-        EXPECT_EQ(local.commands[2], "SelectItem " + hexId(obj));
+        EXPECT_EQ(commands[2], selectItem(obj));
     }
-    CoreFakeHost::current() = &host;
 }
 
 TEST_F(ConversionTest, NullNameIsPrefixFileNamePartSuffix) {
@@ -176,24 +177,20 @@ TEST_F(ConversionTest, NullNameIsPrefixFileNamePartSuffix) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.command);
-        CoreFakeHost local;
+        StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "Box");
-        local.item(obj).hasFileName = c.fileName != nullptr;
-        if (c.fileName) local.item(obj).fileName = c.fileName;
+        local.item(obj).hasFile = c.fileName != nullptr;
+        local.item(obj).file = c.fileName ? c.fileName : "";
         local.select({obj});
         setOptionText(optionValues.prefix, c.prefix);
         setOptionText(optionValues.suffix, c.suffix);
-        {
-            RunContext context(CoreFakeHost::globalLookup, &local.channel);
-            context.convertSelection();
-        }
-        EXPECT_NE(std::find(local.commands.begin(), local.commands.end(), c.command),
-                  local.commands.end());
-        bool tagged = std::any_of(local.commands.begin(), local.commands.end(),
+        convertOn(local);
+        Lines commands = local.commands(true);
+        EXPECT_NE(std::find(commands.begin(), commands.end(), c.command), commands.end());
+        bool tagged = std::any_of(commands.begin(), commands.end(),
                                   [](const std::string &s) { return s.rfind("tag ", 0) == 0; });
         EXPECT_EQ(tagged, c.tagWritten);
     }
-    CoreFakeHost::current() = &host;
 }
 
 TEST_F(ConversionTest, PrefixAndSuffixAreCutAt255Characters) {
@@ -203,19 +200,25 @@ TEST_F(ConversionTest, PrefixAndSuffixAreCutAt255Characters) {
     memset(optionValues.prefix, 'p', sizeof optionValues.prefix);  // no terminator
     memset(optionValues.suffix, 's', sizeof optionValues.suffix);
     convert();
-    EXPECT_EQ(replaced(), Calls{std::string(255, 'p') + "o.lwo" + std::string(255, 's')});
+    EXPECT_EQ(replaced(), Lines{std::string(255, 'p') + "o.lwo" + std::string(255, 's')});
 }
 
 TEST_F(ConversionTest, MissingItemNameReadsAsEmpty) {
     ItemId obj = host.add(ITEM_OBJECT, "o");
-    host.item(obj).hasName = false;
-    host.item(obj).hasFileName = false;
+    host.item(obj).nameless = true;
+    host.item(obj).hasFile = false;
     host.select({obj});
     convert();
-    EXPECT_EQ(host.commands[1], selectItem(obj));  // no file name: no tag
-    EXPECT_EQ(host.commands[2], "ReplaceWithNull ");
-    ASSERT_FALSE(host.texts.empty());
-    EXPECT_EQ(host.texts[0], "Vacuizing \"\"... colour 4140 at 13,32");
+    Lines commands = host.commands(true);
+    ASSERT_GE(commands.size(), 3u);
+    EXPECT_EQ(commands[1], selectItem(obj));  // no file name: no tag
+    // Nothing to name the null by: it is called Null, never sent without a name.
+    EXPECT_EQ(commands[2], "ReplaceWithNull Null");
+    Lines drawn = host.lines({LineKind::Draw});
+    auto text = std::find_if(drawn.begin(), drawn.end(),
+                             [](const std::string &line) { return line.rfind("draw text ", 0) == 0; });
+    ASSERT_NE(text, drawn.end());
+    EXPECT_EQ(*text, "draw text 1 " + std::to_string(COLOUR_STATUS_TEXT) + " 13 12 \"Vacuizing \\\"\\\"...\"");
 }
 
 TEST_F(ConversionTest, OptionalCommandsFollowTheOptions) {
@@ -225,47 +228,48 @@ TEST_F(ConversionTest, OptionalCommandsFollowTheOptions) {
     ItemId inner = host.add(ITEM_OBJECT, "inner", b);
     host.add(ITEM_BONE, "innerBone", inner);
     host.item(a).shadows = 5;
-    host.item(b).shadows = 0 | 8;
+    host.item(b).shadows = 8;
     host.select({a, b});
     optionValues.storeOriginalNames = 0;
     optionValues.disableShadows = 1;
     optionValues.removeBones = 1;
     convert();
-    EXPECT_EQ(host.commands,
-              (Calls{"AutoConfirm 1", selectItem(a), "ReplaceWithNull a.lwo", "SelfShadow",
+    EXPECT_EQ(host.commands(true),
+              (Lines{"AutoConfirm 1", selectItem(a), "ReplaceWithNull a.lwo", "SelfShadow",
                      "ReceiveShadow", "ClearAllBones", selectItem(b), "ReplaceWithNull b.lwo",
                      "AutoConfirm 0", addToSelection(b), addToSelection(a)}));
 }
 
 TEST_F(ConversionTest, MorphMixerSearchAsksTheHeadOfTheSelection) {
     ItemId a = host.add(ITEM_OBJECT, "a");
-    host.item(a).displacementServers = {"Other", "lw_morphmixer", "LW_MorphMixer"};
+    host.item(a).servers["DisplacementHandler"] = {"Other", "lw_morphmixer", "LW_MorphMixer"};
     ItemId b = host.add(ITEM_OBJECT, "b");
-    host.item(b).displacementServers = {"LW_MorphMixer"};
+    host.item(b).servers["DisplacementHandler"] = {"LW_MorphMixer"};
     host.select({a});
     optionValues.storeOriginalNames = 0;
     optionValues.removeMorphMixer = 1;
-    // After the SelectItem of a, pretend the host put b at the head.
-    host.onCommand = [&](const std::string &command) {
-        if (command == "ReplaceWithNull a.lwo") host.select({b});
-    };
+    // After the replacement of a, the host puts b at the head.
+    host.session.reactions = {{"ReplaceWithNull a.lwo", {b}}};
     convert();
-    EXPECT_EQ(host.commands[3], "RemoveServer DisplacementHandler 1");
-    EXPECT_EQ(host.queries.back(), "server b DisplacementHandler 1");
+    EXPECT_EQ(host.commands()[3], "RemoveServer DisplacementHandler 1");
+    Lines serverQueries;
+    for (const std::string &line : host.lines({LineKind::Query}))
+        if (line.rfind("query server ", 0) == 0) serverQueries.push_back(line);
+    ASSERT_FALSE(serverQueries.empty());
+    EXPECT_EQ(serverQueries.back(),
+              "query server " + idText(b) + " \"DisplacementHandler\" 1 -> \"LW_MorphMixer\"");
+    EXPECT_EQ(host.item(b).servers.count("DisplacementHandler"), 0u);
 
-    CoreFakeHost local;
+    StandinRun local;
     ItemId c = local.add(ITEM_OBJECT, "c");
-    local.item(c).displacementServers = {"Other", "lw_morphmixer", "LW_MorphMixer"};
+    local.item(c).servers["DisplacementHandler"] = {"Other", "lw_morphmixer", "LW_MorphMixer"};
     local.select({c});
-    {
-        RunContext context(CoreFakeHost::globalLookup, &local.channel);
-        context.convertSelection();
-    }
-    EXPECT_EQ(local.commands[3], "RemoveServer DisplacementHandler 2");
-    EXPECT_EQ(std::count_if(local.commands.begin(), local.commands.end(),
+    convertOn(local);
+    Lines commands = local.commands();
+    EXPECT_EQ(commands[3], "RemoveServer DisplacementHandler 2");
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
                             [](const std::string &s) { return s.rfind("RemoveServer", 0) == 0; }),
               1);
-    CoreFakeHost::current() = &host;
 }
 
 TEST_F(ConversionTest, ConfirmedAbortStopsTheWalkButNotTheRestore) {
@@ -281,27 +285,28 @@ TEST_F(ConversionTest, ConfirmedAbortStopsTheWalkButNotTheRestore) {
     objects.push_back(host.add(ITEM_OBJECT, "o5"));
     host.select(objects);
     optionValues.storeOriginalNames = 0;
-    host.closeAtPoll = 3;
-    host.answers = {1};
-    convert();
-    EXPECT_EQ(replaced(), (Calls{"o1.lwo", "o2.lwo"}));
-    auto autoOff = std::find(host.commands.begin(), host.commands.end(), "AutoConfirm 0");
-    ASSERT_NE(autoOff, host.commands.end());
-    EXPECT_EQ(host.commands.end() - autoOff, 6);  // all five captured items re-added
-    EXPECT_EQ(host.commands.back(), addToSelection(objects[0]));
+    host.session.answers = {true};
+    convert({{"user", {{"progress", {{"closeAt", {3}}}}}}});
+    EXPECT_EQ(replaced(), (Lines{"o1.lwo", "o2.lwo"}));
+    Lines commands = host.commands(true);
+    auto autoOff = std::find(commands.begin(), commands.end(), "AutoConfirm 0");
+    ASSERT_NE(autoOff, commands.end());
+    EXPECT_EQ(commands.end() - autoOff, 6);  // all five captured items re-added
+    EXPECT_EQ(commands.back(), addToSelection(objects[0]));
     // The restore opened a fresh panel after the abort.
-    EXPECT_EQ(std::count_if(host.panelCalls.begin(), host.panelCalls.end(),
-                            [](const std::string &s) { return s.rfind("create ", 0) == 0; }),
+    Lines panelLines = host.lines({LineKind::Panel});
+    EXPECT_EQ(std::count_if(panelLines.begin(), panelLines.end(),
+                            [](const std::string &s) { return s.rfind("panel create ", 0) == 0; }),
               2);
 }
 
 TEST_F(ConversionTest, NoProgressPanelMeansNothingIsSent) {
     ItemId obj = host.add(ITEM_OBJECT, "obj");
     host.select({obj});
-    host.createFails = true;
-    convert();
-    EXPECT_EQ(host.commands, Calls{});
-    EXPECT_EQ(host.errors, Calls{"Error creating progress panel, aborting"});
+    convert({{"user", {{"failPanelCreate", {1, 2}}}}});
+    EXPECT_EQ(host.commands(true), Lines{});
+    EXPECT_EQ(host.lines({LineKind::Message}),
+              Lines{"message error \"Error creating progress panel, aborting\" none"});
 }
 
 TEST_F(ConversionTest, ProgressBarIsFullExactlyAtTheLastItem) {
@@ -312,22 +317,26 @@ TEST_F(ConversionTest, ProgressBarIsFullExactlyAtTheLastItem) {
     host.select({a, light, b, c});
     convert();
     // Three walk steps over 3, then four restore steps over 4.
-    Calls fills;
-    for (const std::string &box : host.boxes)
-        if (box.rfind("0,60,150", 0) == 0) fills.push_back(box.substr(box.find("size ") + 5));
-    EXPECT_EQ(fills, (Calls{"132x18", "265x18", "398x18", "99x18", "199x18", "298x18", "398x18"}));
+    Lines fills;
+    for (const std::string &box : host.boxes())
+        if (box.rfind("0 60 150 ", 0) == 0) fills.push_back(box.substr(box.rfind(' ', box.size() - 4) + 1));
+    EXPECT_EQ(fills, (Lines{"132 18", "265 18", "398 18", "99 18", "199 18", "298 18", "398 18"}));
 }
 
 TEST_F(ConversionTest, IdsAreFormattedAtFullWidth) {
+    // IDs in the upper half of a 64-bit word, so that a cut ID names no item.
+    host.session.scene.setIdBase(sizeof(void *) == 8 ? static_cast<uintptr_t>(0xA1B2C3D4ull << 16 << 16)
+                                                     : static_cast<uintptr_t>(0x10000u));
     ItemId obj = host.add(ITEM_OBJECT, "obj");
     host.select({obj});
     convert();
-    std::string expected = hexId(obj);
+    std::string expected = idText(obj);
     if (sizeof(void *) == 8) {
         EXPECT_GT(expected.size(), 8u);
     }
-    EXPECT_EQ(host.commands[2], "SelectItem " + expected);
-    EXPECT_EQ(host.commands.back(), "AddToSelection " + expected);
+    Lines commands = host.commands(true);
+    EXPECT_EQ(commands[2], "SelectItem " + expected);
+    EXPECT_EQ(commands.back(), "AddToSelection " + expected);
 }
 
 TEST_F(ConversionTest, LongTextsAreSentWholeAndNoMemoryBreaksNothing) {
@@ -335,18 +344,18 @@ TEST_F(ConversionTest, LongTextsAreSentWholeAndNoMemoryBreaksNothing) {
     ItemId obj = host.add(ITEM_OBJECT, longName);
     host.select({obj});
     convert();
-    EXPECT_EQ(replaced(), Calls{longName + ".lwo"});
-    EXPECT_EQ(host.commands[1], "tag " + longName + " 0 OriginalItem 1 C:\\objects\\" + longName + ".lwo");
+    EXPECT_EQ(replaced(), Lines{longName + ".lwo"});
+    EXPECT_EQ(host.commands(true)[1], tag(obj, longName, 0, 1));
 
-    host.commands.clear();
-    host.select({obj});
+    StandinRun local;
+    obj = local.add(ITEM_OBJECT, longName);
+    local.select({obj});
     {
         FailingAllocations failing;  // no heap blocks: nothing long can be formatted
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
-        context.convertSelection();
+        convertOn(local);
     }
     // No tree and no captured selection: the walk and the restore are empty.
-    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", "AutoConfirm 0"}));
+    EXPECT_EQ(local.commands(true), (Lines{"AutoConfirm 1", "AutoConfirm 0"}));
 }
 
 TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
@@ -356,16 +365,14 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
     // Fail only blocks of the size of the long command and tag texts.
     static const size_t limit = 2048;
     setAllocationGate([](size_t size) { return size < limit; });
-    {
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
-        context.convertSelection();
-    }
+    convert();
     setAllocationGate(nullptr);
-    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", selectItem(obj), "AutoConfirm 0",
-                                    addToSelection(obj)}));
+    EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", selectItem(obj), "AutoConfirm 0",
+                                          addToSelection(obj)}));
     // Status texts are shortened, never run past their buffer.
-    EXPECT_EQ(host.texts.size(), 2u);
-    EXPECT_EQ(host.texts[0].size(), std::string(" colour 4140 at 13,32").size() + 1023);
+    Lines texts = host.texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].size(), 1023u);
 }
 
 // ---- Deep hierarchies -------------------------------------------------------
@@ -376,19 +383,16 @@ struct DeepChainResult {
     bool lastConverted = false;
 };
 
+struct DeepChain {
+    StandinRun *host;
+    DeepChainResult result;
+};
+
 static void *convertDeepChain(void *argument) {
-    DeepChainResult *result = static_cast<DeepChainResult *>(argument);
-    CoreFakeHost &host = CoreFakeHost::self();
-    {
-        RunContext context(CoreFakeHost::globalLookup, &host.channel);
-        context.convertSelection();
-    }
-    for (const std::string &command : host.commands) {
-        if (command.rfind("ReplaceWithNull", 0) == 0) result->replaced += 1;
-        if (command.rfind("AddToSelection", 0) == 0) result->restored += 1;
-    }
-    result->lastConverted = host.commands.size() > 2 &&
-                            host.commands[host.commands.size() - 3] == "ReplaceWithNull d99999.lwo";
+    DeepChain *chain = static_cast<DeepChain *>(argument);
+    // Painting a hundred thousand progress pictures would only cost time.
+    convertOn(*chain->host, {{"display", {{"paint", false}}}});
+    chain->host->end();
     return nullptr;
 }
 
@@ -407,10 +411,17 @@ TEST_F(ConversionTest, HundredThousandDeepChainNeedsNoDeepStack) {
     pthread_attr_init(&attributes);
     ASSERT_EQ(pthread_attr_setstacksize(&attributes, 1 << 20), 0);
     pthread_t thread;
-    DeepChainResult result;
-    ASSERT_EQ(pthread_create(&thread, &attributes, convertDeepChain, &result), 0);
+    DeepChain chain = {&host, {}};
+    ASSERT_EQ(pthread_create(&thread, &attributes, convertDeepChain, &chain), 0);
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
+    Lines commands = host.commands();
+    DeepChainResult &result = chain.result;
+    for (const std::string &command : commands) {
+        if (command.rfind("ReplaceWithNull", 0) == 0) result.replaced += 1;
+        if (command.rfind("AddToSelection", 0) == 0) result.restored += 1;
+    }
+    result.lastConverted = commands.size() > 2 && commands[commands.size() - 3] == "ReplaceWithNull d99999.lwo";
     EXPECT_EQ(result.replaced, 100000u);
     EXPECT_EQ(result.restored, 1u);
     EXPECT_TRUE(result.lastConverted);

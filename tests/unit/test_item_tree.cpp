@@ -3,11 +3,12 @@
 #include <string>
 
 #include "convert/item_tree.h"
-#include "core_fake_host.h"
+#include "failing_allocations.h"
+#include "standin_run.h"
 
 // The tree as text: each node's item name and type, children in brackets,
 // marked nodes with a star.
-static std::string describe(CoreFakeHost &host, const ItemNode &node) {
+static std::string describe(StandinRun &host, const ItemNode &node) {
     std::string text;
     for (uint32_t i = 0; i < node.children.count; ++i) {
         const ItemNode *child = node.child(i);
@@ -19,7 +20,7 @@ static std::string describe(CoreFakeHost &host, const ItemNode &node) {
     return text;
 }
 
-static std::string marks(CoreFakeHost &host, ItemTree &tree) {
+static std::string marks(StandinRun &host, ItemTree &tree) {
     std::string text;
     visitPreorder(&tree.root, [&](ItemNode *node) {
         if (node->marked) text += host.item(node->item).name + " ";
@@ -27,13 +28,19 @@ static std::string marks(CoreFakeHost &host, ItemTree &tree) {
     return text;
 }
 
+// The tree reads the scene through the host's item and interface services,
+// looked up inside an activation.
 class ItemTreeTest : public ::testing::Test {
 protected:
-    CoreFakeHost host;
+    StandinRun host;
     ItemTree tree;
 
-    void build() { tree.buildTree(&host.itemInfo); }
-    void markSelected() { tree.markSelected(&host.itemInfo, &host.interfaceInfo); }
+    void SetUp() override { host.begin(); }
+    void build() { tree.buildTree(host.service<HostItemInfo>("LW Item Info 3")); }
+    void markSelected() {
+        tree.markSelected(host.service<HostItemInfo>("LW Item Info 3"),
+                          host.service<HostInterfaceInfo>("LW Interface Info 3"));
+    }
 };
 
 TEST_F(ItemTreeTest, EmptySceneGivesBareRootAndNoMarks) {

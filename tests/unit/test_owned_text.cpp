@@ -3,7 +3,7 @@
 #include "common/memory.h"
 #include "common/owned_text.h"
 #include "common/text_compare.h"
-#include "core_fake_host.h"
+#include "failing_allocations.h"
 
 struct PathCase {
     const char *path;

@@ -3,25 +3,43 @@
 #include <string>
 #include <vector>
 
-#include "core_fake_host.h"
 #include "panels/progress_panel.h"
+#include "standin_run.h"
 
-using Calls = std::vector<std::string>;
+using nlohmann::json;
+
+namespace {
+
+// The stand-in's canvas sits at 10,10 with the size asked for, 400 by 20.
+const std::string frameBox = "132 130 132 10 11 400 18";
+
+std::string fillBox(int width) { return "0 60 150 11 11 " + std::to_string(width) + " 18"; }
+
+// The user closes the progress panel at these polls.
+json closingAt(std::vector<int> polls) {
+    return {{"user", {{"progress", {{"closeAt", polls}}}}}};
+}
+
+}  // namespace
 
 class ProgressPanelTest : public ::testing::Test {
 protected:
-    CoreFakeHost host;
+    StandinRun host;
 
-    // Opens a panel and forgets the calls that took.
-    void openQuietly(ProgressPanel &progress) {
-        ASSERT_EQ(progress.openPanel("Title"), host.openResult);
-        host.panelCalls.clear();
+    void SetUp() override { host.begin(); }
+
+    // Opens a panel; the lines from here on are the test's.
+    size_t openQuietly(ProgressPanel &progress) {
+        EXPECT_EQ(progress.openPanel("Title"), 0);
+        return host.mark();
     }
+    Lines panelLinesFrom(size_t first) const { return host.linesFrom(first, {LineKind::Panel}); }
 };
 
 TEST_F(ProgressPanelTest, ConstructionLooksUpMessagesThenPanels) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
-    EXPECT_EQ(host.lookups, (Calls{"Info Messages 2", "LWPanelServices"}));
+    ProgressPanel progress(hostGlobalLookup, 0);
+    EXPECT_EQ(host.lines({LineKind::Lookup}),
+              (Lines{"lookup \"Info Messages 2\" given", "lookup \"LWPanelServices\" given"}));
     EXPECT_EQ(progress.total, 0);
     EXPECT_EQ(progress.current, 0);
     EXPECT_FALSE(progress.isOpen);
@@ -29,100 +47,132 @@ TEST_F(ProgressPanelTest, ConstructionLooksUpMessagesThenPanels) {
 }
 
 TEST_F(ProgressPanelTest, OpenCreatesThePanelWithItsCanvasAndShowsIt) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+    host.begin({{"user", {{"panelResults", {{"open", 7}}}}}});
+    ProgressPanel progress(hostGlobalLookup, 4);
+    size_t first = host.mark();
     EXPECT_EQ(progress.openPanel("Vacuize title"), 7);
-    EXPECT_EQ(host.panelCalls, (Calls{"create Vacuize title", "control CanvasControl 19 400 20 ''",
-                                      "set 16 value", "set 14 none", "set 13 value", "open 16"}));
+    EXPECT_EQ(panelLinesFrom(first),
+              (Lines{"panel create 1 \"Vacuize title\"", "panel control 1 \"CanvasControl\" 19 400 20 \"\"",
+                     "panel canvas 1.1 set userdata given", "panel canvas 1.1 set event none",
+                     "panel canvas 1.1 set draw given", "panel open 1 16 -> 7"}));
     EXPECT_TRUE(progress.isOpen);
-    EXPECT_EQ(host.canvasUserData, &progress);
 
-    host.panelCalls.clear();
+    first = host.mark();
     EXPECT_EQ(progress.openPanel("Other title"), 1);
-    EXPECT_EQ(host.panelCalls, Calls{});
+    EXPECT_EQ(panelLinesFrom(first), Lines{});
+
+    // The host's redraw reaches this panel's bar through the user data.
+    progress.current = 2;
+    progress.step();
+    EXPECT_EQ(host.boxes(), (Lines{frameBox, fillBox(199)}));
 }
 
 TEST_F(ProgressPanelTest, OpenFailuresShowTheErrorAndLeaveNoPanel) {
     struct Case {
         const char *what;
-        bool createFails, addControlFails, withoutPanelServices;
+        json user;
+        const char *withheld;
     };
-    static const Case cases[] = {
-        {"create fails", true, false, false},
-        {"no canvas", false, true, false},
-        {"no panel services", false, false, true},
+    const Case cases[] = {
+        {"create fails", {{"failPanelCreate", {1}}}, nullptr},
+        {"no canvas", {{"failControlCreate", {1}}}, nullptr},
+        {"no panel services", json::object(), "LWPanelServices"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        CoreFakeHost local;
-        local.createFails = c.createFails;
-        local.addControlFails = c.addControlFails;
-        if (c.withoutPanelServices) local.withheld.insert("LWPanelServices");
+        StandinRun local;
+        if (c.withheld) local.session.withheldServices.insert(c.withheld);
+        local.begin({{"user", c.user}});
         {
-            ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+            ProgressPanel progress(hostGlobalLookup, 0);
             EXPECT_EQ(progress.openPanel("T"), -1);
             EXPECT_FALSE(progress.isOpen);
             EXPECT_EQ(progress.panel, nullptr);
             EXPECT_TRUE(progress.step());
         }
-        EXPECT_EQ(local.errors, Calls{"Error creating progress panel, aborting"});
-        EXPECT_EQ(local.panelsAlive, 0);
+        EXPECT_EQ(local.lines({LineKind::Message}),
+                  Lines{"message error \"Error creating progress panel, aborting\" none"});
+        // A panel left alive is a violation when the activation ends.
+        local.end();
     }
-    CoreFakeHost::current() = &host;
+}
+
+TEST_F(ProgressPanelTest, PanelWithoutItsCanvasIsDestroyed) {
+    host.begin({{"user", {{"failControlCreate", {1}}}}});
+    ProgressPanel progress(hostGlobalLookup, 0);
+    size_t first = host.mark();
+    EXPECT_EQ(progress.openPanel("T"), -1);
+    EXPECT_EQ(panelLinesFrom(first), (Lines{"panel create 1 \"T\"", "panel control 1 \"CanvasControl\" 19 400 20 \"\"",
+                                            "panel control 1 gave none", "panel destroy 1"}));
 }
 
 TEST_F(ProgressPanelTest, StepBeforeOpenMakesNoHostCall) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+    ProgressPanel progress(hostGlobalLookup, 0);
+    size_t first = host.mark();
     EXPECT_TRUE(progress.step());
-    EXPECT_EQ(host.panelCalls, Calls{});
+    EXPECT_EQ(host.linesFrom(first, {LineKind::Panel, LineKind::Draw}), Lines{});
 }
 
 TEST_F(ProgressPanelTest, StepRedrawsAndPolls) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 4);
-    openQuietly(progress);
+    ProgressPanel progress(hostGlobalLookup, 4);
+    size_t first = openQuietly(progress);
     progress.current = 1;
     EXPECT_TRUE(progress.step());
-    EXPECT_EQ(host.panelCalls, (Calls{"redraw 3", "events 0"}));
-    EXPECT_EQ(host.boxes, (Calls{"132,130,132 at 10,31 size 400x18", "0,60,150 at 11,31 size 99x18"}));
-    EXPECT_EQ(host.questions, Calls{});
+    Lines panelLines = panelLinesFrom(first);
+    ASSERT_FALSE(panelLines.empty());
+    EXPECT_EQ(panelLines.front(), "panel canvas 1.1 draw 3");
+    EXPECT_EQ(panelLines.back(), "panel poll 1 -> 0");
+    EXPECT_EQ(host.boxes(), (Lines{frameBox, fillBox(99)}));
+    EXPECT_EQ(host.lines({LineKind::Question}), Lines{});
 }
 
 TEST_F(ProgressPanelTest, ConfirmedAbortClosesUntilReopened) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+    host.begin(closingAt({1}));
+    host.session.answers = {true};
+    ProgressPanel progress(hostGlobalLookup, 0);
     setOwnedText(progress.abortTitle, "Confirm");
     setOwnedText(progress.abortText1, "Really?");
     setOwnedText(progress.abortText2, "Second line");
     openQuietly(progress);
-    host.closeAtPoll = 1;
-    host.answers = {1};
     EXPECT_FALSE(progress.step());
     EXPECT_FALSE(progress.isOpen);
     EXPECT_NE(progress.panel, nullptr);
-    EXPECT_EQ(host.questions, Calls{"Confirm | Really? | Second line"});
+    EXPECT_EQ(host.lines({LineKind::Question}),
+              Lines{"question \"Confirm\" \"Really?\" \"Second line\" -> yes"});
 
-    host.panelCalls.clear();
+    size_t first = host.mark();
     EXPECT_TRUE(progress.step());
-    EXPECT_EQ(host.panelCalls, Calls{});
+    EXPECT_EQ(panelLinesFrom(first), Lines{});
 
     // Reopening replaces the aborted panel by a fresh one with the new title.
-    EXPECT_EQ(progress.openPanel("Again"), host.openResult);
-    EXPECT_EQ(host.panelCalls[0], "destroy");
-    EXPECT_EQ(host.panelCalls[1], "create Again");
+    EXPECT_EQ(progress.openPanel("Again"), 0);
+    Lines reopened = panelLinesFrom(first);
+    ASSERT_GE(reopened.size(), 2u);
+    EXPECT_EQ(reopened[0], "panel destroy 1");
+    EXPECT_EQ(reopened[1], "panel create 2 \"Again\"");
+    EXPECT_EQ(reopened.back(), "panel open 2 16 -> 0");
     EXPECT_TRUE(progress.isOpen);
-    EXPECT_EQ(host.panelsAlive, 1);
 }
 
 TEST_F(ProgressPanelTest, DeclinedAbortShowsThePanelAgain) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
-    openQuietly(progress);
-    host.closeAtPoll = 1;
-    host.answers = {0};
+    host.begin(closingAt({1}));
+    host.session.answers = {false};
+    ProgressPanel progress(hostGlobalLookup, 0);
+    size_t first = openQuietly(progress);
     EXPECT_TRUE(progress.step());
     EXPECT_TRUE(progress.isOpen);
-    EXPECT_EQ(host.panelCalls, (Calls{"redraw 3", "events 0", "open 16"}));
-    EXPECT_EQ(host.questions, Calls{"Abort Processing? | Abort Processing? | (none)"});
-    host.panelCalls.clear();
+    Lines declined = panelLinesFrom(first);
+    ASSERT_GE(declined.size(), 3u);
+    EXPECT_EQ(declined.front(), "panel canvas 1.1 draw 3");
+    EXPECT_EQ(Lines(declined.end() - 2, declined.end()), (Lines{"panel poll 1 -> -1", "panel open 1 16 -> 0"}));
+    EXPECT_EQ(host.lines({LineKind::Question}),
+              Lines{"question \"Abort Processing?\" \"Abort Processing?\" none -> no"});
+    first = host.mark();
     EXPECT_TRUE(progress.step());
-    EXPECT_EQ(host.panelCalls, (Calls{"redraw 3", "events 0"}));
+    Lines again = panelLinesFrom(first);
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), "panel canvas 1.1 draw 3");
+    EXPECT_EQ(again.back(), "panel poll 1 -> 0");
 }
 
 TEST_F(ProgressPanelTest, BarFillFollowsCurrentOverTotalAndStaysInsideTheFrame) {
@@ -133,48 +183,51 @@ TEST_F(ProgressPanelTest, BarFillFollowsCurrentOverTotalAndStaysInsideTheFrame) 
         {0, 0, 0},   {3, 0, 0},   {0, 5, 0},      {1, 2, 199},
         {5, 5, 398}, {6, 5, 398}, {1000000, 1, 398}, {-1, 5, 0},
     };
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+    ProgressPanel progress(hostGlobalLookup, 0);
     openQuietly(progress);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.current) + "/" + std::to_string(c.total));
         progress.current = c.current;
         progress.total = c.total;
-        host.boxes.clear();
-        ProgressPanel::drawBar(&host.canvas, &progress);
-        ASSERT_EQ(host.boxes.size(), 2u);
-        EXPECT_EQ(host.boxes[1], "0,60,150 at 11,31 size " + std::to_string(c.fill) + "x18");
+        size_t before = host.boxes().size();
+        ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
+        Lines boxes = host.boxes();
+        ASSERT_EQ(boxes.size(), before + 2);
+        EXPECT_EQ(boxes[before], frameBox);
+        EXPECT_EQ(boxes[before + 1], fillBox(c.fill));
     }
 }
 
 TEST_F(ProgressPanelTest, StatusTextIsDrawnOnlyWhenPresent) {
-    ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+    ProgressPanel progress(hostGlobalLookup, 0);
     openQuietly(progress);
-    ProgressPanel::drawBar(&host.canvas, &progress);
-    EXPECT_EQ(host.texts, Calls{});
+    ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
+    EXPECT_EQ(host.texts(), Lines{});
     setOwnedText(progress.status, "Vacuizing \"a\"...");
-    ProgressPanel::drawBar(&host.canvas, &progress);
-    EXPECT_EQ(host.texts, Calls{"Vacuizing \"a\"... colour 4140 at 13,32"});
+    ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
+    EXPECT_EQ(host.lines({LineKind::Draw}).back(),
+              "draw text 1 " + std::to_string(COLOUR_STATUS_TEXT) + " 13 12 \"Vacuizing \\\"a\\\"...\"");
 }
 
 TEST_F(ProgressPanelTest, DestructionClosesOnlyAnOpenPanel) {
+    size_t first = host.mark();
     {
-        ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+        ProgressPanel progress(hostGlobalLookup, 0);
     }
-    EXPECT_EQ(host.panelCalls, Calls{});
+    EXPECT_EQ(panelLinesFrom(first), Lines{});
     {
-        ProgressPanel progress(CoreFakeHost::globalLookup, 0);
-        openQuietly(progress);
+        ProgressPanel progress(hostGlobalLookup, 0);
+        first = openQuietly(progress);
     }
-    EXPECT_EQ(host.panelCalls, (Calls{"close", "destroy"}));
-    host.panelCalls.clear();
+    EXPECT_EQ(panelLinesFrom(first), (Lines{"panel close 1", "panel destroy 1"}));
+
+    host.begin(closingAt({1}));
+    host.session.answers = {true};
     {
-        ProgressPanel progress(CoreFakeHost::globalLookup, 0);
+        ProgressPanel progress(hostGlobalLookup, 0);
         openQuietly(progress);
-        host.closeAtPoll = host.polls + 1;
-        host.answers = {1};
         EXPECT_FALSE(progress.step());
-        host.panelCalls.clear();
+        first = host.mark();
     }
-    EXPECT_EQ(host.panelCalls, Calls{"destroy"});
-    EXPECT_EQ(host.panelsAlive, 0);
+    EXPECT_EQ(panelLinesFrom(first), Lines{"panel destroy 1"});
 }

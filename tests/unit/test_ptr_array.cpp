@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ptr_array.h"
-#include "core_fake_host.h"
+#include "failing_allocations.h"
 
 static void *value(uintptr_t n) { return reinterpret_cast<void *>(n); }
 

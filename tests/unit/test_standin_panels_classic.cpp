@@ -63,6 +63,23 @@ TEST_F(StandinPanelsTest, BoxAndTextAppearInThePanelPicture) {
     EXPECT_TRUE(violations().empty());
 }
 
+TEST_F(StandinPanelsTest, UnpaintedPanelsRecordTheirDrawingButKeepNoPicture) {
+    begin(json::parse(R"({"display": {"paint": false}, "pictures": {"progressAt": [1]}})"));
+    PanelId panel = panels->create("Quiet", panels);
+    draw->drawBox(panel, 255, 0, 0, 10, 10, 30, 20);
+    draw->drawPixel(panel, 1, 2, 3, 4, 5);
+    draw->drawText(panel, "Hi", COLOUR_YELLOW_TEXT, 60, 20);
+    EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
+    panels->destroy(panel);
+    end();
+    EXPECT_EQ(lines(LineKind::Draw),
+              (std::vector<std::string>{"draw box 1 255 0 0 10 10 30 20", "draw pixels 1 1",
+                                        "draw text 1 " + std::to_string(COLOUR_YELLOW_TEXT) + " 60 20 \"Hi\""}));
+    EXPECT_EQ(session.panels.panelPicture(1), nullptr);
+    EXPECT_EQ(writePictures("q"), std::vector<std::string>{});
+    EXPECT_TRUE(violations().empty());
+}
+
 TEST_F(StandinPanelsTest, OnlyTheThreeTextColoursDraw) {
     begin();
     PanelId panel = panels->create("Colours", panels);

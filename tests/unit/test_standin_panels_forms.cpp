@@ -239,11 +239,22 @@ TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
         R"({"user": {"progress": {"closeAt": [0]}}})",
         R"({"display": {"textHeight": 14, "screen": [1280]}})",
         R"({"pictures": {"progressAt": "2"}})",
+        R"({"user": {"failControlCreate": [0]}})",
+        R"({"user": {"panelResults": {"opne": 1}}})",
+        R"({"user": {"panelResults": {"modal": "7"}}})",
+        R"({"user": {"formGetNone": "Remove Bones"}})",
+        R"({"user": {"modal": {"keys": [-1]}}})",
+        R"({"display": {"paint": 0}})",
     };
     for (const char *text : bad) EXPECT_THROW(session.panels.configure(json::parse(text)), ScenarioError) << text;
     EXPECT_NO_THROW(session.panels.configure(json::parse(
         R"({"user": {"failPanelCreate": [1], "form": [{"clear": "A"}, "cancel"], "progress": {"closeAt": [3]}},
             "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})")));
+    EXPECT_NO_THROW(session.panels.configure(json::parse(
+        R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
+                     "formRereadsTitle": true,
+                     "modal": {"keys": [27, 13]}},
+            "display": {"paint": false}})")));
 }
 
 }  // namespace

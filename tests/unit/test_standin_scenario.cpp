@@ -67,6 +67,15 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         // Names from a fixed set are listed when one is wrong.
         {R"({"withhold": ["LWXPanels"]})", "the services are \"Info Messages 2\", \"LW Bone Info 3\""},
         {R"({"expect": {"kinds": ["commands"]}})", "the kinds are \"module\", \"activate\", \"lookup\""},
+        {R"({"channel": "broken"})", "scenario.channel: expected none or withoutEvaluate"},
+        {R"({"reactions": [{"after": "SelectItem 1001"}]})", "scenario.reactions[0]: needs \"after\" and \"selection\""},
+        {R"({"reactions": [{"after": "X", "selection": ["Gone"]}]})", "scenario.reactions[0].selection: no item \"Gone\""},
+        {R"({"reactions": [{"after": "X", "selection": [], "when": 1}]})", "scenario.reactions[0]: unknown key \"when\""},
+        {R"({"scene": [{"name": "A", "type": "object", "nameless": 1}]})", "scene[0].nameless: expected true or false"},
+        {R"({"idBase": "12g4"})", "idBase: expected a hex number that fits an item ID"},
+        {R"({"idBase": "123456789abcdef01"})", "idBase: expected a hex number that fits an item ID"},
+        {R"({"idBase": "ffffffffffffffff"})", "idBase: leaves no room for the items"},
+        {R"({"activations": [{}], "idBase": 4096})", "idBase: expected a text"},
     };
     for (const Case &c : cases) {
         std::string error = parseError(c.text);
@@ -92,6 +101,16 @@ TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
     EXPECT_TRUE(several.activations[1].reload);
     EXPECT_EQ(several.activations[1].answers, (std::deque<bool>{false, true}));
     EXPECT_FALSE(several.activations[1].hasSelection);
+
+    Scenario reacting = parseScenario(json::parse(R"({
+        "idBase": "a0000", "scene": [{"name": "A", "type": "object", "nameless": true}],
+        "channel": "withoutEvaluate", "reactions": [{"after": "SelectItem a0001", "selection": ["A"]}]})"));
+    EXPECT_EQ(reacting.idBase, 0xa0000u);
+    EXPECT_TRUE(reacting.items[0].nameless);
+    EXPECT_EQ(reacting.activations[0].channel, ChannelGiven::WithoutEvaluate);
+    ASSERT_EQ(reacting.activations[0].reactions.size(), 1u);
+    EXPECT_EQ(reacting.activations[0].reactions[0].after, "SelectItem a0001");
+    EXPECT_EQ(reacting.activations[0].reactions[0].selection, std::vector<std::string>{"A"});
 }
 
 TEST(StandinScenarioDiff, MarksMissingAndExtraLinesAndShortensEqualRuns) {
