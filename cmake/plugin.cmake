@@ -20,7 +20,8 @@ target_compile_options(vacuize_core PRIVATE ${VACUIZE_PLUGIN_WARNINGS}
 target_compile_definitions(vacuize_core PRIVATE
   VACUIZE_COPYRIGHT_YEARS="${VACUIZE_COPYRIGHT_YEARS}"
   VACUIZE_WEB_ADDRESS="${VACUIZE_WEB_ADDRESS}"
-  VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}")
+  VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}"
+  VACUIZE_BUILD_DATE="${VACUIZE_BUILD_DATE}")
 
 # The module exports _mod_descrip and nothing else.
 add_library(vacuize_module SHARED ${PROJECT_SOURCE_DIR}/cmake/module_anchor.cpp)
