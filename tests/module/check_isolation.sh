@@ -22,10 +22,11 @@ grep -q 'tests failed out of 3$' "$log" || problems+=("CTest did not run all thr
 grep -Eq 'isolation\.sound_module \.+ +Passed' "$log" || problems+=("the sound run did not pass")
 echo "$failed" | grep -Eq '^isolation\.crashing_module (Failed|SEGFAULT|Exception|OTHER_FAULT|Child aborted)$' ||
   problems+=("the crashing run was not reported as a failure by name")
-# The crash itself, not a scenario that merely fails: a sanitizer's or Wine's
-# report, and no summary from a stand-in that lived on.
+# The crash itself, not a scenario that merely fails: CTest's, a sanitizer's
+# or Wine's report of it, and no summary from a stand-in that lived on.
 crash_output=$(sed -n '/isolation\.crashing_module \.*\*\*\*/,/^[0-9]*\/3 Test/p' "$log")
-echo "$crash_output" | grep -Eq 'runtime error: store to null pointer|AddressSanitizer: SEGV|Unhandled page fault' ||
+echo "$crash_output" |
+  grep -Eq 'Exception: SegFault|runtime error: store to null pointer|AddressSanitizer: SEGV|Unhandled page fault' ||
   problems+=("the crashing run shows no crash report")
 echo "$crash_output" | grep -Eq '^[0-9]+ passed, [0-9]+ failed' && problems+=("the crashing run did not crash")
 echo "$failed" | grep -q '^isolation\.hanging_module Timeout$' ||

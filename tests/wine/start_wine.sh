@@ -7,8 +7,9 @@
 set -euo pipefail
 logs=$1
 mkdir -p "$logs" "$WINEPREFIX"
-# Fails when a server already runs; that one serves as well.
-wineserver -p </dev/null >"$logs/wineserver.log" 2>&1 || true
+# Stays up between the tests, and quits by itself ten minutes after the last
+# if the run is cut short. Fails when a server already runs; that one serves.
+wineserver -p600 </dev/null >"$logs/wineserver.log" 2>&1 || true
 # Makes the prefix on the first run, then only starts its services.
 wine wineboot </dev/null >"$logs/wineboot.log" 2>&1
 echo "Wine server running for $WINEPREFIX"
