@@ -21,6 +21,7 @@ target_compile_definitions(vacuize_tests PRIVATE
 gtest_discover_tests(vacuize_tests
   TEST_PREFIX "unit."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS unit)
 # The discovery passes no list-valued properties on, so the sanitizer
 # settings follow in a script CTest reads after the discovered tests.

@@ -25,17 +25,19 @@ install_packages() {
   local missing
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
-  step "Installing $(echo "$missing" | wc -l) packages and what they need: $(echo $missing)"
+  step "Installing what is missing, and what that needs: $(echo $missing)"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   if echo "$missing" | grep -q ':i386'; then
     $sudo dpkg --add-architecture i386
   fi
-  $sudo apt-get update -qq
+  # Waits for another apt or dpkg to finish instead of failing.
+  local lock_wait=(-o DPkg::Lock::Timeout=600)
+  $sudo apt-get "${lock_wait[@]}" update -qq
   # One line per package set up, the rest in the log.
   mkdir -p "$ROOT/build"
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends $missing 2>&1 |
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -q --no-install-recommends $missing 2>&1 |
     tee "$ROOT/build/apt.log" | grep --line-buffered '^Setting up ' || true
   [ -z "$(missing_packages $missing)" ] || { echo "apt-get failed; see build/apt.log"; return 1; }
 }
