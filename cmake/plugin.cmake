@@ -24,6 +24,8 @@ target_compile_definitions(vacuize_build_settings INTERFACE
   VACUIZE_WEB_ADDRESS="${VACUIZE_WEB_ADDRESS}"
   VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}")
 target_link_libraries(vacuize_core PUBLIC vacuize_build_settings)
+# The About panel's date: the same for every flavour built from one commit.
+target_compile_definitions(vacuize_core PRIVATE VACUIZE_BUILD_DATE="${VACUIZE_BUILD_DATE}")
 
 # The module exports _mod_descrip and nothing else.
 add_library(vacuize_module SHARED ${PROJECT_SOURCE_DIR}/cmake/module_anchor.cpp)

@@ -1,4 +1,6 @@
+# The unit tests, each one a CTest test of its own, under ASan and UBSan.
 find_package(GTest REQUIRED)
+include(GoogleTest)
 file(GLOB VACUIZE_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(vacuize_tests ${VACUIZE_UNIT_TESTS})
 target_link_libraries(vacuize_tests PRIVATE vacuize_core standin_core GTest::gtest_main pthread)
@@ -10,19 +12,22 @@ target_compile_definitions(vacuize_tests PRIVATE
 add_dependencies(vacuize_tests vacuize_module standin)
 
 # Modules the loader must refuse.
-add_library(broken_sync_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
-target_compile_definitions(broken_sync_module PRIVATE BROKEN_SYNC_WORD)
-add_library(serverless_module MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
-target_compile_definitions(serverless_module PRIVATE BROKEN_WITHOUT_SERVER)
-foreach(broken broken_sync_module serverless_module)
-  target_include_directories(${broken} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${broken} PRIVATE vacuize_build_settings)
-  set_target_properties(${broken} PROPERTIES PREFIX "")
-  add_dependencies(vacuize_tests ${broken})
-endforeach()
+vacuize_broken_module(broken_sync_module BROKEN_SYNC_WORD)
+vacuize_broken_module(serverless_module BROKEN_WITHOUT_SERVER)
+add_dependencies(vacuize_tests broken_sync_module serverless_module)
 target_compile_definitions(vacuize_tests PRIVATE
   BROKEN_SYNC_MODULE_PATH="$<TARGET_FILE:broken_sync_module>"
   SERVERLESS_MODULE_PATH="$<TARGET_FILE:serverless_module>")
 
 # The README's pictures are what the demo draws now (built apart, with a fixed date).
 add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check)
+gtest_discover_tests(vacuize_tests
+  TEST_PREFIX "unit."
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS unit)
+# The discovery passes no list-valued properties on, so the sanitizer
+# settings follow in a script CTest reads after the discovered tests.
+file(WRITE ${PROJECT_BINARY_DIR}/unit_test_environment.cmake
+  "set_tests_properties(\${vacuize_tests_TESTS} PROPERTIES ENVIRONMENT \"${VACUIZE_SANITIZER_ENVIRONMENT}\")\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/unit_test_environment.cmake)

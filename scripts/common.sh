@@ -1,17 +1,17 @@
-# Shared by scripts/demo and scripts/test: installs what is missing on a
-# Debian machine and builds the native and Windows flavours.
+# Shared by the scripts: installs what is missing on a Debian machine and
+# builds the native and Windows flavours, saying what it does as it goes.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 NATIVE="$ROOT/build/native"
 WINDOWS="$ROOT/build/windows"
-export WINEPREFIX="$ROOT/build/wine-prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+JOBS=${VACUIZE_JOBS:-$(nproc)}
 
-NATIVE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
+NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
+
+step() { echo; echo "== $*"; }
 
 missing_packages() {
   local package
@@ -25,37 +25,43 @@ install_packages() {
   local missing
   missing=$(missing_packages "$@")
   [ -z "$missing" ] && return 0
-  echo "Installing: $missing"
+  step "Installing what is missing, and what that needs: $(echo $missing)"
   local sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   if echo "$missing" | grep -q ':i386'; then
     $sudo dpkg --add-architecture i386
   fi
-  $sudo apt-get update -qq
+  # Waits for another apt or dpkg to finish instead of failing.
+  local lock_wait=(-o DPkg::Lock::Timeout=600)
+  $sudo apt-get "${lock_wait[@]}" update -qq
+  # One line per package set up, the rest in the log.
+  mkdir -p "$ROOT/build"
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get "${lock_wait[@]}" install -y -q --no-install-recommends $missing 2>&1 |
+    tee "$ROOT/build/apt.log" | grep --line-buffered '^Setting up ' || true
+  [ -z "$(missing_packages $missing)" ] || { echo "apt-get failed; see build/apt.log"; return 1; }
+}
+
+# Configures (quietly, unless it fails) and builds one flavour; ninja shows
+# each step as [done/total].
+build_flavour() {
+  local preset=$1 folder="$ROOT/build/$1"
+  mkdir -p "$ROOT/build"
+  if ! (cd "$ROOT" && cmake --preset "$preset" >"$ROOT/build/configure-$preset.log" 2>&1); then
+    cat "$ROOT/build/configure-$preset.log"
+    echo "Configuring the $preset flavour failed"
+    return 1
+  fi
+  step "Building the $preset flavour"
+  cmake --build "$folder" -j "$JOBS"
 }
 
 build_native() {
   install_packages "${NATIVE_PACKAGES[@]}"
-  (cd "$ROOT" && cmake --preset native >/dev/null)
-  cmake --build "$NATIVE" -j "$(nproc)"
+  build_flavour native
 }
 
 build_windows() {
   install_packages "${WINDOWS_PACKAGES[@]}"
-  (cd "$ROOT" && cmake --preset windows >/dev/null)
-  cmake --build "$WINDOWS" -j "$(nproc)"
-}
-
-# Wine wants its prefix made once; keep it quiet and headless.
-prepare_wine() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"
-    DISPLAY= timeout 300 wineboot -i >/dev/null 2>&1 || true
-  fi
-}
-
-run_windows_standin() {
-  DISPLAY= wine "$WINDOWS/standin.exe" "$@"
+  build_flavour windows
 }

@@ -2,8 +2,12 @@
 
 #include "shell/plugin_identity.h"
 
+#ifndef VACUIZE_BUILD_DATE
+#error "VACUIZE_BUILD_DATE comes from the build (cmake/build_date.cmake)"
+#endif
+
 // Worked out by the compiler, so the list is constant data.
-static constexpr BuildDate buildDate = normaliseBuildDate(__DATE__);
+static constexpr BuildDate buildDate = normaliseBuildDate(VACUIZE_BUILD_DATE);
 
 const char *const AboutLines[ABOUT_LINE_COUNT + 1] = {
     "<YELLOW>",

@@ -11,8 +11,8 @@ struct BuildDate {
     char text[12];
 };
 
-// The compiler writes "Mmm dd yyyy" with a blank before a one-digit day;
-// users read "Mmm d yyyy".
+// The build date comes as the compiler's __DATE__ writes it, "Mmm dd yyyy"
+// with a blank before a one-digit day; users read "Mmm d yyyy".
 constexpr BuildDate normaliseBuildDate(const char *compilerDate) {
     BuildDate date = {};
     int out = 0;
