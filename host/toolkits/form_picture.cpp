@@ -3,10 +3,12 @@
 // each group in a frame with its labelled values, the controls outside any
 // group, then the form's own buttons and the host's OK and Cancel. The
 // columns are as wide as the labels at the display's text height.
+#include "toolkits/form_picture.h"
+
 #include <algorithm>
 
-#include "toolkits/panel_state.h"
 #include "pictures/window_picture.h"
+#include "toolkits/panel_drawing.h"
 
 namespace {
 

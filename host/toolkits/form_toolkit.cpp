@@ -1,10 +1,13 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
-// The form service: forms built from a control table, a data description
-// and hint words, preloaded, run modally by the scripted user and read back.
+#include "toolkits/form_toolkit.h"
+
 #include <algorithm>
 
-#include "toolkits/panel_state.h"
 #include "session/trap_slots.h"
+#include "toolkits/form_picture.h"
+#include "toolkits/handle_registry.h"
+#include "toolkits/toolkit_calls.h"
+#include "user/form_user.h"
 
 namespace {
 
@@ -54,16 +57,17 @@ FormId create(int type, const FormControlRow *controls) {
     if (!readControls(*state, controls, form->fields)) return nullptr;
     std::string rest = "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size());
     if (type != FORM_TYPE_VIEW) return state->violation("form create of type " + std::to_string(type)), nullptr;
-    if (state->script.failFormCreate) {
+    if (state->user.script.failFormCreate) {
         state->line(LineKind::Form, "create none " + rest);
         return nullptr;
     }
+    form->toolkit = state;
     form->activation = state->activation;
-    form->token = ++state->formTokens;
+    form->token = ++state->handles.formTokens;
     FormId handle = reinterpret_cast<FormId>(form.get());
-    state->formByHandle[handle] = form.get();
+    registerHandle(handle, form.get());
     state->line(LineKind::Form, "create " + formText(*form) + " " + rest);
-    state->forms.push_back(std::move(form));
+    state->handles.forms.push_back(std::move(form));
     return handle;
 }
 
@@ -74,10 +78,9 @@ const char *dataTypeFor(const FormField &field) {
 }
 
 void describe(FormId handle, const FormDataRow *data, void *getter, void *setter) {
-    ToolkitState *state = enterPanelCall("form describe");
-    if (!state) return;
-    FormRecord *form = findForm(*state, handle, "form describe");
+    FormRecord *form = enterForm(handle, "form describe");
     if (!form) return;
+    ToolkitState *state = form->toolkit;
     std::string what = "form describe " + formText(*form);
     if (!data) return state->violation(what + " without a data table");
     std::size_t rows = 0;
@@ -114,10 +117,9 @@ void checkHintIds(ToolkitState &state, FormRecord &form, const FormHints &hints,
 }
 
 void hint(FormId handle, std::uint32_t id, const FormHint *words) {
-    ToolkitState *state = enterPanelCall("form hint");
-    if (!state) return;
-    FormRecord *form = findForm(*state, handle, "form hint");
+    FormRecord *form = enterForm(handle, "form hint");
     if (!form) return;
+    ToolkitState *state = form->toolkit;
     FormHints hints = readFormHints(words, longestHints);
     std::string title = hints.hasTitle ? quoteText(hints.titleMissing ? nullptr : hints.title.c_str()) : "none";
     state->line(LineKind::Form, "hint " + formText(*form) + " id " + hexId(id) + " title " + title + " groups " +
@@ -135,10 +137,9 @@ void hint(FormId handle, std::uint32_t id, const FormHint *words) {
 }
 
 void setValue(FormId handle, std::uint32_t id, void *value) {
-    ToolkitState *state = enterPanelCall("form set");
-    if (!state) return;
-    FormRecord *form = findForm(*state, handle, "form set");
+    FormRecord *form = enterForm(handle, "form set");
     if (!form) return;
+    ToolkitState *state = form->toolkit;
     std::string what = "form set " + formText(*form) + " " + hexId(id);
     FormField *field = findField(*form, id);
     if (!field) return state->violation(what + ": no such control");
@@ -157,17 +158,16 @@ void setValue(FormId handle, std::uint32_t id, void *value) {
 
 // A host that keeps the hint list reads the title from it when it shows the form.
 void rereadTitle(ToolkitState &state, FormRecord &form) {
-    if (!state.script.formRereadsTitle || !form.lastHintList) return;
+    if (!state.user.script.formRereadsTitle || !form.lastHintList) return;
     FormHints again = readFormHints(form.lastHintList, longestHints);
     bool present = again.hasTitle && !again.titleMissing;
     state.line(LineKind::Form, "reread " + formText(form) + " title " + (present ? quoteText(again.title.c_str()) : "none"));
 }
 
 int post(FormId handle) {
-    ToolkitState *state = enterPanelCall("form post");
-    if (!state) return 0;
-    FormRecord *form = findForm(*state, handle, "form post");
+    FormRecord *form = enterForm(handle, "form post");
     if (!form) return 0;
+    ToolkitState *state = form->toolkit;
     rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
     if (form->alive) drawForm(*state, *form);
@@ -176,15 +176,14 @@ int post(FormId handle) {
 }
 
 void *getValue(FormId handle, std::uint32_t id) {
-    ToolkitState *state = enterPanelCall("form get");
-    if (!state) return nullptr;
-    FormRecord *form = findForm(*state, handle, "form get");
+    FormRecord *form = enterForm(handle, "form get");
     if (!form) return nullptr;
+    ToolkitState *state = form->toolkit;
     std::string what = "form get " + formText(*form) + " " + hexId(id);
     FormField *field = findField(*form, id);
     if (!field) return state->violation(what + ": no such control"), nullptr;
     if (field->isButton()) return state->violation(what + ": a button holds no value"), nullptr;
-    if (state->script.formGetNone.count(field->label)) {
+    if (state->user.script.formGetNone.count(field->label)) {
         state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> none");
         return nullptr;
     }
@@ -198,25 +197,26 @@ void *getValue(FormId handle, std::uint32_t id) {
 }
 
 void destroy(FormId handle) {
-    ToolkitState *state = enterPanelCall("form destroy");
-    if (!state) return;
-    FormRecord *form = findForm(*state, handle, "form destroy");
+    FormRecord *form = enterForm(handle, "form destroy");
     if (!form) return;
+    ToolkitState *state = form->toolkit;
     state->line(LineKind::Form, "destroy " + formText(*form));
     form->alive = false;
+    // Whatever get handed out dies with the form, as a host's would.
+    std::vector<FormField>().swap(form->fields);
 }
 
 }  // namespace
 
-void installFormTable(ToolkitState &state) {
-    installTrapSlots(state.formTable);
-    state.formTable.version = 3;
-    state.formTable.drawFuncs = &state.drawTable;
-    state.formTable.create = create;
-    state.formTable.describe = describe;
-    state.formTable.hint = hint;
-    state.formTable.setValue = setValue;
-    state.formTable.post = post;
-    state.formTable.getValue = getValue;
-    state.formTable.destroy = destroy;
+void installFormTable(ToolkitTables &tables) {
+    installTrapSlots(tables.formTable);
+    tables.formTable.version = 3;
+    tables.formTable.drawFuncs = &tables.drawTable;
+    tables.formTable.create = create;
+    tables.formTable.describe = describe;
+    tables.formTable.hint = hint;
+    tables.formTable.setValue = setValue;
+    tables.formTable.post = post;
+    tables.formTable.getValue = getValue;
+    tables.formTable.destroy = destroy;
 }

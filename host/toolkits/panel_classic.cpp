@@ -1,8 +1,12 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
-// The classic panel service: panels, their canvas controls and the scripted
-// user's part in opening, polling and closing them.
-#include "toolkits/panel_state.h"
+#include "toolkits/panel_classic.h"
+
 #include "session/trap_slots.h"
+#include "toolkits/handle_registry.h"
+#include "toolkits/panel_drawing.h"
+#include "toolkits/panel_pictures.h"
+#include "toolkits/toolkit_calls.h"
+#include "user/panel_user.h"
 
 namespace {
 
@@ -38,16 +42,6 @@ void paintControl(ToolkitState &state, ControlRecord &control, int mode) {
     if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData, mode); });
 }
 
-// The whole panel as the host redraws it: its own drawing, then its controls.
-void paintPanel(ToolkitState &state, PanelRecord &panel) {
-    Picture &surface = panelSurface(panel);
-    surface.fillBox(0, 0, surface.width(), surface.height(), panelBackground);
-    if (panel.draw) inCallback(state, [&] { panel.draw(reinterpret_cast<PanelId>(&panel), panel.userData, DRAW_RENDER); });
-    // By index: a callback may add controls while they are painted.
-    for (std::size_t at = 0; at < panel.controls.size() && panel.alive; ++at)
-        paintControl(state, *panel.controls[at], DRAW_RENDER);
-}
-
 PanelId create(const char *title, PanelServices *services) {
     ToolkitState *state = enterPanelCall("panel create");
     if (!state) return nullptr;
@@ -55,86 +49,68 @@ PanelId create(const char *title, PanelServices *services) {
         state->violation("panel create without a title");
         return nullptr;
     }
-    if (services != &state->panelTable) state->violation("panel create given another table than its own");
-    int call = ++state->panelCreates;
-    if (state->script.failPanelCreate.count(call)) {
+    if (services != &state->tables.panelTable) state->violation("panel create given another table than its own");
+    int call = ++state->user.panelCreates;
+    if (state->user.script.failPanelCreate.count(call)) {
         state->line(LineKind::Panel, "create none " + quoteText(title));
         return nullptr;
     }
     std::unique_ptr<PanelRecord> panel(new PanelRecord);
+    panel->toolkit = state;
     panel->activation = state->activation;
-    panel->token = ++state->panelTokens;
+    panel->token = ++state->handles.panelTokens;
     panel->title = title;
-    panel->painted = state->script.paint;
+    panel->painted = state->user.script.paint;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
-    state->panelByHandle[handle] = panel.get();
+    registerHandle(handle, panel.get());
     state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));
-    state->panels.push_back(std::move(panel));
+    state->handles.panels.push_back(std::move(panel));
     return handle;
 }
 
 void destroy(PanelId handle) {
-    ToolkitState *state = enterPanelCall("panel destroy");
-    if (!state) return;
-    PanelRecord *panel = findPanel(*state, handle, "panel destroy");
+    PanelRecord *panel = enterPanel(handle, "panel destroy");
     if (!panel) return;
+    ToolkitState *state = panel->toolkit;
     state->line(LineKind::Panel, "destroy " + tokenText(*panel));
     panel->alive = false;
     panel->open = false;
 }
 
 int open(PanelId handle, int flags) {
-    ToolkitState *state = enterPanelCall("panel open");
-    if (!state) return -1;
-    PanelRecord *panel = findPanel(*state, handle, "panel open");
+    PanelRecord *panel = enterPanel(handle, "panel open");
     if (!panel) return -1;
+    ToolkitState *state = panel->toolkit;
     panel->open = true;
-    int result = state->script.openResult;
+    int result = state->user.script.openResult;
     state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " +
                                      std::to_string(result));
     return result;
 }
 
-void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
-    state.line(LineKind::User, "close panel " + tokenText(panel));
-    panel.open = false;
-}
-
 int poll(ToolkitState &state, PanelRecord &panel) {
-    int call = ++state.polls;
-    if (state.script.progressPicturesAt.count(call) && panel.painted)
-        state.moments.push_back({state.activation, "progress-poll" + std::to_string(call), panelWindow(state, panel)});
-    if (panel.open && state.script.progressCloseAt.count(call)) userClosesPanel(state, panel);
-    int result = panel.open ? 0 : -1;
+    int call = ++state.user.polls;
+    if (state.user.script.progressPicturesAt.count(call)) keepMoment(state, panel, "progress-poll" + std::to_string(call));
+    int result = userAtPoll(state, panel, call);
     state.line(LineKind::Panel, "poll " + tokenText(panel) + " -> " + std::to_string(result));
     return result;
 }
 
-// The modal run: one redraw, the scripted keys one by one, and the user
-// closes the window when the keys have not.
+// The modal run: one redraw, then the user's part until the window closes.
 int block(ToolkitState &state, PanelRecord &panel) {
     if (panel.open) {
         paintPanel(state, panel);
-        std::vector<int> keys = state.aboutKeys;
-        for (int key : keys) {
-            if (!panel.open || !panel.alive) break;
-            state.line(LineKind::User, "key " + std::to_string(key));
-            if (panel.key)
-                panel.key(reinterpret_cast<PanelId>(&panel), panel.userData, static_cast<std::uint16_t>(key));
-            state.flushPixels();
-        }
-        if (panel.open && panel.alive) userClosesPanel(state, panel);
+        userAtModalPanel(state, panel);
     }
-    int result = panel.alive ? state.script.modalResult : -1;
+    int result = panel.alive ? state.user.script.modalResult : -1;
     state.line(LineKind::Panel, "handle " + tokenText(panel) + " 3 -> " + std::to_string(result));
     return result;
 }
 
 int handleEvents(PanelId handle, int flags) {
-    ToolkitState *state = enterPanelCall("panel handle");
-    if (!state) return -1;
-    PanelRecord *panel = findPanel(*state, handle, "panel handle");
+    PanelRecord *panel = enterPanel(handle, "panel handle");
     if (!panel) return -1;
+    ToolkitState *state = panel->toolkit;
     if (flags == PANEL_EVENTS_POLL) return poll(*state, *panel);
     if (flags == PANEL_EVENTS_BLOCK) return block(*state, *panel);
     state->violation("panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags));
@@ -142,10 +118,9 @@ int handleEvents(PanelId handle, int flags) {
 }
 
 void close(PanelId handle) {
-    ToolkitState *state = enterPanelCall("panel close");
-    if (!state) return;
-    PanelRecord *panel = findPanel(*state, handle, "panel close");
+    PanelRecord *panel = enterPanel(handle, "panel close");
     if (!panel) return;
+    ToolkitState *state = panel->toolkit;
     state->line(LineKind::Panel, "close " + tokenText(*panel));
     panel->open = false;
 }
@@ -161,10 +136,9 @@ int *geometryField(PanelRecord &panel, int tag) {
 }
 
 void get(PanelId handle, int tag, void *value) {
-    ToolkitState *state = enterPanelCall("panel get");
-    if (!state) return;
-    PanelRecord *panel = findPanel(*state, handle, "panel get");
+    PanelRecord *panel = enterPanel(handle, "panel get");
     if (!panel) return;
+    ToolkitState *state = panel->toolkit;
     std::string what = "panel get " + tokenText(*panel);
     if (!geometryField(*panel, tag)) return state->violation(what + " of tag " + std::to_string(tag));
     if (!value) return state->violation(what + " " + panelTagName(tag) + " into none");
@@ -174,10 +148,9 @@ void get(PanelId handle, int tag, void *value) {
 }
 
 void set(PanelId handle, int tag, void *value) {
-    ToolkitState *state = enterPanelCall("panel set");
-    if (!state) return;
-    PanelRecord *panel = findPanel(*state, handle, "panel set");
+    PanelRecord *panel = enterPanel(handle, "panel set");
     if (!panel) return;
+    ToolkitState *state = panel->toolkit;
     std::string what = "panel set " + tokenText(*panel);
     const char *name = panelTagName(tag);
     if (!name) return state->violation(what + " of tag " + std::to_string(tag));
@@ -195,17 +168,6 @@ void set(PanelId handle, int tag, void *value) {
 
 // ---- Canvas controls ----------------------------------------------------
 
-ControlRecord *findControl(ToolkitState &state, PanelControl *control, const char *what) {
-    auto found = state.controlByHandle.find(control);
-    if (found == state.controlByHandle.end()) {
-        state.violation(std::string(what) + (control ? " of a control never given out" : " of control none"));
-        return nullptr;
-    }
-    ControlRecord *record = found->second;
-    if (!findPanel(state, reinterpret_cast<PanelId>(record->panel), what)) return nullptr;
-    return record;
-}
-
 const char *controlTagName(int tag) {
     switch (tag) {
     case CONTROL_LEFT: return "left";
@@ -220,19 +182,17 @@ const char *controlTagName(int tag) {
 }
 
 void controlDraw(PanelControl *handle, int mode) {
-    ToolkitState *state = enterPanelCall("panel canvas draw");
-    if (!state) return;
-    ControlRecord *control = findControl(*state, handle, "panel canvas draw");
+    ControlRecord *control = enterControl(handle, "panel canvas draw");
     if (!control) return;
+    ToolkitState *state = control->panel->toolkit;
     state->line(LineKind::Panel, "canvas " + controlText(*control) + " draw " + std::to_string(mode));
     if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 
 void controlGet(PanelControl *handle, int tag, ControlValue *value) {
-    ToolkitState *state = enterPanelCall("panel canvas get");
-    if (!state) return;
-    ControlRecord *control = findControl(*state, handle, "panel canvas get");
+    ControlRecord *control = enterControl(handle, "panel canvas get");
     if (!control) return;
+    ToolkitState *state = control->panel->toolkit;
     std::string what = "panel canvas get " + controlText(*control);
     int answer = 0;
     switch (tag) {
@@ -254,10 +214,9 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
 }
 
 void controlSet(PanelControl *handle, int tag, ControlValue *value) {
-    ToolkitState *state = enterPanelCall("panel canvas set");
-    if (!state) return;
-    ControlRecord *control = findControl(*state, handle, "panel canvas set");
+    ControlRecord *control = enterControl(handle, "panel canvas set");
     if (!control) return;
+    ToolkitState *state = control->panel->toolkit;
     std::string what = "panel canvas set " + controlText(*control);
     if (tag != CONTROL_DRAW_CALLBACK && tag != CONTROL_EVENT_CALLBACK && tag != CONTROL_USER_DATA)
         return state->violation(what + " of tag " + std::to_string(tag));
@@ -273,10 +232,9 @@ void controlSet(PanelControl *handle, int tag, ControlValue *value) {
 }
 
 PanelControl *addControl(PanelId handle, const char *className, ControlDescription *description, const char *label) {
-    ToolkitState *state = enterPanelCall("panel control");
-    if (!state) return nullptr;
-    PanelRecord *panel = findPanel(*state, handle, "panel control");
+    PanelRecord *panel = enterPanel(handle, "panel control");
     if (!panel) return nullptr;
+    ToolkitState *state = panel->toolkit;
     std::string what = "panel control " + tokenText(*panel);
     if (!className) return state->violation(what + " without a class name"), nullptr;
     if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
@@ -287,7 +245,7 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
         return state->violation(what + " of a kind this host does not offer"), nullptr;
     if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
-    if (state->script.failControlCreate.count(++state->controlCreates)) {
+    if (state->user.script.failControlCreate.count(++state->user.controlCreates)) {
         state->line(LineKind::Panel, "control " + tokenText(*panel) + " gave none");
         return nullptr;
     }
@@ -304,25 +262,34 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     control->width = canvas.width;
     control->height = canvas.height;
     PanelControl *api = &control->api;
-    state->controlByHandle[api] = control.get();
+    registerHandle(api, control.get());
     panel->controls.push_back(control.get());
-    state->controls.push_back(std::move(control));
+    state->handles.controls.push_back(std::move(control));
     return api;
 }
 
 }  // namespace
 
-void installPanelTables(ToolkitState &state) {
-    installDrawTable(state);
-    installTrapSlots(state.panelTable);
-    state.panelTable.create = create;
-    state.panelTable.destroy = destroy;
-    state.panelTable.open = open;
-    state.panelTable.handleEvents = handleEvents;
-    state.panelTable.close = close;
-    state.panelTable.get = get;
-    state.panelTable.set = set;
-    state.panelTable.addControl = addControl;
-    state.panelTable.drawFuncs = &state.drawTable;
-    state.panelTable.globalFunction = hostGlobalLookup;
+void paintPanel(ToolkitState &state, PanelRecord &panel) {
+    Picture &surface = panelSurface(panel);
+    surface.fillBox(0, 0, surface.width(), surface.height(), panelBackground);
+    if (panel.draw) inCallback(state, [&] { panel.draw(reinterpret_cast<PanelId>(&panel), panel.userData, DRAW_RENDER); });
+    // By index: a callback may add controls while they are painted.
+    for (std::size_t at = 0; at < panel.controls.size() && panel.alive; ++at)
+        paintControl(state, *panel.controls[at], DRAW_RENDER);
+}
+
+void installPanelTables(ToolkitTables &tables) {
+    installDrawTable(tables);
+    installTrapSlots(tables.panelTable);
+    tables.panelTable.create = create;
+    tables.panelTable.destroy = destroy;
+    tables.panelTable.open = open;
+    tables.panelTable.handleEvents = handleEvents;
+    tables.panelTable.close = close;
+    tables.panelTable.get = get;
+    tables.panelTable.set = set;
+    tables.panelTable.addControl = addControl;
+    tables.panelTable.drawFuncs = &tables.drawTable;
+    tables.panelTable.globalFunction = hostGlobalLookup;
 }

@@ -3,10 +3,12 @@
 // picture; pixel calls are counted instead of written one line each.
 #include <algorithm>
 
-#include "toolkits/panel_state.h"
-#include "session/trap_slots.h"
-#include "toolkits/panel_state.h"
+#include "toolkits/panel_drawing.h"
+
 #include "pictures/window_picture.h"
+#include "session/trap_slots.h"
+#include "toolkits/handle_registry.h"
+#include "toolkits/toolkit_calls.h"
 
 const Rgb panelBackground = {128, 128, 132};
 
@@ -51,11 +53,10 @@ void drawPixel(PanelId panel, int red, int green, int blue, int x, int y) {
     ToolkitState *state = enterPixelCall();
     if (!state) return;
     // Looked up quietly while the panel is good, so that only faults cost a line.
-    auto found = state->panelByHandle.find(panel);
-    PanelRecord *record = found == state->panelByHandle.end() ? nullptr : found->second;
-    if (!record || !record->alive || record->activation != state->activation) {
+    PanelRecord *record = registeredPanel(panel);
+    if (!record || record->toolkit != state || !record->alive || record->activation != state->activation) {
         state->flushPixels();
-        findPanel(*state, panel, "draw pixel");
+        livePanel(*state, panel, "draw pixel");
         return;
     }
     if (!colourInRange(*state, "draw pixel", red, green, blue)) return;
@@ -64,10 +65,9 @@ void drawPixel(PanelId panel, int red, int green, int blue, int x, int y) {
 }
 
 void drawBox(PanelId panel, int red, int green, int blue, int x, int y, int width, int height) {
-    ToolkitState *state = enterPanelCall("draw box");
-    if (!state) return;
-    PanelRecord *record = findPanel(*state, panel, "draw box");
+    PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
+    ToolkitState *state = record->toolkit;
     state->line(LineKind::Draw, "box " + std::to_string(record->token) + " " + std::to_string(red) + " " +
                                     std::to_string(green) + " " + std::to_string(blue) + " " + std::to_string(x) +
                                     " " + std::to_string(y) + " " + std::to_string(width) + " " +
@@ -87,10 +87,9 @@ Box textClip(const PanelRecord &panel, const Picture &surface, int x, int y) {
 }
 
 int textWidth(PanelId panel, const char *text) {
-    ToolkitState *state = enterPanelCall("draw textwidth");
-    if (!state) return 0;
-    PanelRecord *record = findPanel(*state, panel, "draw textwidth");
+    PanelRecord *record = enterPanel(panel, "draw textwidth");
     if (!record) return 0;
+    ToolkitState *state = record->toolkit;
     if (!text) {
         state->violation("draw textwidth " + std::to_string(record->token) + " of text none");
         return 0;
@@ -102,10 +101,9 @@ int textWidth(PanelId panel, const char *text) {
 }
 
 void drawText(PanelId panel, const char *text, int colour, int x, int y) {
-    ToolkitState *state = enterPanelCall("draw text");
-    if (!state) return;
-    PanelRecord *record = findPanel(*state, panel, "draw text");
+    PanelRecord *record = enterPanel(panel, "draw text");
     if (!record) return;
+    ToolkitState *state = record->toolkit;
     std::string token = std::to_string(record->token);
     state->line(LineKind::Draw, "text " + token + " " + std::to_string(colour) + " " + std::to_string(x) + " " +
                                     std::to_string(y) + " " + quoteText(text));
@@ -126,10 +124,10 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
 const DisplayMetrics *displayMetrics() {
     ToolkitState *state = enterPanelCall("draw metrics");
     if (!state) return nullptr;
-    state->line(LineKind::Draw, "metrics -> " + std::to_string(state->metrics.screenWidth) + " " +
-                                    std::to_string(state->metrics.screenHeight) + " " +
-                                    std::to_string(state->metrics.textHeight));
-    return &state->metrics;
+    state->line(LineKind::Draw, "metrics -> " + std::to_string(state->tables.metrics.screenWidth) + " " +
+                                    std::to_string(state->tables.metrics.screenHeight) + " " +
+                                    std::to_string(state->tables.metrics.textHeight));
+    return &state->tables.metrics;
 }
 
 }  // namespace
@@ -148,16 +146,11 @@ Picture &panelSurface(PanelRecord &panel) {
     return panel.picture;
 }
 
-Picture panelWindow(ToolkitState &state, PanelRecord &panel) {
-    const Picture &content = panel.drawn ? panel.picture : panelSurface(panel);
-    return windowPicture(panel.title, content, state.textFont());
-}
-
-void installDrawTable(ToolkitState &state) {
-    installTrapSlots(state.drawTable);
-    state.drawTable.drawPixel = drawPixel;
-    state.drawTable.drawBox = drawBox;
-    state.drawTable.textWidth = textWidth;
-    state.drawTable.drawText = drawText;
-    state.drawTable.displayMetrics = displayMetrics;
+void installDrawTable(ToolkitTables &tables) {
+    installTrapSlots(tables.drawTable);
+    tables.drawTable.drawPixel = drawPixel;
+    tables.drawTable.drawBox = drawBox;
+    tables.drawTable.textWidth = textWidth;
+    tables.drawTable.drawText = drawText;
+    tables.drawTable.displayMetrics = displayMetrics;
 }

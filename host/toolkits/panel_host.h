@@ -12,6 +12,7 @@
 
 class HostSession;
 class Picture;
+struct ToolkitState;
 
 class PanelHost {
 public:
@@ -42,9 +43,11 @@ public:
     // as last drawn; null for a panel never drawn or never given out.
     const Picture *panelPicture(int token) const;
 
+    // Everything the toolkits keep, for the calls that serve the plug-in.
+    ToolkitState &toolkit() { return *state_; }
+
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<ToolkitState> state_;
 };
 
 #endif

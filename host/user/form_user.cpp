@@ -1,7 +1,9 @@
 // Part of the stand-in host's user/: the scripted user who answers forms and panels.
 // The scripted user inside a form's modal run: changes values, presses
 // buttons and accepts or cancels, in the order the scenario gives.
-#include "toolkits/panel_state.h"
+#include "user/form_user.h"
+
+#include "toolkits/toolkit_calls.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ FormField *fieldByLabel(FormRecord &form, const std::string &label) {
 void unknownLabel(ToolkitState &state, const FormRecord &form, const std::string &label) {
     std::string labels;
     for (const FormField &field : form.fields) labels += (labels.empty() ? "" : ", ") + quoteText(field.label.c_str());
-    state.scenarioErrors.push_back("the form has no control " + quoteText(label.c_str()) + "; its labels are " +
+    state.user.scenarioErrors.push_back("the form has no control " + quoteText(label.c_str()) + "; its labels are " +
                                    labels);
 }
 
@@ -28,7 +30,7 @@ const FormHintButton *buttonOf(const FormRecord &form, std::uint32_t id) {
 void setField(ToolkitState &state, FormField &field, const FormAction &action) {
     std::string label = quoteText(field.label.c_str());
     if (action.isText != field.isText() || field.isButton()) {
-        state.scenarioErrors.push_back("the scenario sets " + label + " to a value of the wrong kind");
+        state.user.scenarioErrors.push_back("the scenario sets " + label + " to a value of the wrong kind");
         return;
     }
     if (action.isText) {
@@ -44,12 +46,12 @@ void setField(ToolkitState &state, FormField &field, const FormAction &action) {
 void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAction &action) {
     state.line(LineKind::User, "press " + quoteText(field.label.c_str()));
     if (!field.isButton())
-        return state.scenarioErrors.push_back("the scenario presses " + quoteText(field.label.c_str()) + ", no button");
+        return state.user.scenarioErrors.push_back("the scenario presses " + quoteText(field.label.c_str()) + ", no button");
     const FormHintButton *button = buttonOf(form, field.id);
     if (!button || !button->callback) return;
-    state.aboutKeys = action.aboutKeys;
+    state.user.aboutKeys = action.aboutKeys;
     button->callback(reinterpret_cast<FormId>(&form), static_cast<int>(field.id));
-    state.aboutKeys = state.script.modalKeys;
+    state.user.aboutKeys = state.user.script.modalKeys;
     state.flushPixels();
 }
 
@@ -57,12 +59,12 @@ void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAc
 
 int runFormUser(ToolkitState &state, FormRecord &form) {
     form.shown = true;
-    if (!state.script.hasFormActions) {
+    if (!state.user.script.hasFormActions) {
         state.line(LineKind::User, "accept");
         return 1;
     }
-    while (state.nextFormAction < state.script.formActions.size() && form.alive) {
-        const FormAction action = state.script.formActions[state.nextFormAction++];
+    while (state.user.nextFormAction < state.user.script.formActions.size() && form.alive) {
+        const FormAction action = state.user.script.formActions[state.user.nextFormAction++];
         if (action.kind == FormAction::Kind::Accept) return state.line(LineKind::User, "accept"), 1;
         if (action.kind == FormAction::Kind::Cancel) return state.line(LineKind::User, "cancel"), 0;
         FormField *field = fieldByLabel(form, action.control);
@@ -74,7 +76,7 @@ int runFormUser(ToolkitState &state, FormRecord &form) {
             press(state, form, *field, action);
         } else if (action.kind == FormAction::Kind::Clear) {
             if (!field->isText()) {
-                state.scenarioErrors.push_back("the scenario clears " + quoteText(field->label.c_str()) + ", no text");
+                state.user.scenarioErrors.push_back("the scenario clears " + quoteText(field->label.c_str()) + ", no text");
                 continue;
             }
             field->hasText = false;

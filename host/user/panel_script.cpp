@@ -38,6 +38,18 @@ std::set<int> readCounts(const json &value, const std::string &what) {
     return std::set<int>(numbers.begin(), numbers.end());
 }
 
+// {"n": answer, ...}: what the n-th one-shot poll answers while the panel is
+// open; any integer, as a host may answer (only -1 means closed).
+void readPollAnswers(const json &answers, PanelScript &script) {
+    if (!answers.is_object()) throw ScenarioError("\"pollAnswers\" must be an object");
+    for (auto it = answers.begin(); it != answers.end(); ++it) {
+        const std::string &key = it.key();
+        bool digits = !key.empty() && key.size() <= 7 && key.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || std::stoi(key) < 1) throw ScenarioError("\"pollAnswers\" keys must be poll numbers from 1");
+        script.pollAnswers[std::stoi(key)] = readInt(it.value(), "a \"pollAnswers\" answer", INT32_MIN, INT32_MAX);
+    }
+}
+
 std::string readText(const json &value, const std::string &what) {
     if (!value.is_string()) throw ScenarioError(what + " must be a text");
     return value.get<std::string>();
@@ -135,9 +147,10 @@ void readUser(const json &user, PanelScript &script) {
         for (const json &entry : user["form"]) readFormAction(entry, script.formActions);
     }
     if (user.contains("progress")) {
-        onlyKeys(user["progress"], "progress", {"closeAt"});
+        onlyKeys(user["progress"], "progress", {"closeAt", "pollAnswers"});
         if (user["progress"].contains("closeAt"))
             script.progressCloseAt = readCounts(user["progress"]["closeAt"], "\"closeAt\"");
+        if (user["progress"].contains("pollAnswers")) readPollAnswers(user["progress"]["pollAnswers"], script);
     }
 }
 

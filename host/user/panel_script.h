@@ -5,6 +5,7 @@
 #ifndef STANDIN_PANEL_SCRIPT_H
 #define STANDIN_PANEL_SCRIPT_H
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ struct PanelScript {
     bool hasFormActions = false;
     std::vector<FormAction> formActions;
     std::set<int> progressCloseAt;   // one-shot polls at which the user closes the panel
+    std::map<int, int> pollAnswers;  // what those polls answer while the panel is open (else 0)
     std::vector<int> modalKeys;      // keys for every modal panel shown outside a button press
     bool paint = true;               // false: panels record their drawing calls but paint no picture
     int textHeight = 14;

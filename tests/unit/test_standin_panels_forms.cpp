@@ -1,6 +1,7 @@
 // The stand-in's form toolkit: it reads the three descriptions exactly, plays
 // the scripted user inside the modal run and hands values back as the host
 // would.
+#include <cstdio>
 #include <cstring>
 
 #include "test_standin_panels_fixture.h"
@@ -110,6 +111,22 @@ TEST_F(StandinFormsTest, UntouchedFormIsAcceptedWithItsPreloadedValues) {
     EXPECT_TRUE(hasLine("form get 1 0x8001 -> \"N_\""));
     EXPECT_EQ(lines(LineKind::User), std::vector<std::string>{"user accept"});
     EXPECT_TRUE(violations().empty()) << ::testing::PrintToString(violations());
+}
+
+// What get hands out dies with the form: a plug-in that reads a value
+// after the destroy reads freed memory, which the sanitizer reports.
+TEST_F(StandinFormsTest, ValuesHandedOutDieWithTheForm) {
+    begin();
+    FormId form = buildForm("N_");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(forms->post(form), 1);
+    const char *prefix = text(form, 0x8001);
+    const std::int32_t *descendants = static_cast<const std::int32_t *>(forms->getValue(form, 0x8003));
+    ASSERT_NE(prefix, nullptr);
+    ASSERT_NE(descendants, nullptr);
+    forms->destroy(form);
+    end();
+    EXPECT_DEATH(std::printf("%c %d\n", prefix[0], *descendants), "heap-use-after-free");
 }
 
 TEST_F(StandinFormsTest, ScriptedUserChangesValuesAndPressesAbout) {

@@ -1,0 +1,104 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+#include "toolkits/toolkit_calls.h"
+
+#include <cstdio>
+
+#include "toolkits/handle_registry.h"
+
+namespace {
+
+ToolkitState *runningToolkits() {
+    HostSession *session = activeSession();
+    return session ? &session->panels.toolkit() : nullptr;
+}
+
+// The record's own state when the running session gave it out, else null.
+template <class Record>
+ToolkitState *ownState(const Record *record) {
+    return record && record->toolkit == runningToolkits() ? record->toolkit : nullptr;
+}
+
+bool inActivation(ToolkitState &state, const char *what) {
+    state.flushPixels();
+    if (state.session.activationRunning) return true;
+    state.violation(std::string(what) + " outside an activation");
+    return false;
+}
+
+template <class Record>
+bool stillValid(ToolkitState &state, const Record &record, const char *kind, const char *what) {
+    std::string token = std::to_string(record.token);
+    if (record.activation != state.activation) {
+        state.violation(std::string(what) + " of " + kind + " " + token + " from an earlier activation");
+        return false;
+    }
+    if (!record.alive) {
+        state.violation(std::string(what) + " of " + kind + " " + token + " after its destroy");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ToolkitState *enterPanelCall(const char *what) {
+    ToolkitState *state = runningToolkits();
+    return state && inActivation(*state, what) ? state : nullptr;
+}
+
+ToolkitState *enterPixelCall() {
+    ToolkitState *state = runningToolkits();
+    if (!state) return nullptr;
+    if (!state->session.activationRunning) {
+        state->violation("draw pixel outside an activation");
+        return nullptr;
+    }
+    return state;
+}
+
+PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
+    PanelRecord *panel = registeredPanel(handle);
+    if (!panel || panel->toolkit != &state) {
+        state.violation(std::string(what) + (handle ? " of a panel never given out" : " of panel none"));
+        return nullptr;
+    }
+    return stillValid(state, *panel, "panel", what) ? panel : nullptr;
+}
+
+PanelRecord *enterPanel(PanelId handle, const char *what) {
+    PanelRecord *panel = registeredPanel(handle);
+    ToolkitState *state = ownState(panel);
+    if (!state) state = runningToolkits();
+    if (!state || !inActivation(*state, what)) return nullptr;
+    return livePanel(*state, handle, what);
+}
+
+ControlRecord *enterControl(PanelControl *handle, const char *what) {
+    ControlRecord *control = registeredControl(handle);
+    ToolkitState *state = control ? ownState(control->panel) : nullptr;
+    if (!state) state = runningToolkits();
+    if (!state || !inActivation(*state, what)) return nullptr;
+    if (!control || control->panel->toolkit != state) {
+        state->violation(std::string(what) + (handle ? " of a control never given out" : " of control none"));
+        return nullptr;
+    }
+    return livePanel(*state, reinterpret_cast<PanelId>(control->panel), what) ? control : nullptr;
+}
+
+FormRecord *enterForm(FormId handle, const char *what) {
+    FormRecord *form = registeredForm(handle);
+    ToolkitState *state = ownState(form);
+    if (!state) state = runningToolkits();
+    if (!state || !inActivation(*state, what)) return nullptr;
+    if (!form || form->toolkit != state) {
+        state->violation(std::string(what) + (handle ? " of a form never given out" : " of form none"));
+        return nullptr;
+    }
+    return stillValid(*state, *form, "form", what) ? form : nullptr;
+}
+
+std::string hexId(std::uint32_t id) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(id));
+    return buffer;
+}

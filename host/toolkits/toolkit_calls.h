@@ -1,0 +1,33 @@
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+// How every toolkit call begins: find the state it acts on, from the handle
+// it is given or, for the calls that take none, from the running session,
+// and refuse (with a violation) what the host's contract does not allow.
+#ifndef STANDIN_TOOLKIT_CALLS_H
+#define STANDIN_TOOLKIT_CALLS_H
+
+#include <cstdint>
+#include <string>
+
+#include "toolkits/toolkit_state.h"
+
+// The toolkits of the session whose activation is running, for a call that
+// takes no handle; null (after recording why) outside an activation. Flushes
+// the counted pixels, since the caller is about to write a line.
+ToolkitState *enterPanelCall(const char *what);
+// The same without the flush and the lines, for the pixel calls.
+ToolkitState *enterPixelCall();
+
+// The record of the handle the call was given, inside an activation; null,
+// with a violation recorded, for one never given out, already destroyed or
+// left from an earlier activation.
+PanelRecord *enterPanel(PanelId panel, const char *what);
+ControlRecord *enterControl(PanelControl *control, const char *what);
+FormRecord *enterForm(FormId form, const char *what);
+
+// The handle's checks without entering a call: for the pixel calls, which
+// look the panel up quietly.
+PanelRecord *livePanel(ToolkitState &state, PanelId panel, const char *what);
+
+std::string hexId(std::uint32_t id);
+
+#endif
