@@ -9,6 +9,8 @@
 enum : uint32_t {
     PTR_ARRAY_GROW_STEP = 10,
     PTR_ARRAY_NO_STORAGE = 0xFFFFFFFFu,
+    // A resize or growth beyond this fails as if the heap were exhausted.
+    PTR_ARRAY_LARGEST_CAPACITY = 0xFFFFFFFEu,
 };
 
 class PtrArray {
