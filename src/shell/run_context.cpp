@@ -20,7 +20,9 @@ RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel
       formService(nullptr),
       formPanel(nullptr),
       selection(),
-      progress(globalLookup, 0) {
+      progress(globalLookup, 0),
+      unchangedObjects(0),
+      itemsRemoved(0) {
     messages = static_cast<HostMessages *>(globalLookup("Info Messages 2", 0));
     interfaceInfo = static_cast<HostInterfaceInfo *>(globalLookup("LW Interface Info 3", 0));
     itemInfo = static_cast<HostItemInfo *>(globalLookup("LW Item Info 3", 0));

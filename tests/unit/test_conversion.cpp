@@ -361,8 +361,8 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
         context.convertSelection();
     }
     setAllocationGate(nullptr);
-    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", selectItem(obj), "AutoConfirm 0",
-                                    addToSelection(obj)}));
+    // Nothing is sent for an object whose texts cannot all be had.
+    EXPECT_EQ(host.commands, (Calls{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj)}));
     // Status texts are shortened, never run past their buffer.
     EXPECT_EQ(host.texts.size(), 2u);
     EXPECT_EQ(host.texts[0].size(), std::string(" colour 4140 at 13,32").size() + 1023);
