@@ -104,7 +104,7 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
         state->violation("draw text " + token + " of text none");
         return;
     }
-    state->textFont().drawText(panelSurface(*record), text, x, y, shade);
+    if (!state->session.quiet) state->textFont().drawText(panelSurface(*record), text, x, y, shade);
 }
 
 const DisplayMetrics *displayMetrics() {
@@ -123,6 +123,12 @@ int panelWidth(const PanelRecord &panel) { return panel.width >= 0 ? panel.width
 int panelHeight(const PanelRecord &panel) { return panel.height >= 0 ? panel.height : autoHeight(panel); }
 
 Picture &panelSurface(PanelRecord &panel) {
+    // The near-zero host paints into one scratch pixel.
+    HostSession *session = activeSession();
+    if (session && session->quiet) {
+        static Picture scratch(1, 1, panelBackground);
+        return scratch;
+    }
     int width = std::min(std::max(panelWidth(panel), 1), largestPicture);
     int height = std::min(std::max(panelHeight(panel), 1), largestPicture);
     if (panel.picture.width() != width || panel.picture.height() != height)

@@ -12,9 +12,12 @@ static void **allocateSlots(uint32_t slotCount) {
     return static_cast<void **>(allocateBlock(sizeof(void *) * static_cast<size_t>(slotCount)));
 }
 
-PtrArray::PtrArray() : growStep(PTR_ARRAY_GROW_STEP), count(0), capacity(0), items(nullptr) {
-    items = allocateSlots(growStep);
-    if (items) capacity = growStep;
+PtrArray::PtrArray() : PtrArray(PTR_ARRAY_GROW_STEP) {}
+
+PtrArray::PtrArray(uint32_t initialSlots) : growStep(PTR_ARRAY_GROW_STEP), count(0), capacity(0), items(nullptr) {
+    if (initialSlots == 0) return;
+    items = allocateSlots(initialSlots);
+    if (items) capacity = initialSlots;
 }
 
 PtrArray::~PtrArray() { releaseBlock(items); }

@@ -16,6 +16,9 @@ enum : uint32_t {
 class PtrArray {
 public:
     PtrArray();
+    // With 0, no block is taken until the first append; for the many lists
+    // that stay empty (the children of a leaf node).
+    explicit PtrArray(uint32_t initialSlots);
     ~PtrArray();
     PtrArray(const PtrArray &) = delete;
     PtrArray &operator=(const PtrArray &) = delete;

@@ -2,7 +2,7 @@
 
 #include "common/memory.h"
 
-SortedValues::SortedValues() : values(nullptr), count(0) {}
+SortedValues::SortedValues() : values(nullptr), count(0), hint(0) {}
 
 SortedValues::~SortedValues() { releaseBlock(values); }
 
@@ -10,6 +10,7 @@ bool SortedValues::take(void *const *source, size_t sourceCount) {
     releaseBlock(values);
     values = nullptr;
     count = 0;
+    hint = 0;
     if (sourceCount > SIZE_MAX / sizeof(uintptr_t)) return false;
     values = static_cast<uintptr_t *>(allocateBlock(sizeof(uintptr_t) * sourceCount));
     if (!values) return false;
@@ -21,6 +22,10 @@ bool SortedValues::take(void *const *source, size_t sourceCount) {
 
 bool SortedValues::contains(const void *value) const {
     uintptr_t key = reinterpret_cast<uintptr_t>(value);
+    if (hint < count && values[hint] == key) {
+        hint += 1;
+        return true;
+    }
     size_t low = 0;
     size_t high = count;
     while (low < high) {
@@ -31,7 +36,9 @@ bool SortedValues::contains(const void *value) const {
             high = middle;
         }
     }
-    return low < count && values[low] == key;
+    if (low == count || values[low] != key) return false;
+    hint = low + 1;
+    return true;
 }
 
 static void siftDown(uintptr_t *values, size_t top, size_t end) {

@@ -23,6 +23,9 @@ private:
 
     uintptr_t *values;
     size_t count;
+    // Just after the last value found: lookups in the values' own order
+    // (the tree's nodes in the scene's order) take one comparison each.
+    mutable size_t hint;
 };
 
 #endif

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-TextPiece piece(const char *text) { return {text ? text : "", text ? strlen(text) : 0}; }
-
 TextPiece pieceCut(const char *text, size_t limit) {
     if (!text) return {"", 0};
     const void *end = memchr(text, '\0', limit);
@@ -28,12 +26,6 @@ DecimalDigits::DecimalDigits(int32_t value) : start(sizeof digits - 1) {
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) digits[--start] = '-';
-}
-
-size_t piecesLength(std::initializer_list<TextPiece> pieces) {
-    size_t length = 0;
-    for (const TextPiece &part : pieces) length += part.length;
-    return length;
 }
 
 void joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces) {

@@ -6,6 +6,7 @@
 
 #include <stddef.h>
 #include <stdint.h>
+#include <string.h>
 
 #include <initializer_list>
 
@@ -14,8 +15,9 @@ struct TextPiece {
     size_t length;
 };
 
-// The whole text; none counts as the empty text.
-TextPiece piece(const char *text);
+// The whole text; none counts as the empty text. Inline, so that the
+// length of a literal is known when compiling.
+inline TextPiece piece(const char *text) { return {text ? text : "", text ? strlen(text) : 0}; }
 // At most limit characters of the text, as "%.*s" takes them.
 TextPiece pieceCut(const char *text, size_t limit);
 
@@ -41,7 +43,11 @@ private:
     size_t start;
 };
 
-size_t piecesLength(std::initializer_list<TextPiece> pieces);
+inline size_t piecesLength(std::initializer_list<TextPiece> pieces) {
+    size_t length = 0;
+    for (const TextPiece &part : pieces) length += part.length;
+    return length;
+}
 
 // Copies the pieces into the buffer, cut to size - 1 characters and ended
 // by a zero; size must be at least 1.

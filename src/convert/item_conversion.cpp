@@ -22,7 +22,7 @@ void RunContext::showStatus(const char *verb, ItemId item) {
     char status[STATUS_TEXT_SIZE];
     joinPiecesCut(status, sizeof status, {piece(verb), piece(" \""), piece(itemName(item)), piece("\"...")});
     progress.current += 1;
-    setOwnedText(progress.status, status);
+    reuseOwnedText(progress.status, status);
 }
 
 // Pre-order without recursion. After each child, a cleared isOpen (the user

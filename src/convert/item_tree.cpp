@@ -4,7 +4,7 @@
 #include "common/sorted_values.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
-    : item(item), type(-1), parent(parent), children(), marked(0), walkCursor(0) {}
+    : item(item), type(-1), parent(parent), children(0), marked(0), walkCursor(0) {}
 
 ItemNode::~ItemNode() { destroyDescendants(); }
 

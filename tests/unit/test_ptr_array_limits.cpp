@@ -81,4 +81,15 @@ TEST(PtrArrayLimits, ResizeBeyondTheLimitOrTheAddressSpaceFails) {
     for (size_t size : gate.sizes()) EXPECT_GT(size, 4096u);
 }
 
+TEST(PtrArrayLimits, ArrayWithoutInitialSlotsTakesItsFirstBlockOnTheFirstAppend) {
+    HeapGate gate([](long, size_t) { return true; });
+    PtrArray array(0);
+    EXPECT_EQ(gate.requests(), 0);
+    EXPECT_EQ(array.capacity, 0u);
+    array.append(value(7));
+    EXPECT_EQ(gate.sizes(), std::vector<size_t>{10 * sizeof(void *)});
+    EXPECT_EQ(array.capacity, 10u);
+    EXPECT_EQ(array.items[0], value(7));
+}
+
 }  // namespace
