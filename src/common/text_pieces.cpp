@@ -2,12 +2,6 @@
 
 #include <string.h>
 
-TextPiece pieceCut(const char *text, size_t limit) {
-    if (!text) return {"", 0};
-    const void *end = memchr(text, '\0', limit);
-    return {text, end ? static_cast<size_t>(static_cast<const char *>(end) - text) : limit};
-}
-
 HexDigits::HexDigits(uintptr_t value) : start(sizeof digits - 1) {
     static const char hexDigits[] = "0123456789abcdef";
     digits[start] = '\0';

@@ -19,7 +19,11 @@ struct TextPiece {
 // length of a literal is known when compiling.
 inline TextPiece piece(const char *text) { return {text ? text : "", text ? strlen(text) : 0}; }
 // At most limit characters of the text, as "%.*s" takes them.
-TextPiece pieceCut(const char *text, size_t limit);
+inline TextPiece pieceCut(const char *text, size_t limit) {
+    if (!text) return {"", 0};
+    const void *end = memchr(text, '\0', limit);
+    return {text, end ? static_cast<size_t>(static_cast<const char *>(end) - text) : limit};
+}
 
 // Lower-case hexadecimal digits without prefix or leading zeros, as "%x".
 class HexDigits {

@@ -94,7 +94,7 @@ void RunContext::restoreSelection() {
     for (uint32_t i = selection.count; i-- > 0;) {
         ItemId item = selection.items[i];
         if (checkLive && !live.contains(item)) continue;
-        showStatus("Selecting", item);
+        showStatus("Selecting \"", item);
         // An abort confirmed here does not stop the restore.
         progress.step();
         HexDigits id(reinterpret_cast<uintptr_t>(item));

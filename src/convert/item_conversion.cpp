@@ -18,9 +18,9 @@ const char *RunContext::itemName(ItemId item) const {
     return name ? name : "";
 }
 
-void RunContext::showStatus(const char *verb, ItemId item) {
+void RunContext::showStatus(const char *opening, ItemId item) {
     char status[STATUS_TEXT_SIZE];
-    joinPiecesCut(status, sizeof status, {piece(verb), piece(" \""), piece(itemName(item)), piece("\"...")});
+    joinPiecesCut(status, sizeof status, {piece(opening), piece(itemName(item)), piece("\"...")});
     progress.current += 1;
     reuseOwnedText(progress.status, status);
 }
@@ -53,7 +53,7 @@ void RunContext::convertNode(ItemNode *start) {
 // object is converted whole or, when a text cannot be had, not touched.
 bool RunContext::convertObject(ItemNode *node) {
     ItemId item = node->item;
-    showStatus("Vacuizing", item);
+    showStatus("Vacuizing \"", item);
     if (!progress.step()) return false;
 
     int32_t tagIndex = 0;

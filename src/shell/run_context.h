@@ -64,8 +64,9 @@ private:
     const char *itemName(ItemId item) const;
     // Converts one marked object; false when the user confirmed the abort.
     bool convertObject(ItemNode *node);
-    // Raises the progress counter and shows "<verb> \"<name>\"...".
-    void showStatus(const char *verb, ItemId item);
+    // Raises the progress counter and shows the opening, the item's name
+    // and "\"...".
+    void showStatus(const char *opening, ItemId item);
     int32_t originalItemTagIndex(ItemId item);
     bool formatOriginalItemTag(CommandText &tag, int32_t hasGeometry, const char *fileName);
     bool formatReplaceWithNull(CommandText &replace, ItemId item, const char *fileName);
