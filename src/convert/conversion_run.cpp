@@ -48,29 +48,22 @@ void RunContext::captureSelection() {
     }
 }
 
-// Appends the item unless it finds no room; false then.
-static bool appendItem(PtrArray &items, ItemId item) {
-    uint32_t before = items.count;
-    makeRoomForAppend(items);
-    items.append(item);
-    return items.count != before;
-}
-
 // Every item in the scene, listed through the item service alone: objects
-// with their bones, lights and cameras. False when the list is incomplete
-// for lack of memory.
-static bool listLiveItems(const HostItemInfo *itemInfo, PtrArray &items) {
-    bool whole = true;
+// with their bones, lights and cameras. An item that finds no room is left
+// out, and is then not re-added.
+static void listLiveItems(const HostItemInfo *itemInfo, PtrArray &items) {
     static const int32_t types[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
     for (int32_t type : types) {
         for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
-            whole = appendItem(items, item) && whole;
+            makeRoomForAppend(items);
+            items.append(item);
             if (type != ITEM_OBJECT) continue;
-            for (ItemId bone = itemInfo->first(ITEM_BONE, item); bone; bone = itemInfo->next(bone))
-                whole = appendItem(items, bone) && whole;
+            for (ItemId bone = itemInfo->first(ITEM_BONE, item); bone; bone = itemInfo->next(bone)) {
+                makeRoomForAppend(items);
+                items.append(bone);
+            }
         }
     }
-    return whole;
 }
 
 void RunContext::restoreSelection() {
@@ -82,13 +75,16 @@ void RunContext::restoreSelection() {
 
     // ClearAllBones may have removed captured bones, and the host must not
     // be asked about an item that is gone: only items it still lists are
-    // re-added. Without the memory for that list, the ones it holds.
+    // re-added (none, when there is no memory for the list).
     SortedValues live;
     bool checkLive = itemsRemoved != 0;
     if (checkLive) {
         PtrArray listed;
         listLiveItems(itemInfo, listed);
         live.take(listed.items, listed.count);
+        int32_t kept = 0;
+        for (uint32_t i = 0; i < selection.count; ++i) kept += live.contains(selection.items[i]) ? 1 : 0;
+        progress.total = kept;
     }
     CommandText command;
     for (uint32_t i = selection.count; i-- > 0;) {
