@@ -62,7 +62,8 @@ bool RunContext::convertObject(ItemNode *node) {
         tagIndex = originalItemTagIndex(item);
         hasGeometry = objectInfo->pointCount(item) > 1 || objectInfo->polygonCount(item) != 0;
     }
-    // One answer serves both texts: they are made before the next host call.
+    // One answer serves both texts: both are made before the object service
+    // is called again.
     const char *fileName = objectInfo->fileName(item);
     CommandText tag;
     CommandText replace;
