@@ -1,5 +1,7 @@
 // Whole activations in-process: the plug-in linked into the stand-in host,
-// on generated scenes with every object selected.
+// on generated scenes with every object selected. The second argument picks
+// the host: 0 records and draws everything, 1 is the near-zero host that
+// records nothing and draws nothing, to show the plug-in's own share.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "module/host_activation.h"
+#include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
 
@@ -16,8 +19,13 @@ namespace {
 
 enum class Shape { Flat, Nested };
 
-std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOption) {
+// The values the library starts with; every benchmark starts from them, as
+// after a fresh load, whatever the one before it accepted.
+const OptionValues loadTimeOptions = optionValues;
+
+std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOption, bool quiet) {
     auto session = std::make_unique<HostSession>();
+    session->setQuiet(quiet);
     std::vector<ItemId> selection;
     ItemId parent = nullptr;
     for (int k = 0; k < objects; ++k) {
@@ -53,9 +61,11 @@ std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOpt
 
 void runActivation(benchmark::State &state, Shape shape, bool everyOption) {
     const int objects = static_cast<int>(state.range(0));
+    const bool quiet = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<HostSession> session = makeSession(objects, shape, everyOption);
+        optionValues = loadTimeOptions;
+        std::unique_ptr<HostSession> session = makeSession(objects, shape, everyOption, quiet);
         state.ResumeTiming();
         int result = activateInProcess(*session, ActivateGeneric, 2);
         benchmark::DoNotOptimize(result);
@@ -65,6 +75,7 @@ void runActivation(benchmark::State &state, Shape shape, bool everyOption) {
         session.reset();
         state.ResumeTiming();
     }
+    optionValues = loadTimeOptions;
     state.counters["per_object"] = benchmark::Counter(
         objects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -76,10 +87,11 @@ void nestedEveryOption(benchmark::State &state) { runActivation(state, Shape::Ne
 
 }  // namespace
 
-#define SCENE_SIZES ->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
+#define SCENE_SIZES                                                                                 \
+    ->ArgNames({"objects", "quiet"})                                                                \
+        ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})                                              \
+        ->Unit(benchmark::kMillisecond)
 BENCHMARK(flatDefaults) SCENE_SIZES;
 BENCHMARK(flatEveryOption) SCENE_SIZES;
 BENCHMARK(nestedDefaults) SCENE_SIZES;
 BENCHMARK(nestedEveryOption) SCENE_SIZES;
-
-

@@ -2,3 +2,8 @@ find_package(benchmark REQUIRED)
 file(GLOB VACUIZE_BENCH_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 add_executable(vacuize_bench ${VACUIZE_BENCH_SOURCES})
 target_link_libraries(vacuize_bench PRIVATE vacuize_core standin_core benchmark::benchmark)
+# Line tables for bench/count_instructions, which tells the plug-in's
+# instructions from the host's by their source files; the code is the same.
+target_compile_options(vacuize_core PRIVATE -g)
+target_compile_options(standin_core PRIVATE -g)
+target_compile_options(vacuize_bench PRIVATE -g)

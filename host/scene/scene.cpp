@@ -121,9 +121,44 @@ ItemId Scene::firstOfType(int32_t type) const {
     return nullptr;
 }
 
+bool Scene::wasRemoved(ItemId id) const {
+    uintptr_t number = idNumber(id);
+    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return false;
+    return items_[number - firstNumber_]->removed;
+}
+
+ItemId Scene::firstBoneChild(const SceneItem &item, size_t from) const {
+    for (size_t i = from; i < item.children.size(); ++i) {
+        if (find(item.children[i])->type == ITEM_BONE) return item.children[i];
+    }
+    return nullptr;
+}
+
+ItemId Scene::firstBoneOf(ItemId object) const {
+    const SceneItem *item = find(object);
+    if (!item || item->type != ITEM_OBJECT) return nullptr;
+    return firstBoneChild(*item, 0);
+}
+
+// Pre-order through the bones: down to a bone child, else on to the next
+// bone sibling, climbing while the parent is a bone.
+ItemId Scene::nextBone(ItemId bone) const {
+    const SceneItem *current = find(bone);
+    if (ItemId below = firstBoneChild(*current, 0)) return below;
+    while (const SceneItem *parent = find(current->parent)) {
+        auto at = std::find(parent->children.begin(), parent->children.end(), current->id);
+        size_t after = static_cast<size_t>(at - parent->children.begin()) + 1;
+        if (ItemId sibling = firstBoneChild(*parent, after)) return sibling;
+        if (parent->type != ITEM_BONE) return nullptr;
+        current = parent;
+    }
+    return nullptr;
+}
+
 ItemId Scene::nextOfType(ItemId id) const {
     const SceneItem *current = find(id);
     if (!current) return nullptr;
+    if (current->type == ITEM_BONE) return nextBone(id);
     for (size_t i = idNumber(id) - firstNumber_ + 1; i < items_.size(); ++i) {
         if (!items_[i]->removed && items_[i]->type == current->type) return items_[i]->id;
     }

@@ -55,8 +55,16 @@ public:
     SceneItem *find(ItemId id);
     const SceneItem *find(ItemId id) const;
 
+    // True for an ID that was given out and has been removed since.
+    bool wasRemoved(ItemId id) const;
+
     ItemId firstOfType(int32_t type) const;
+    // The next item of the same type; for a bone, the next bone of the same
+    // object (see firstBoneOf).
     ItemId nextOfType(ItemId item) const;
+    // An object's bones are the bones below it reached through bones only,
+    // listed a bone before the bones below it, siblings in their order.
+    ItemId firstBoneOf(ItemId object) const;
     ItemId firstChild(ItemId item) const;
     // Null past the last child, and when child is not a child of parent.
     ItemId nextChild(ItemId parent, ItemId child) const;
@@ -78,6 +86,8 @@ public:
 
 private:
     void selectionChanged();
+    ItemId firstBoneChild(const SceneItem &item, size_t from) const;
+    ItemId nextBone(ItemId bone) const;
 
     uintptr_t firstNumber_;
     std::vector<std::unique_ptr<SceneItem>> items_;

@@ -23,9 +23,15 @@ HostSession *callingSession(const char *what) {
     return session;
 }
 
+// A question about an item that is gone is undefined on a real host, even
+// when it was alive a moment ago (a bone that ClearAllBones removed).
+std::string missingItemText(HostSession &session, ItemId id) {
+    return (session.scene.wasRemoved(id) ? " of removed item " : " of unknown item ") + itemIdText(id);
+}
+
 SceneItem *knownItem(HostSession &session, ItemId id, const char *what) {
     SceneItem *item = session.scene.find(id);
-    if (!item) session.violation(std::string(what) + " of unknown item " + itemIdText(id));
+    if (!item) session.violation(what + missingItemText(session, id));
     return item;
 }
 
@@ -41,6 +47,14 @@ SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
 
 void query(HostSession &session, const std::string &rest) {
     session.transcript.add(LineKind::Query, rest);
+}
+
+// first(ITEM_BONE, object) lists that object's bones.
+ItemId firstBone(HostSession &session, ItemId object) {
+    if (!knownObject(session, object, "query first bone")) return nullptr;
+    ItemId result = session.scene.firstBoneOf(object);
+    query(session, "first bone of " + itemIdText(object) + " -> " + itemIdText(result));
+    return result;
 }
 
 // ---- "Info Messages 2" ----
@@ -79,6 +93,7 @@ HostMessages makeMessagesTable() {
 ItemId firstItem(int32_t type, ItemId none) {
     HostSession *session = callingSession("query first");
     if (!session) return nullptr;
+    if (none && type == ITEM_BONE) return firstBone(*session, none);
     if (none) session->violation("query first given item " + itemIdText(none) + " instead of none");
     if (type < ITEM_OBJECT || type > ITEM_BONE) {
         session->violation("query first of unknown type " + numberText(type));

@@ -58,6 +58,14 @@ public:
     // tables used at any other time are contract violations.
     bool activationRunning = false;
 
+    // Near-zero host: the transcript keeps only violations and panels draw
+    // nothing, so that a benchmark measures the plug-in rather than the host.
+    void setQuiet(bool on) {
+        quiet = on;
+        transcript.setRecording(!on);
+    }
+    bool quiet = false;
+
     // Records a contract violation by the plug-in (it fails the scenario).
     void violation(const std::string &what);
 };

@@ -47,8 +47,9 @@ std::vector<std::string> lineKindNames() {
 }
 
 void Transcript::add(LineKind kind, const std::string &rest) {
-    lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
     if (kind == LineKind::Violation) ++violations_;
+    if (recording_ || kind == LineKind::Violation)
+        lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
 }
 
 std::vector<std::string> Transcript::texts() const {

@@ -45,10 +45,14 @@ public:
     std::vector<std::string> texts(const std::vector<LineKind> &kinds) const;
     int violationCount() const { return violations_; }
     void clear();
+    // Off, only violations are kept: a run too large to record, or one that
+    // measures the plug-in alone.
+    void setRecording(bool on) { recording_ = on; }
 
 private:
     std::vector<TranscriptLine> lines_;
     int violations_ = 0;
+    bool recording_ = true;
 };
 
 // Quotes a host text for a transcript line: "..." with \" escaped and bytes

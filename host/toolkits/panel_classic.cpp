@@ -60,7 +60,7 @@ PanelId create(const char *title, PanelServices *services) {
     panel->activation = state->activation;
     panel->token = ++state->handles.panelTokens;
     panel->title = title;
-    panel->painted = state->user.script.paint;
+    panel->painted = state->user.script.paint && !state->session.quiet;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
     registerHandle(handle, panel.get());
     state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));

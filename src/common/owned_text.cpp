@@ -21,6 +21,14 @@ OwnedText &setOwnedText(OwnedText &field, const char *text) {
     return field;
 }
 
+OwnedText &reuseOwnedText(OwnedText &field, const char *text) {
+    if (!field || !text || text[0] == '\0') return setOwnedText(field, text);
+    size_t size = strlen(text) + 1;
+    if (size > strlen(field) + 1) return setOwnedText(field, text);
+    memcpy(field, text, size);
+    return field;
+}
+
 bool isPathSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
 
 bool endsWithSeparator(const char *path) {
@@ -29,9 +37,8 @@ bool endsWithSeparator(const char *path) {
 }
 
 const char *fileNamePart(const char *path) {
-    if (endsWithSeparator(path)) return nullptr;
-    const char *end = path + strlen(path);
-    const char *start = end;
+    const char *start = path + strlen(path);
+    if (start > path && isPathSeparator(start[-1])) return nullptr;
     while (start > path && !isPathSeparator(start[-1])) --start;
     return start;
 }

@@ -1,27 +1,40 @@
 #include "common/ptr_array.h"
 
+#include <stdint.h>
 #include <string.h>
 
 #include "common/memory.h"
 
+// Null when the block's size in bytes would not fit a size_t (a 32-bit host
+// wraps at a quarter of the slot counts), as when the heap is exhausted.
 static void **allocateSlots(uint32_t slotCount) {
+    if (slotCount > SIZE_MAX / sizeof(void *)) return nullptr;
     return static_cast<void **>(allocateBlock(sizeof(void *) * static_cast<size_t>(slotCount)));
 }
 
-PtrArray::PtrArray() : growStep(PTR_ARRAY_GROW_STEP), count(0), capacity(0), items(nullptr) {
-    items = allocateSlots(growStep);
-    if (items) capacity = growStep;
+PtrArray::PtrArray() : PtrArray(PTR_ARRAY_GROW_STEP) {}
+
+PtrArray::PtrArray(uint32_t initialSlots) : growStep(PTR_ARRAY_GROW_STEP), count(0), capacity(0), items(nullptr) {
+    if (initialSlots == 0) return;
+    items = allocateSlots(initialSlots);
+    if (items) capacity = initialSlots;
 }
 
 PtrArray::~PtrArray() { releaseBlock(items); }
 
 void PtrArray::append(void *value) {
-    if (count == capacity && resize(capacity + growStep) == PTR_ARRAY_NO_STORAGE) return;
+    if (count == capacity) {
+        // A step past the largest capacity would wrap to a small one.
+        if (growStep > PTR_ARRAY_LARGEST_CAPACITY - capacity) return;
+        if (resize(capacity + growStep) == PTR_ARRAY_NO_STORAGE) return;
+    }
     items[count] = value;
     count += 1;
 }
 
 uint32_t PtrArray::resize(uint32_t newCapacity) {
+    // Larger capacities could give a count that reads as the failure.
+    if (newCapacity > PTR_ARRAY_LARGEST_CAPACITY) return PTR_ARRAY_NO_STORAGE;
     void **newItems = allocateSlots(newCapacity);
     if (!newItems) return PTR_ARRAY_NO_STORAGE;
     uint32_t kept = newCapacity < capacity ? newCapacity : capacity;
@@ -42,6 +55,8 @@ void PtrArray::clear() {
 
 void makeRoomForAppend(PtrArray &array) {
     enum : uint32_t { DOUBLING_FROM = 100 };
-    if (array.count == array.capacity && array.capacity >= DOUBLING_FROM)
-        array.resize(array.capacity * 2);
+    if (array.count != array.capacity || array.capacity < DOUBLING_FROM) return;
+    // Doubling past the largest capacity would wrap; append's own step decides then.
+    if (array.capacity > PTR_ARRAY_LARGEST_CAPACITY / 2) return;
+    array.resize(array.capacity * 2);
 }

@@ -9,11 +9,16 @@
 enum : uint32_t {
     PTR_ARRAY_GROW_STEP = 10,
     PTR_ARRAY_NO_STORAGE = 0xFFFFFFFFu,
+    // A resize or growth beyond this fails as if the heap were exhausted.
+    PTR_ARRAY_LARGEST_CAPACITY = 0xFFFFFFFEu,
 };
 
 class PtrArray {
 public:
     PtrArray();
+    // With 0, no block is taken until the first append; for the many lists
+    // that stay empty (the children of a leaf node).
+    explicit PtrArray(uint32_t initialSlots);
     ~PtrArray();
     PtrArray(const PtrArray &) = delete;
     PtrArray &operator=(const PtrArray &) = delete;

@@ -5,8 +5,11 @@ static char lowerLetter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<ch
 
 static bool equalCharacters(const char *a, const char *b, size_t limit, bool limited) {
     for (size_t i = 0; !limited || i < limit; ++i) {
-        if (lowerLetter(a[i]) != lowerLetter(b[i])) return false;
-        if (a[i] == '\0') return true;
+        char x = a[i];
+        char y = b[i];
+        // Equal bytes, the usual case, need no case folding.
+        if (x != y && lowerLetter(x) != lowerLetter(y)) return false;
+        if (x == '\0') return true;
     }
     return true;
 }

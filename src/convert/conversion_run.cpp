@@ -1,15 +1,17 @@
 // The run after the form was accepted: capture the selection, build and mark
 // the tree, convert between the two AutoConfirm commands, restore.
-#include <inttypes.h>
 #include <stdio.h>
 
 #include "common/owned_text.h"
+#include "common/sorted_values.h"
+#include "common/text_pieces.h"
 #include "convert/item_tree.h"
 #include "options/option_values.h"
 #include "shell/command_text.h"
 #include "shell/run_context.h"
 #include "shell/title_line.h"
 
+enum : size_t { UNCHANGED_MESSAGE_SIZE = 100 };
 
 void RunContext::convertSelection() {
     captureSelection();
@@ -33,6 +35,7 @@ void RunContext::convertSelection() {
     convertNode(&tree.root);
     sendCommand("AutoConfirm 0");
     restoreSelection();
+    reportUnchangedObjects();
 }
 
 void RunContext::captureSelection() {
@@ -45,6 +48,24 @@ void RunContext::captureSelection() {
     }
 }
 
+// Every item in the scene, listed through the item service alone: objects
+// with their bones, lights and cameras. An item that finds no room is left
+// out, and is then not re-added.
+static void listLiveItems(const HostItemInfo *itemInfo, PtrArray &items) {
+    static const int32_t types[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
+    for (int32_t type : types) {
+        for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
+            makeRoomForAppend(items);
+            items.append(item);
+            if (type != ITEM_OBJECT) continue;
+            for (ItemId bone = itemInfo->first(ITEM_BONE, item); bone; bone = itemInfo->next(bone)) {
+                makeRoomForAppend(items);
+                items.append(bone);
+            }
+        }
+    }
+}
+
 void RunContext::restoreSelection() {
     char title[TITLE_LINE_SIZE];
     formatTitleLine(title, sizeof title);
@@ -52,15 +73,36 @@ void RunContext::restoreSelection() {
     progress.current = 0;
     if (progress.openPanel(title) == PROGRESS_OPEN_FAILED) return;
 
-    char status[STATUS_TEXT_SIZE];
+    // ClearAllBones may have removed captured bones, and the host must not
+    // be asked about an item that is gone: only items it still lists are
+    // re-added (none, when there is no memory for the list).
+    SortedValues live;
+    bool checkLive = itemsRemoved != 0;
+    if (checkLive) {
+        PtrArray listed;
+        listLiveItems(itemInfo, listed);
+        live.take(listed.items, listed.count);
+        int32_t kept = 0;
+        for (uint32_t i = 0; i < selection.count; ++i) kept += live.contains(selection.items[i]) ? 1 : 0;
+        progress.total = kept;
+    }
     CommandText command;
     for (uint32_t i = selection.count; i-- > 0;) {
         ItemId item = selection.items[i];
-        snprintf(status, sizeof status, "Selecting \"%s\"...", itemName(item));
-        progress.current += 1;
-        setOwnedText(progress.status, status);
+        if (checkLive && !live.contains(item)) continue;
+        showStatus("Selecting \"", item);
         // An abort confirmed here does not stop the restore.
         progress.step();
-        sendCommand(command.format("AddToSelection %" PRIxPTR, reinterpret_cast<uintptr_t>(item)));
+        HexDigits id(reinterpret_cast<uintptr_t>(item));
+        sendCommand(command.join({piece("AddToSelection "), id.piece()}));
     }
+}
+
+// A run that left objects unchanged must not pass for a whole one.
+void RunContext::reportUnchangedObjects() {
+    if (unchangedObjects == 0) return;
+    char message[UNCHANGED_MESSAGE_SIZE];
+    snprintf(message, sizeof message, "Vacuize Error: %d objects were left unchanged: not enough memory.",
+             static_cast<int>(unchangedObjects));
+    messages->error(message, nullptr);
 }

@@ -1,10 +1,8 @@
 // The walk that replaces every marked object by a null, with the commands
 // that the options ask for.
-#include <inttypes.h>
-#include <stdio.h>
-
 #include "common/owned_text.h"
 #include "common/text_compare.h"
+#include "common/text_pieces.h"
 #include "convert/item_tree.h"
 #include "options/option_values.h"
 #include "shell/command_text.h"
@@ -24,6 +22,13 @@ static const char *givenFileName(const char *fileName) {
 const char *RunContext::itemName(ItemId item) const {
     const char *name = itemInfo->name(item);
     return name ? name : "";
+}
+
+void RunContext::showStatus(const char *opening, ItemId item) {
+    char status[STATUS_TEXT_SIZE];
+    joinPiecesCut(status, sizeof status, {piece(opening), piece(itemName(item)), piece("\"...")});
+    progress.current += 1;
+    reuseOwnedText(progress.status, status);
 }
 
 // Pre-order without recursion. After each child, a cleared isOpen (the user
@@ -50,26 +55,38 @@ void RunContext::convertNode(ItemNode *start) {
     }
 }
 
+// Every text the object needs is made before anything is sent for it: an
+// object is converted whole or, when a text cannot be had, not touched.
 bool RunContext::convertObject(ItemNode *node) {
     ItemId item = node->item;
-    char status[STATUS_TEXT_SIZE];
-    snprintf(status, sizeof status, "Vacuizing \"%s\"...", itemName(item));
-    progress.current += 1;
-    setOwnedText(progress.status, status);
+    showStatus("Vacuizing \"", item);
     if (!progress.step()) return false;
 
-    if (optionValues.storeOriginalNames) writeOriginalItemTag(item);
-
-    CommandText command;
-    sendCommand(command.format("SelectItem %" PRIxPTR, reinterpret_cast<uintptr_t>(item)));
+    int32_t tagIndex = 0;
+    int32_t hasGeometry = 0;
+    if (optionValues.storeOriginalNames) {
+        tagIndex = originalItemTagIndex(item);
+        hasGeometry = objectInfo->pointCount(item) > 1 || objectInfo->polygonCount(item) != 0;
+    }
+    // One answer serves both texts: both are made before the object service
+    // is called again.
     const char *fileName = givenFileName(objectInfo->fileName(item));
-    const char *namePart = fileName ? fileNamePart(fileName) : nullptr;
-    // Without a file-name part the null takes the object's own name.
-    if (!namePart || !namePart[0]) namePart = itemName(item);
-    // The host cannot take a null without a name.
-    if (!optionValues.prefix[0] && !namePart[0] && !optionValues.suffix[0]) namePart = nullNameOfLastResort;
-    sendCommand(command.format("ReplaceWithNull %.255s%s%.255s", optionValues.prefix, namePart,
-                               optionValues.suffix));
+    CommandText tag;
+    CommandText replace;
+    // Without a file there is nothing to record; the object is still converted.
+    bool wantsTag = optionValues.storeOriginalNames && fileName;
+    bool ready = !wantsTag || formatOriginalItemTag(tag, hasGeometry, fileName);
+    if (ready) ready = formatReplaceWithNull(replace, item, fileName);
+    if (!ready) {
+        unchangedObjects += 1;
+        return true;
+    }
+
+    if (wantsTag) itemInfo->setTag(item, tagIndex, tag.text());
+    HexDigits id(reinterpret_cast<uintptr_t>(item));
+    CommandText select;
+    sendCommand(select.join({piece("SelectItem "), id.piece()}));
+    sendCommand(replace.text());
 
     if (optionValues.disableShadows) {
         uint32_t shadows = objectInfo->shadowOptions(item);
@@ -77,29 +94,37 @@ bool RunContext::convertObject(ItemNode *node) {
         if (shadows & SHADOW_CAST) sendCommand("CastShadow");
         if (shadows & SHADOW_RECEIVE) sendCommand("ReceiveShadow");
     }
-    if (optionValues.removeBones && node->hasBoneChild()) sendCommand("ClearAllBones");
+    if (optionValues.removeBones && node->hasBoneChild()) {
+        sendCommand("ClearAllBones");
+        itemsRemoved = 1;
+    }
     if (optionValues.removeMorphMixer) removeMorphMixer();
     return true;
 }
 
 // The first tag that begins with "OriginalItem" is replaced; without one a
 // new tag is added (index 0).
-void RunContext::writeOriginalItemTag(ItemId item) {
-    int32_t index = 0;
+int32_t RunContext::originalItemTagIndex(ItemId item) {
     for (int32_t i = 1;; ++i) {
-        const char *tag = itemInfo->getTag(item, i);
-        if (!tag) break;
-        if (startsWithIgnoringCase(tag, originalItemWord, ORIGINAL_ITEM_WORD_LENGTH)) {
-            index = i;
-            break;
-        }
+        const char *text = itemInfo->getTag(item, i);
+        if (!text) return 0;
+        if (startsWithIgnoringCase(text, originalItemWord, ORIGINAL_ITEM_WORD_LENGTH)) return i;
     }
-    int hasGeometry = objectInfo->pointCount(item) > 1 || objectInfo->polygonCount(item) != 0;
-    const char *fileName = givenFileName(objectInfo->fileName(item));
-    if (!fileName) return;
-    CommandText tag;
-    const char *text = tag.format("OriginalItem %d %s", hasGeometry, fileName);
-    if (text) itemInfo->setTag(item, index, text);
+}
+
+bool RunContext::formatOriginalItemTag(CommandText &tag, int32_t hasGeometry, const char *fileName) {
+    DecimalDigits flag(hasGeometry);
+    return tag.join({piece("OriginalItem "), flag.piece(), piece(" "), piece(fileName)}) != nullptr;
+}
+
+bool RunContext::formatReplaceWithNull(CommandText &replace, ItemId item, const char *fileName) {
+    const char *namePart = fileName ? fileNamePart(fileName) : nullptr;
+    // Without a file-name part the null takes the object's own name.
+    if (!namePart || !namePart[0]) namePart = itemName(item);
+    // The host cannot take a null without a name.
+    if (!optionValues.prefix[0] && !namePart[0] && !optionValues.suffix[0]) namePart = nullNameOfLastResort;
+    return replace.join({piece("ReplaceWithNull "), pieceCut(optionValues.prefix, OPTION_TEXT_SIZE - 1),
+                         piece(namePart), pieceCut(optionValues.suffix, OPTION_TEXT_SIZE - 1)}) != nullptr;
 }
 
 // Asks about the item at the head of the live selection, which the
@@ -111,8 +136,9 @@ void RunContext::removeMorphMixer() {
         const char *name = itemInfo->server(head, "DisplacementHandler", i);
         if (!name) return;
         if (equalsIgnoringCase(name, "LW_MorphMixer")) {
+            DecimalDigits index(i);
             CommandText command;
-            sendCommand(command.format("RemoveServer %s %d", "DisplacementHandler", i));
+            sendCommand(command.join({piece("RemoveServer DisplacementHandler "), index.piece()}));
             return;
         }
     }

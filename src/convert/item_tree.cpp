@@ -1,11 +1,10 @@
 #include "convert/item_tree.h"
 
-#include <stdlib.h>
-
 #include "common/memory.h"
+#include "common/sorted_values.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
-    : item(item), type(-1), parent(parent), children(), marked(0), walkCursor(0) {}
+    : item(item), type(-1), parent(parent), children(0), marked(0), walkCursor(0) {}
 
 ItemNode::~ItemNode() { destroyDescendants(); }
 
@@ -88,50 +87,6 @@ void ItemTree::buildTree(const HostItemInfo *itemInfo) {
     for (uint32_t i = 0; i < root.children.count; ++i) root.child(i)->expand(itemInfo);
 }
 
-static int compareItemIds(const void *a, const void *b) {
-    uintptr_t left = *static_cast<const uintptr_t *>(a);
-    uintptr_t right = *static_cast<const uintptr_t *>(b);
-    return left < right ? -1 : (left > right ? 1 : 0);
-}
-
-// The selected IDs, sorted, so each node's lookup is a binary search.
-class SortedSelection {
-public:
-    explicit SortedSelection(const ItemId *list) : ids(nullptr), count(0) {
-        size_t length = 0;
-        while (list[length]) ++length;
-        ids = static_cast<uintptr_t *>(allocateBlock(sizeof(uintptr_t) * length));
-        if (!ids) return;
-        for (size_t i = 0; i < length; ++i) ids[i] = reinterpret_cast<uintptr_t>(list[i]);
-        count = length;
-        qsort(ids, count, sizeof(uintptr_t), compareItemIds);
-    }
-    ~SortedSelection() { releaseBlock(ids); }
-    SortedSelection(const SortedSelection &) = delete;
-    SortedSelection &operator=(const SortedSelection &) = delete;
-
-    bool ready() const { return ids != nullptr; }
-
-    bool contains(ItemId item) const {
-        uintptr_t key = reinterpret_cast<uintptr_t>(item);
-        size_t low = 0;
-        size_t high = count;
-        while (low < high) {
-            size_t middle = low + (high - low) / 2;
-            if (ids[middle] < key) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
-        }
-        return low < count && ids[low] == key;
-    }
-
-private:
-    uintptr_t *ids;
-    size_t count;
-};
-
 static bool listContains(const ItemId *list, ItemId item) {
     for (const ItemId *entry = list; *entry; ++entry) {
         if (*entry == item) return true;
@@ -146,11 +101,16 @@ void ItemTree::markSelected(const HostItemInfo *itemInfo, const HostInterfaceInf
     // item's type and its members are read once.
     bool anySelected = list[0] != nullptr;
     int32_t selectedType = anySelected ? itemInfo->type(list[0]) : -1;
-    SortedSelection sorted(list);
+    size_t length = 0;
+    while (list[length]) ++length;
+    // Sorted, each node's lookup is a binary search; without the memory,
+    // a walk through the list.
+    SortedValues sorted;
+    bool ready = sorted.take(list, length);
     visitPreorder(&root, [&](ItemNode *node) {
         node->marked = 0;
         if (!anySelected || node->type != selectedType || node == &root) return;
-        bool selected = sorted.ready() ? sorted.contains(node->item) : listContains(list, node->item);
+        bool selected = ready ? sorted.contains(node->item) : listContains(list, node->item);
         if (selected) node->marked = 1;
     });
 }

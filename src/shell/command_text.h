@@ -1,7 +1,9 @@
-// Formats a command or tag text that must reach the host whole: in a fixed
+// A command or tag text that must reach the host whole: joined in a fixed
 // buffer when it fits, in a heap block of its own size otherwise.
 #ifndef VACUIZE_SHELL_COMMAND_TEXT_H
 #define VACUIZE_SHELL_COMMAND_TEXT_H
+
+#include "common/text_pieces.h"
 
 enum : int { COMMAND_TEXT_SIZE = 1024 };
 
@@ -12,13 +14,18 @@ public:
     CommandText(const CommandText &) = delete;
     CommandText &operator=(const CommandText &) = delete;
 
-    // The formatted text, valid until the next format or the destruction;
-    // null when it needs a block that cannot be had (nothing may then be sent).
-    const char *format(const char *pattern, ...) __attribute__((format(printf, 2, 3)));
+    // Joins the pieces and gives the text (also kept as text()), valid until
+    // the next join or the destruction; null when it needs a block that
+    // cannot be had: nothing may then be sent.
+    const char *join(std::initializer_list<TextPiece> pieces);
+    const char *text() const { return joined; }
 
 private:
+    // Left unwritten until a join: zeroing a kilobyte per text costs more
+    // than the text itself.
     char buffer[COMMAND_TEXT_SIZE];
     char *block;
+    const char *joined;
 };
 
 #endif

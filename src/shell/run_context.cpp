@@ -20,7 +20,9 @@ RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel
       formService(nullptr),
       formPanel(nullptr),
       selection(),
-      progress(globalLookup, 0) {
+      progress(globalLookup, 0),
+      unchangedObjects(0),
+      itemsRemoved(0) {
     messages = lookupService<HostMessages>(globalLookup);
     interfaceInfo = lookupService<HostInterfaceInfo>(globalLookup);
     itemInfo = lookupService<HostItemInfo>(globalLookup);

@@ -19,6 +19,7 @@
 #include "panels/progress_panel.h"
 #include "shell/host_api.h"
 
+class CommandText;
 class ItemNode;
 
 class RunContext {
@@ -78,6 +79,10 @@ public:
     PtrArray selection;
     // The run's progress panel, which owns its host panel.
     ProgressPanel progress;
+    // Objects of this run left untouched because a text could not be had.
+    uint32_t unchangedObjects;
+    // Set once a command of this run has removed items (ClearAllBones).
+    uint8_t itemsRemoved;
 
 private:
     void sendCommand(const char *command);
@@ -85,8 +90,14 @@ private:
     const char *itemName(ItemId item) const;
     // Converts one marked object; false when the user confirmed the abort.
     bool convertObject(ItemNode *node);
-    void writeOriginalItemTag(ItemId item);
+    // Raises the progress counter and shows the opening, the item's name
+    // and "\"...".
+    void showStatus(const char *opening, ItemId item);
+    int32_t originalItemTagIndex(ItemId item);
+    bool formatOriginalItemTag(CommandText &tag, int32_t hasGeometry, const char *fileName);
+    bool formatReplaceWithNull(CommandText &replace, ItemId item, const char *fileName);
     void removeMorphMixer();
+    void reportUnchangedObjects();
 };
 
 // The RunContext that is alive, or null between activations.

@@ -367,8 +367,8 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
     setAllocationGate([](size_t size) { return size < limit; });
     convert();
     setAllocationGate(nullptr);
-    EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", selectItem(obj), "AutoConfirm 0",
-                                          addToSelection(obj)}));
+    // Nothing is sent for an object whose texts cannot all be had.
+    EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj)}));
     // Status texts are shortened, never run past their buffer.
     Lines texts = host.texts();
     ASSERT_EQ(texts.size(), 2u);

@@ -1,0 +1,51 @@
+// The two drawings the host asks for again and again: the About panel's
+// redraw (logo and lines) and the progress bar at each step. Both run
+// inside an activation of the stand-in; the argument picks the host as in
+// the activation benchmarks (1: records nothing, draws nothing).
+#include <benchmark/benchmark.h>
+
+#include "module/host_activation.h"
+#include "panels/about_lines.h"
+#include "panels/about_panel.h"
+#include "panels/progress_panel.h"
+#include "session/session.h"
+
+namespace {
+
+benchmark::State *running = nullptr;
+
+int aboutRedraws(int32_t, GlobalLookup lookup, void *, void *) {
+    PanelServices *services = static_cast<PanelServices *>(lookup("LWPanelServices", 0));
+    AboutPanel about(services, "Vacuize", AboutLines, nullptr, false);
+    if (!about.panel) running->SkipWithError("no About panel");
+    for (auto _ : *running) AboutPanel::drawContent(about.panel, &about, 0);
+    return 0;
+}
+
+int progressBarDraws(int32_t, GlobalLookup lookup, void *, void *) {
+    ProgressPanel progress(lookup, 1000);
+    setOwnedText(progress.status, "Vacuizing \"Object500\"...");
+    if (progress.openPanel("Vacuize") == -1) running->SkipWithError("no progress panel");
+    for (auto _ : *running) {
+        progress.current = (progress.current + 1) % 1000;
+        ProgressPanel::drawBar(progress.canvas, &progress);
+    }
+    return 0;
+}
+
+void runInActivation(benchmark::State &state, ActivateFunction body) {
+    HostSession session;
+    session.setQuiet(state.range(0) != 0);
+    running = &state;
+    activateInProcess(session, body, 2);
+    running = nullptr;
+    if (session.transcript.violationCount() != 0) state.SkipWithError("contract violations");
+}
+
+void aboutRedraw(benchmark::State &state) { runInActivation(state, aboutRedraws); }
+void progressBarDraw(benchmark::State &state) { runInActivation(state, progressBarDraws); }
+
+}  // namespace
+
+BENCHMARK(aboutRedraw)->ArgName("quiet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(progressBarDraw)->ArgName("quiet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,81 @@
+// Texts joined from pieces must give the bytes printf would have: "%x",
+// "%d", "%.*s", and a status cut at its buffer like snprintf.
+#include <gtest/gtest.h>
+
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "common/owned_text.h"
+#include "common/text_pieces.h"
+#include "heap_gate.h"
+#include "shell/command_text.h"
+
+namespace {
+
+std::string text(TextPiece part) { return std::string(part.text, part.length); }
+
+TEST(TextPieces, DigitsAsPrintfWritesThem) {
+    const uintptr_t ids[] = {0, 1, 0xf, 0x10, 0x1001, 0xa1b2c3d4, UINTPTR_MAX};
+    for (uintptr_t id : ids) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%" PRIxPTR, id);
+        EXPECT_EQ(text(HexDigits(id).piece()), expected);
+    }
+    const int32_t numbers[] = {0, 1, 9, 10, -1, 12345, INT32_MAX, INT32_MIN};
+    for (int32_t number : numbers) EXPECT_EQ(text(DecimalDigits(number).piece()), std::to_string(number));
+}
+
+TEST(TextPieces, CutPiecesAndNone) {
+    EXPECT_EQ(text(pieceCut("abcdef", 3)), "abc");
+    EXPECT_EQ(text(pieceCut("ab", 3)), "ab");
+    EXPECT_EQ(text(pieceCut(nullptr, 3)), "");
+    EXPECT_EQ(text(piece(nullptr)), "");
+}
+
+TEST(TextPieces, JoinCutsAtTheBufferLikeSnprintf) {
+    const std::string name(40, 'n');
+    for (size_t size : {size_t{1}, size_t{5}, size_t{20}, size_t{60}}) {
+        char joined[64];
+        char expected[64];
+        joinPiecesCut(joined, size, {piece("Vacuizing \""), piece(name.c_str()), piece("\"...")});
+        std::snprintf(expected, size, "Vacuizing \"%s\"...", name.c_str());
+        EXPECT_STREQ(joined, expected) << size;
+    }
+}
+
+TEST(CommandTextJoin, LongTextsTakeABlockOfTheirSizeOrGiveNone) {
+    const std::string name(3000, 'n');
+    CommandText command;
+    EXPECT_STREQ(command.join({piece("SelectItem "), HexDigits(0x1001).piece()}), "SelectItem 1001");
+    {
+        HeapGate gate([](long, size_t) { return true; });
+        EXPECT_EQ(command.join({piece("ReplaceWithNull "), piece(name.c_str())}), "ReplaceWithNull " + name);
+        EXPECT_EQ(gate.sizes(), std::vector<size_t>{name.size() + 17});
+    }
+    HeapGate refusing([](long, size_t) { return false; });
+    EXPECT_EQ(command.join({piece("ReplaceWithNull "), piece(name.c_str())}), nullptr);
+    EXPECT_EQ(command.text(), nullptr);
+    // Short texts need no block at all.
+    EXPECT_STREQ(command.join({piece("AddToSelection "), HexDigits(0x2a).piece()}), "AddToSelection 2a");
+}
+
+TEST(ReuseOwnedText, ShorterTextsReuseTheBlockLongerOnesTakeANewOne) {
+    OwnedText field = nullptr;
+    reuseOwnedText(field, "Vacuizing \"Object10\"...");
+    ASSERT_NE(field, nullptr);
+    {
+        HeapGate gate([](long, size_t) { return true; });
+        reuseOwnedText(field, "Vacuizing \"Object9\"...");
+        EXPECT_EQ(gate.requests(), 0);
+        EXPECT_STREQ(field, "Vacuizing \"Object9\"...");
+        reuseOwnedText(field, "Vacuizing \"Object100\"...");
+        EXPECT_EQ(gate.requests(), 1);
+        EXPECT_STREQ(field, "Vacuizing \"Object100\"...");
+    }
+    reuseOwnedText(field, "");
+    EXPECT_EQ(field, nullptr);
+}
+
+}  // namespace
