@@ -1,6 +1,7 @@
 # The stand-in host: a library (used by the program, the tests and the
 # benchmarks) and the command-line program.
-file(GLOB VACUIZE_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.cpp)
+file(GLOB VACUIZE_STANDIN_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/host/*.cpp
+  ${PROJECT_SOURCE_DIR}/host/scenefile/*.cpp)
 list(REMOVE_ITEM VACUIZE_STANDIN_SOURCES ${PROJECT_SOURCE_DIR}/host/main.cpp)
 
 set(VACUIZE_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
@@ -17,7 +18,7 @@ add_library(standin_core STATIC ${VACUIZE_STANDIN_SOURCES} ${VACUIZE_GENERATED}/
 # Debian's header-only libraries, copied so that the cross build sees them
 # without the rest of the native /usr/include.
 set(VACUIZE_SYSTEM_HEADERS ${PROJECT_BINARY_DIR}/system-headers)
-file(COPY /usr/include/nlohmann DESTINATION ${VACUIZE_SYSTEM_HEADERS})
+file(COPY /usr/include/nlohmann /usr/include/CLI DESTINATION ${VACUIZE_SYSTEM_HEADERS})
 file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
   DESTINATION ${VACUIZE_SYSTEM_HEADERS}/stb)
 

@@ -7,10 +7,13 @@
 
 #include "platform_library.h"
 #include "scenario.h"
+#include "scenefile/convert_command.h"
 
 namespace {
 
-const char usage[] = "usage: standin run [--print] [--module PATH] [--pictures DIR] FILE...\n";
+const char usage[] =
+    "usage: standin run [--print] [--module PATH] [--pictures DIR] FILE...\n"
+    "       standin convert SCENE.lws [-o OUT.lws] [OPTIONS] (see standin convert --help)\n";
 
 std::string programFolder(const char *argument0) {
     std::string path = argument0 ? argument0 : "";
@@ -45,6 +48,9 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc >= 2 && std::string(argv[1]) == "convert") {
+        return runConvertCommandLine(argc, argv, programFolder(argv[0]) + "/vacuize" + moduleFileExtension());
+    }
     CommandLine line;
     if (!parseCommandLine(argc, argv, &line)) {
         std::fputs(usage, stderr);

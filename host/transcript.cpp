@@ -42,6 +42,7 @@ bool lineKindFromName(const std::string &name, LineKind *kind) {
 void Transcript::add(LineKind kind, const std::string &rest) {
     lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
     if (kind == LineKind::Violation) ++violations_;
+    if (observer) observer(lines_.back());
 }
 
 std::vector<std::string> Transcript::texts() const {

@@ -3,6 +3,7 @@
 #ifndef STANDIN_TRANSCRIPT_H
 #define STANDIN_TRANSCRIPT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     std::vector<std::string> texts(const std::vector<LineKind> &kinds) const;
     int violationCount() const { return violations_; }
     void clear();
+
+    // Called with each line as it is added, for reports while a long run goes on.
+    std::function<void(const TranscriptLine &)> observer;
 
 private:
     std::vector<TranscriptLine> lines_;

@@ -9,7 +9,7 @@ export WINEPREFIX="$ROOT/build/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-NATIVE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
+NATIVE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
 
