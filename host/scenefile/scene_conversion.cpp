@@ -80,9 +80,9 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
                           {sidecarPath(request.outputPath), sidecarText(file, loaded, session.scene)}});
         }
         ConvertSummary summary = summarize(file, loaded, session.scene, job);
-        out << "converted " << summary.objectsConverted << " objects, removed " << summary.bonesRemoved
-            << " bones and " << summary.serversRemoved << " servers, switched off " << summary.shadowOptionsSwitched
-            << " shadow options\n";
+        out << "objects converted: " << summary.objectsConverted << ", bones removed: " << summary.bonesRemoved
+            << ", servers removed: " << summary.serversRemoved
+            << ", shadow options switched off: " << summary.shadowOptionsSwitched << "\n";
         if (!request.outputPath.empty()) out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
         if (summaryOut) *summaryOut = summary;
         return CONVERT_DONE;

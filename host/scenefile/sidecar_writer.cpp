@@ -63,7 +63,7 @@ bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
-    nlohmann::json items = nlohmann::json::array();
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (size_t i = 0; i < file.items.size(); ++i) {
         const SceneItem *item = scene.find(loaded.itemIds[i]);
         bool hasGeometry = false;
@@ -74,6 +74,6 @@ std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const 
                          {"originalFile", jsonText(original)},
                          {"hasGeometry", hasGeometry}});
     }
-    nlohmann::json document = {{"items", items}};
+    nlohmann::ordered_json document = {{"items", items}};
     return document.dump(2) + "\n";
 }
