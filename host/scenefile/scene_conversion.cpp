@@ -63,7 +63,7 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         session.scene.setSelection(startingSelection(file, loaded, request.options));
 
         JobSetup setup = request.setup;
-        if (!setup.progress) setup.progress = ProgressLine(out);
+        if (!setup.progress) setup.progress = ProgressLine(errors);
         JobOutcome job = runConversionJob(session, loaded, request.options, setup);
         if (!job.violations.empty()) {
             for (const std::string &violation : job.violations) errors << who << "host contract broken: " << violation << "\n";

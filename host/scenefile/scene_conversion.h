@@ -28,7 +28,7 @@ struct ConvertSummary {
     size_t shadowOptionsSwitched = 0;
 };
 
-// Reports go to out (progress, summary) and errors (warnings, errors).
+// The summary goes to out; progress lines, warnings and errors to errors.
 // Returns one of the exit codes; on any but CONVERT_DONE nothing is written.
 int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors,
                      ConvertSummary *summary = nullptr);
