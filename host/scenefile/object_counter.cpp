@@ -146,6 +146,12 @@ ObjectCounts ObjectReader::read() {
         throw ObjectFileError("form " + counts_.form + " is not an object form this reader counts");
     }
     uint64_t formEnd = 8 + uint64_t(bigEndian32(header + 4));
+    // Chunk sizes are checked against the FORM, and the FORM against the
+    // file, before anything is allocated for a chunk.
+    input_.seekg(0, std::ios::end);
+    uint64_t fileSize = static_cast<uint64_t>(input_.tellg());
+    input_.seekg(12, std::ios::beg);
+    if (!input_ || formEnd > fileSize) throw ObjectFileError("the FORM is longer than the file (truncated file?)");
     uint64_t at = 12;
     while (at < formEnd) {
         unsigned char chunk[8];

@@ -106,6 +106,7 @@ TEST(SceneFileObjects, RefusesWhatIsNotAnObjectFile) {
         {"points of a partial size", form("LWO2", chunk("PNTS", std::string(13, '\0')))},
         {"polygon past its chunk", form("LWO2", chunk("POLS", "FACE" + u2(3) + u2(0)))},
         {"chunk past the FORM", "FORM" + u4(12) + "LWO2" + "PNTS" + u4(24) + std::string(24, '\0')},
+        {"FORM longer than the file", "FORM" + u4(0xfffffff0u) + "LWO2" + "POLS" + u4(0xffffffe0u) + "FACE"},
     };
     for (const auto &entry : cases) EXPECT_THROW(countText(entry.second), ObjectFileError) << entry.first;
 

@@ -171,3 +171,34 @@ TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Version 8: the object's own lines resume after its bones, and the global
+// settings begin with GlobalMipmapMultiplier.
+TEST(SceneFileReader, GivesTheLinesAfterTheBonesBackToTheirObjectInVersion8) {
+    SceneFile scene = parseSceneText(
+        "LWSC\n8\n\nLoadObjectLayer 1 10000000 rig.lwo\nChangeObject 0\nSubPatchLevel 3 3\nNumLimitedBones 4\n"
+        "AddBone 40000000\nBoneName Hip\nBoneMotion\nPlugin ItemMotionHandler 1 LW_Follower\nEndPlugin\n"
+        "Plugin MeshDeformerHandler 1 _Bones\nEndPlugin\nUseObjGI 0\nShadowOptions 7\nNodeEdges\n{ NodeEdges\n}\n"
+        "Plugin PrimitiveHandler 1 MeshPrimitive\nEndPlugin\n\nGlobalMipmapMultiplier 1\nBufferList\n{ Buffers\n}\n"
+        "EndAttribute\nAmbientColor 1 1 1\n\nAddLight 20000000\nLightName Sun\n\n");
+    ASSERT_EQ(scene.items.size(), 3u);
+    EXPECT_EQ(scene.items[1].kind, FileItemKind::Bone);
+    const std::pair<const char *, int> owners[] = {
+        {"NumLimitedBones 4", 0}, {"BoneMotion", 1}, {"Plugin ItemMotionHandler 1 LW_Follower", 1},
+        {"Plugin MeshDeformerHandler 1 _Bones", 0}, {"UseObjGI 0", 0}, {"ShadowOptions 7", 0}, {"{ NodeEdges", 0},
+        {"Plugin PrimitiveHandler 1 MeshPrimitive", 0}, {"GlobalMipmapMultiplier 1", -1}, {"EndAttribute", -1},
+        {"LightName Sun", 2}};
+    for (const auto &owner : owners) {
+        size_t line = 0;
+        while (line < scene.lines.size() && scene.lineText(line) != owner.first) ++line;
+        ASSERT_LT(line, scene.lines.size()) << owner.first;
+        EXPECT_EQ(scene.lineOwner[line], owner.second) << owner.first;
+    }
+    EXPECT_EQ(scene.items[0].shadows, 7u);
+    // SubPatchLevel, and NodeEdges with its block.
+    EXPECT_EQ(scene.items[0].meshOnlyLines, (std::vector<LineRange>{{5, 6}, {16, 19}}));
+}
+
+}  // namespace
