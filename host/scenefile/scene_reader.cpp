@@ -109,6 +109,7 @@ private:
     void readHeader();
     void readLine(size_t index);
     void readStatement(size_t index, const std::string &text);
+    void readStatementOf(size_t index, const std::string &text);
     void readDeclaration(size_t index, const std::string &word, const std::string &rest);
     void readItemStatement(size_t index, const std::string &word, const std::string &rest);
     void startPlugin(size_t index, const std::string &rest);
@@ -217,7 +218,18 @@ void SceneReader::readLine(size_t index) {
     readStatement(index, text);
 }
 
+// Blank lines at the end of a bone's section separate it from what follows,
+// so they go with what follows: removing the bone leaves the separator.
 void SceneReader::readStatement(size_t index, const std::string &text) {
+    int before = current_;
+    readStatementOf(index, text);
+    if (before < 0 || current_ == before || scene_.items[before].kind != FileItemKind::Bone) return;
+    for (size_t line = index; line-- > 0 && scene_.lineOwner[line] == before && scene_.lines[line].length == 0;) {
+        scene_.lineOwner[line] = current_;
+    }
+}
+
+void SceneReader::readStatementOf(size_t index, const std::string &text) {
     std::pair<std::string, std::string> parts = splitWord(text);
     const std::string &word = parts.first;
     const std::string &rest = parts.second;

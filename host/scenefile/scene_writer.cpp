@@ -11,6 +11,7 @@ public:
         : file_(file), loaded_(loaded), scene_(scene), drop_(file.lines.size(), 0),
           replacement_(file.lines.size(), -1) {
         for (size_t i = 0; i < file.items.size(); ++i) byId_[file.items[i].id] = static_cast<int>(i);
+        numberRemainingBones();
     }
 
     void editItem(size_t index, const std::vector<int> &removedSlots);
@@ -25,6 +26,7 @@ private:
     void dropLines(size_t first, size_t end) {
         for (size_t line = first; line < end; ++line) drop_[line] = 1;
     }
+    void numberRemainingBones();
     void editParent(size_t index, const SceneItem &after);
     void editServers(size_t index, const std::vector<int> &removedSlots);
     void editTargets(size_t index);
@@ -37,7 +39,23 @@ private:
     std::vector<int> replacement_;
     std::vector<std::string> texts_;
     std::unordered_map<uint32_t, int> byId_;
+    std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
 };
+
+// Up to version 3 a bone's ID is its place among its object's bones, so a
+// bone that stays behind removed ones gets a new ID, and what refers to it
+// is written anew. Written IDs (version 4 on) stay as they are.
+void SceneEdit::numberRemainingBones() {
+    newId_.resize(file_.items.size());
+    std::unordered_map<int, uint32_t> bonesKept;  // by owning object
+    for (size_t i = 0; i < file_.items.size(); ++i) {
+        const FileItem &item = file_.items[i];
+        newId_[i] = item.id;
+        if (file_.version >= 4 || item.kind != FileItemKind::Bone || !itemAfter(i)) continue;
+        uint32_t ordinal = bonesKept[item.owner]++;
+        newId_[i] = 0x40000000u | (ordinal << 16) | (file_.items[item.owner].id & 0xffffu);
+    }
+}
 
 void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
     const FileItem &item = file_.items[index];
@@ -59,7 +77,7 @@ void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
 }
 
 std::string SceneEdit::parentText(int parent) const {
-    if (file_.version >= 3) return "ParentItem " + fileIdText(file_.items[parent].id);
+    if (file_.version >= 3) return "ParentItem " + fileIdText(newId_[parent]);
     // ParentObject counts objects from 1; only objects parent others here.
     return "ParentObject " + std::to_string((file_.items[parent].id & 0x0fffffffu) + 1);
 }
@@ -67,7 +85,7 @@ std::string SceneEdit::parentText(int parent) const {
 void SceneEdit::editParent(size_t index, const SceneItem &after) {
     const FileItem &item = file_.items[index];
     int parent = after.parent ? loaded_.fileItem(after.parent) : -1;
-    if (parent == item.parent) return;
+    if (parent == item.parent && (parent < 0 || newId_[parent] == file_.items[parent].id)) return;
     if (!item.hasParentLine) {
         throw SceneFileError(item.declarationLine + 1, "the item's new parent has no line to be written on");
     }
@@ -106,7 +124,12 @@ void SceneEdit::editServers(size_t index, const std::vector<int> &removedSlots) 
 void SceneEdit::editTargets(size_t index) {
     for (const std::pair<size_t, uint32_t> &target : file_.items[index].targetLines) {
         auto found = byId_.find(target.second);
-        if (found != byId_.end() && !itemAfter(found->second)) drop_[target.first] = 1;
+        if (found == byId_.end()) continue;
+        if (!itemAfter(found->second)) {
+            drop_[target.first] = 1;
+        } else if (newId_[found->second] != target.second) {
+            replace(target.first, "TargetItem " + fileIdText(newId_[found->second]));
+        }
     }
 }
 

@@ -43,11 +43,18 @@ std::vector<ConversionCase> conversionCases() {
     return cases;
 }
 
-int runCommandLine(std::vector<std::string> arguments) {
+// The command's own output is kept out of the test log; *report gets it.
+int runCommandLine(std::vector<std::string> arguments, std::string *report = nullptr) {
     arguments.insert(arguments.begin(), {"standin", "convert"});
     std::vector<char *> argv;
     for (std::string &argument : arguments) argv.push_back(&argument[0]);
-    return runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    if (report) *report = out + errors;
+    return code;
 }
 
 std::string optionValue(const std::vector<std::string> &arguments, const std::string &option) {
@@ -62,11 +69,23 @@ std::string fileNamePart(const std::string &path) {
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// The nearest ancestor that is still in the converted scene.
-int survivingParent(const SceneFile &before, int item, const std::map<uint32_t, int> &after) {
-    int parent = before.items[item].parent;
-    while (parent >= 0 && !after.count(before.items[parent].id)) parent = before.items[parent].parent;
-    return parent;
+// Where each item of the scene went in the converted one (-1: removed).
+// Objects, lights and cameras keep their IDs; bones, whose IDs up to version
+// 3 are their places among their object's bones, are found by object and name.
+std::vector<int> itemsAfter(const SceneFile &before, const SceneFile &after) {
+    std::map<std::pair<uint32_t, std::string>, int> found;
+    for (size_t i = 0; i < after.items.size(); ++i) {
+        const FileItem &item = after.items[i];
+        bool isBone = item.kind == FileItemKind::Bone;
+        found[{isBone ? after.items[item.owner].id : item.id, isBone ? item.name : ""}] = static_cast<int>(i);
+    }
+    std::vector<int> places;
+    for (const FileItem &item : before.items) {
+        bool isBone = item.kind == FileItemKind::Bone;
+        auto place = found.find({isBone ? before.items[item.owner].id : item.id, isBone ? item.name : ""});
+        places.push_back(place == found.end() ? -1 : place->second);
+    }
+    return places;
 }
 
 void expectReadsBack(const ConversionCase &entry, const std::string &output) {
@@ -76,21 +95,21 @@ void expectReadsBack(const ConversionCase &entry, const std::string &output) {
     LoadedScene loaded = loadIntoScene(after, {sceneFilesPath(), ""}, standin);
     EXPECT_EQ(loaded.itemIds.size(), after.items.size());
 
-    std::map<uint32_t, int> afterById;
-    for (size_t i = 0; i < after.items.size(); ++i) afterById[after.items[i].id] = static_cast<int>(i);
+    std::vector<int> places = itemsAfter(before, after);
     std::string prefix = optionValue(entry.arguments, "--prefix");
     std::string suffix = optionValue(entry.arguments, "--suffix");
     for (size_t i = 0; i < before.items.size(); ++i) {
         const FileItem &old = before.items[i];
-        auto found = afterById.find(old.id);
-        if (found == afterById.end()) {
-            EXPECT_EQ(old.kind, FileItemKind::Bone) << "only bones go: " << fileIdText(old.id);
+        SCOPED_TRACE("item " + fileIdText(old.id));
+        if (places[i] < 0) {
+            EXPECT_EQ(old.kind, FileItemKind::Bone) << "only bones go";
             continue;
         }
-        const FileItem &now = after.items[found->second];
-        SCOPED_TRACE("item " + fileIdText(old.id));
-        int parent = survivingParent(before, static_cast<int>(i), afterById);
-        EXPECT_EQ(now.parent < 0 ? 0u : after.items[now.parent].id, parent < 0 ? 0u : before.items[parent].id);
+        const FileItem &now = after.items[places[i]];
+        // A removed parent hands its children to its own parent.
+        int parent = old.parent;
+        while (parent >= 0 && places[parent] < 0) parent = before.items[parent].parent;
+        EXPECT_EQ(now.parent, parent < 0 ? -1 : places[parent]);
         if (old.kind == FileItemKind::LoadedObject && now.kind == FileItemKind::NullObject) {
             EXPECT_EQ(now.name, prefix + fileNamePart(old.path) + suffix);
         } else if (old.kind == FileItemKind::NullObject && now.name != old.name) {
@@ -115,7 +134,9 @@ TEST(SceneFileConversion, EveryCaseGivesTheSceneAndSidecarKeptByHand) {
             bool isFolder = i > 0 && entry.arguments[i - 1] == "--content";
             arguments.push_back(isFolder ? sceneFilesPath(entry.arguments[i]) : entry.arguments[i]);
         }
-        ASSERT_EQ(runCommandLine(arguments), 0);
+        std::string report;
+        ASSERT_EQ(runCommandLine(arguments, &report), 0) << report;
+        EXPECT_NE(report.find("objects converted: "), std::string::npos) << report;
         std::string expected = sceneFilesPath("expected/" + entry.name + ".lws");
         EXPECT_EQ(fileContent(output), fileContent(expected));
         EXPECT_EQ(fileContent(output + ".vacuize.json"), fileContent(expected + ".vacuize.json"));
@@ -127,9 +148,14 @@ TEST(SceneFileConversion, ABadCommandLineExitsWith2) {
     EXPECT_EQ(runCommandLine({}), 2);
     EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--no-such-option"}), 2);
     EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--select-all"}), 2);
+    std::string report;
     EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--module",
-                              sceneFilesPath("samples/LWS/simple_cube.lwo")}),
+                              sceneFilesPath("samples/LWS/simple_cube.lwo")},
+                             &report),
               2);
+    EXPECT_NE(report.find("cannot use the module"), std::string::npos) << report;
+    EXPECT_EQ(runCommandLine({"--help"}, &report), 0);
+    EXPECT_NE(report.find("--remove-morph-mixer"), std::string::npos) << report;
 }
 
 // Without -o the run only reports; the panels' pictures are there on request.
