@@ -1,4 +1,4 @@
-// host/scenefile: running Vacuize on a scene file for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // One activation of the real module on the scene read from the file: the
 // starting selection, a scripted user who sets every option on the form and

@@ -1,4 +1,4 @@
-// host/scenefile: the `standin convert` command line.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/convert_command.h"
 
 #include <filesystem>

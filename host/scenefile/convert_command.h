@@ -1,4 +1,4 @@
-// host/scenefile: the `standin convert` command line.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 #ifndef STANDIN_SCENEFILE_CONVERT_COMMAND_H
 #define STANDIN_SCENEFILE_CONVERT_COMMAND_H
 

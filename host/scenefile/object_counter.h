@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Points and polygons of LightWave object files (LWO2, LWOB and layered
 // LWLO), per layer, read chunk by chunk.

@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Where the object file a scene names is looked for. Paths in scenes are
 // data: they are only ever opened for reading, and only regular files.

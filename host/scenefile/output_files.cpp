@@ -1,4 +1,4 @@
-// host/scenefile: writing the converted scene for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/output_files.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// host/scenefile: writing the converted scene for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Replacing output files only when all of them are written: each goes to a
 // temporary file beside its place first, then all are renamed into place.

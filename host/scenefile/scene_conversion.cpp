@@ -1,4 +1,4 @@
-// host/scenefile: running Vacuize on a scene file for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_conversion.h"
 
 #include <bitset>

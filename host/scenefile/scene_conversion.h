@@ -1,4 +1,4 @@
-// host/scenefile: running Vacuize on a scene file for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // The whole conversion of one scene file: read it, fill the stand-in's scene,
 // run the module, write the converted scene and its sidecar, and report.

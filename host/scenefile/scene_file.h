@@ -1,6 +1,6 @@
-// host/scenefile: reading LightWave scene files (.lws) into the stand-in's
-// scene, counting the geometry of their object files, and writing the
-// converted scene and its sidecar for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
+// (Reading scenes, counting their objects' geometry, running the module,
+// writing the converted scene and its sidecar.)
 //
 // The scene file as read: its lines kept byte for byte, and what the reader
 // found in them (items, IDs, parents, shadows, displacement servers).

@@ -1,4 +1,6 @@
-// host/scenefile: large generated scenes for the benchmarks and tests.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
+//
+// Large generated scenes for the benchmarks and tests.
 #include "scenefile/scene_generator.h"
 
 #include "scenefile/scene_file.h"

@@ -1,8 +1,8 @@
-// host/scenefile: large generated scenes for the benchmarks and tests of
-// `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
-// An LWSC 5 scene of many objects that all load one object file: flat (every
-// object at the top) or a chain (each object the child of the one before).
+// Large generated scenes for the benchmarks and tests: LWSC 5, many objects
+// that all load one object file, flat (every object at the top) or a chain
+// (each object the child of the one before).
 #ifndef STANDIN_SCENEFILE_SCENE_GENERATOR_H
 #define STANDIN_SCENEFILE_SCENE_GENERATOR_H
 

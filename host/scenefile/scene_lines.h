@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Cutting a scene file's text into lines, refusing text that no scene holds.
 #ifndef STANDIN_SCENEFILE_SCENE_LINES_H

@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_loading.h"
 
 #include <climits>

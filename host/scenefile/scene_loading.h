@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Filling the stand-in's scene from a scene file. The stand-in numbers its
 // items itself; itemIds keeps, per file item, the stand-in's ID beside the

@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // One pass over the lines, with no recursion: the current section (scene,
 // object, bone, light, camera), the brace depth and whether a Plugin block is

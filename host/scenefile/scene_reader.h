@@ -1,4 +1,4 @@
-// host/scenefile: reading LightWave scene files for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // The reader: LWSC versions 1 to 5 and 8, items with their IDs (written or
 // implicit), names, parents, shadow options and displacement servers.

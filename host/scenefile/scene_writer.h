@@ -1,4 +1,4 @@
-// host/scenefile: writing the converted scene for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // The converted scene's text: every line of the file as it was, except the
 // lines of what the run changed. A replaced object's declaration becomes a

@@ -1,4 +1,4 @@
-// host/scenefile: writing the converted scene for `standin convert`.
+// host/scenefile: `standin convert`, Vacuize on real LightWave scene files.
 //
 // The sidecar OUT.lws.vacuize.json: the "OriginalItem" tags the run wrote,
 // since no scene keyword for item tags is known. Per tagged item: the file's
