@@ -26,7 +26,7 @@ const std::set<std::string> boneKeywords = {
     "BoneMuscleFlexParent", "BoneType", "BoneWeightMapName", "BoneWeightMapOnly",
     "BoneNormalization", "BoneMotion", "NumChannels", "Channel", "LockedChannels", "HController",
     "PController", "BController", "HLimits", "PLimits", "BLimits", "IKAnchor", "PivotPosition",
-    "PivotRotation", "ParentItem", "IKInitCustomFrame", "GoalStrength", "IKFKBlending", "IKSoftMin",
+    "PivotRotation", "ParentItem", "ParentObject", "IKInitCustomFrame", "GoalStrength", "IKFKBlending", "IKSoftMin",
     "IKSoftMax", "CtrlPosItemBlend", "CtrlRotItemBlend", "CtrlScaleItemBlend", "PathAlignLookAhead",
     "PathAlignMaxLookSteps", "PathAlignReliableDist", "IKInitialState", "UseIKChainValues"};
 
@@ -267,7 +267,9 @@ void SceneReader::readItemStatement(size_t index, const std::string &word, const
     if (word == "LightName" && item.kind == FileItemKind::Light) item.name = rest;
     if (word == "CameraName" && item.kind == FileItemKind::Camera) item.name = rest;
     if (word == "BoneName" && item.kind == FileItemKind::Bone) item.name = rest;
-    if ((word == "ParentItem" && scene_.version >= 3) || (word == "ParentObject" && scene_.version <= 2)) {
+    // What ParentObject means on a bone is not known: a bone stays with its object.
+    bool parentObject = word == "ParentObject" && scene_.version <= 2 && item.kind != FileItemKind::Bone;
+    if ((word == "ParentItem" && scene_.version >= 3) || parentObject) {
         ParentReference reference;
         reference.item = current_;
         reference.line = index;

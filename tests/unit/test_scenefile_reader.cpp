@@ -136,6 +136,12 @@ TEST(SceneFileReader, ReadsParentObjectOrdinalsOfVersion1) {
                         {FileItemKind::Light, "20000000", "Light", "10000002"},
                         {FileItemKind::Camera, "30000000", "Camera", ""}});
     EXPECT_EQ(scene.items[1].path, "geometry\\redcone.lwo");
+
+    SceneFile bones = parseSceneText(
+        "LWSC\n1\n\nLoadObject a.lwo\nLoadObject b.lwo\nAddBone\nBoneName B\nParentObject 1\nAmbientColor 255 255 255\n");
+    expectItems(bones, {{FileItemKind::LoadedObject, "10000000", "a", ""},
+                        {FileItemKind::LoadedObject, "10000001", "b", ""},
+                        {FileItemKind::Bone, "40000001", "B", "10000001"}});
 }
 
 TEST(SceneFileReader, NumbersImplicitBonesPerObjectAndReadsWrittenIdsInEitherCase) {
