@@ -16,7 +16,7 @@ struct BadScene {
     const char *what;
     std::string text;
     size_t line;
-    const char *error;  // a part of the message
+    const char *error;  // words the message holds
 };
 
 std::vector<BadScene> badScenes() {

@@ -18,7 +18,7 @@ struct LayerFacts {
     uint64_t polygons;
 };
 
-// The counts of the facts sheet, checked there with an independent counter.
+// Counts known from an independent counter (samples/SOURCES.md names the files).
 TEST(SceneFileObjects, CountsEverySampleObject) {
     struct Case {
         const char *path;
