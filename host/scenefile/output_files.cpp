@@ -18,10 +18,10 @@ void removeTemporaries(const std::vector<std::pair<std::string, std::string>> &f
 
 void writeTemporary(const std::string &path, const std::string &content) {
     std::ofstream output(temporaryPath(path), std::ios::binary | std::ios::trunc);
-    if (!output) throw OutputError("cannot create " + temporaryPath(path));
+    if (!output) throw OutputError("cannot write " + path + " (no temporary file " + temporaryPath(path) + ")");
     output.write(content.data(), static_cast<std::streamsize>(content.size()));
     output.close();
-    if (!output) throw OutputError("cannot write " + temporaryPath(path));
+    if (!output) throw OutputError("cannot write " + path + " (writing " + temporaryPath(path) + " failed)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // writes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -146,6 +147,24 @@ TEST(SceneFileBadInput, AnExistingOutputIsReplacedOnlyByASuccessfulRun) {
     EXPECT_NE(fileContent(output), "old scene\n");
     EXPECT_EQ(fileContent(output + ".vacuize.json"), "{\n  \"items\": []\n}\n");
     EXPECT_FALSE(fileExists(output + ".vacuize-tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneFileBadInput, OutputThatCannotBeWrittenExitsWith2) {
+    std::string folder = emptyTestFolder("unwritable");
+    std::string errors;
+    std::string output = folder + "/no-such-folder/out.lws";
+    EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "Pivot"}, &errors), CONVERT_BAD_INPUT);
+    EXPECT_NE(errors.find("cannot write " + output), std::string::npos) << errors;
+    // A folder in the output's place is left as it is, and no temporary stays.
+    std::filesystem::create_directories(folder + "/taken.lws");
+    EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), folder + "/taken.lws", "Pivot"}, &errors), CONVERT_BAD_INPUT);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/taken.lws"));
+    EXPECT_FALSE(fileExists(folder + "/taken.lws.vacuize-tmp"));
+    EXPECT_FALSE(fileExists(folder + "/taken.lws.vacuize.json.vacuize-tmp"));
 }
 
 }  // namespace
