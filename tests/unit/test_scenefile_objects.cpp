@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "scenefile/object_counter.h"
+#include "scenefile/object_path.h"
 #include "scenefile/scene_loading.h"
 #include "scenefile/scene_reader.h"
 #include "test_scenefile_support.h"
@@ -151,6 +152,25 @@ TEST(SceneFileObjects, FindsObjectsInTheContentFolderFirst) {
     EXPECT_EQ(withContent.find(loaded.itemIds[1])->file, "geometry\\redcone.lwo");
     Scene without;
     EXPECT_EQ(loadIntoScene(file, {sceneFilesPath("scenes"), ""}, without).warnings.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SceneFileObjects, LooksForRelativePathsInTheContentFolderThenTheScenesFolder) {
+    EXPECT_EQ(objectPathCandidates("OBJECTS\\B5\\ship.lwo", "scenes", "content"),
+              (std::vector<std::string>{"content/OBJECTS/B5/ship.lwo", "scenes/OBJECTS/B5/ship.lwo"}));
+    EXPECT_EQ(objectPathCandidates("../x.lwo", "scenes/", ""), (std::vector<std::string>{"scenes/../x.lwo"}));
+    EXPECT_EQ(objectPathCandidates("/objects/x.lwo", "scenes", "content"), (std::vector<std::string>{"/objects/x.lwo"}));
+    EXPECT_TRUE(objectPathCandidates("", "scenes", "content").empty());
+#ifndef _WIN32
+    // A drive or volume names nothing here.
+    EXPECT_TRUE(objectPathCandidates("Y:meshes/sol.lwo", "scenes", "content").empty());
+#endif
+    // Only regular files are opened.
+    EXPECT_EQ(findObjectFile("LWS", sceneFilesPath("samples"), ""), "");
+    EXPECT_EQ(findObjectFile("LWS/simple_cube.lwo", sceneFilesPath("samples"), ""), sceneFilesPath("samples/LWS/simple_cube.lwo"));
 }
 
 }  // namespace
