@@ -7,3 +7,4 @@ target_link_libraries(vacuize_bench PRIVATE vacuize_core standin_core benchmark:
 target_compile_options(vacuize_core PRIVATE -g)
 target_compile_options(standin_core PRIVATE -g)
 target_compile_options(vacuize_bench PRIVATE -g)
+target_compile_definitions(vacuize_bench PRIVATE VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -15,6 +15,16 @@ foreach(scenario ${VACUIZE_SCENARIOS})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
 endforeach()
 
+# Real scene files converted with the Windows module give the native bytes.
+set(name same-converted-scenes)
+add_test(NAME ${name}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_STANDIN}
+          $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/converted-scenes
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(${name} PROPERTIES LABELS "compare")
+vacuize_wine_tests(${name})
+set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+
 set(name package.zip_version_resource)
 add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/module/check_package.sh
   ${PROJECT_BINARY_DIR}/CPackConfig.cmake vacuize-${PROJECT_VERSION}-win32 ${PROJECT_VERSION})

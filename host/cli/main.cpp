@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/run_command.h"
+#include "module/platform_library.h"
+#include "scenefile/convert_command.h"
 
 #ifndef VACUIZE_VERSION
 #define VACUIZE_VERSION "1.0.0"
@@ -18,11 +20,13 @@ int main(int argc, char **argv) {
     app.require_subcommand(0, 1);
     int exitCode = 0;
     addRunCommand(app, &exitCode);
+    addConvertCommand(app, programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
     } catch (const CLI::ParseError &error) {
-        return app.exit(error);
+        // Every mistake on the command line is bad input, as for convert.
+        return app.exit(error) == 0 ? 0 : 2;
     }
     return exitCode;
 }

@@ -48,8 +48,10 @@ std::vector<std::string> lineKindNames() {
 
 void Transcript::add(LineKind kind, const std::string &rest) {
     if (kind == LineKind::Violation) ++violations_;
-    if (recording_ || kind == LineKind::Violation)
-        lines_.push_back({kind, std::string(lineKindName(kind)) + " " + rest});
+    if (!recording_ && kind != LineKind::Violation && !observer) return;
+    TranscriptLine line = {kind, std::string(lineKindName(kind)) + " " + rest};
+    if (observer) observer(line);
+    if (recording_ || kind == LineKind::Violation) lines_.push_back(std::move(line));
 }
 
 std::vector<std::string> Transcript::texts() const {

@@ -4,6 +4,7 @@
 #ifndef STANDIN_TRANSCRIPT_H
 #define STANDIN_TRANSCRIPT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // Off, only violations are kept: a run too large to record, or one that
     // measures the plug-in alone.
     void setRecording(bool on) { recording_ = on; }
+
+    // Called with each line as it is added, for reports while a long run goes on.
+    std::function<void(const TranscriptLine &)> observer;
 
 private:
     std::vector<TranscriptLine> lines_;

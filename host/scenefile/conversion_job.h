@@ -1,0 +1,61 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+//
+// One activation of the real module on the scene read from the file: the
+// starting selection, a scripted user who sets every option on the form and
+// accepts it, and what the run did that the scene alone does not tell.
+#ifndef STANDIN_SCENEFILE_CONVERSION_JOB_H
+#define STANDIN_SCENEFILE_CONVERSION_JOB_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenefile/scene_file.h"
+#include "scenefile/scene_loading.h"
+#include "session/session.h"
+
+struct ConvertOptions {
+    std::vector<std::string> select;  // item names, as the scene has them
+    bool selectAll = false;           // every loaded object
+    std::string prefix;
+    std::string suffix;
+    bool descendants = false;
+    bool removeBones = false;
+    bool disableShadows = false;
+    bool storeOriginalNames = true;
+    bool removeMorphMixer = false;
+};
+
+// The named items (every item of each name, in file order), or every loaded
+// object, or the scene's current object; throws SceneFileError for a name
+// that no item has.
+std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options);
+
+// A scenario activation whose user sets every option and accepts the form.
+nlohmann::json formScript(const ConvertOptions &options);
+
+struct JobSetup {
+    std::string modulePath;
+    ActivateFunction inProcess = nullptr;  // instead of loading the module
+    std::string picturesFolder;            // empty: no pictures
+    std::function<void(size_t converted)> progress;  // after each object
+};
+
+struct JobOutcome {
+    int result = 0;                    // the activation's result
+    std::vector<std::string> errors;   // messages the plug-in showed
+    std::vector<std::string> violations;
+    // Per file item, the DisplacementHandler slots removed, in order, each
+    // 1-based in the list as it was at that moment.
+    std::vector<std::vector<int>> removedSlots;
+    size_t converted = 0;
+};
+
+// Runs the module once on the session's scene; throws LoadError when the
+// module cannot be loaded.
+JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,
+                            const JobSetup &setup);
+
+#endif

@@ -1,0 +1,51 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+#include "scenefile/object_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+bool hasDiskPrefix(const std::string &path) {
+    size_t colon = path.find(':');
+    return colon != std::string::npos && colon > 0 && path.find_first_of("/\\") > colon;
+}
+
+std::string joined(const std::string &folder, const std::string &path) {
+    if (folder.empty()) return path;
+    char last = folder.back();
+    return folder + (last == '/' || last == '\\' ? "" : "/") + path;
+}
+
+}  // namespace
+
+std::vector<std::string> objectPathCandidates(const std::string &scenePath, const std::string &sceneFolder,
+                                              const std::string &contentFolder) {
+    std::string path = scenePath;
+    for (char &c : path) {
+        if (c == '\\') c = '/';
+    }
+    if (path.empty()) return {};
+    if (hasDiskPrefix(path)) {
+#ifdef _WIN32
+        return {path};
+#else
+        // A drive or volume name means nothing here.
+        return {};
+#endif
+    }
+    if (path[0] == '/') return {path};
+    std::vector<std::string> candidates;
+    if (!contentFolder.empty()) candidates.push_back(joined(contentFolder, path));
+    candidates.push_back(joined(sceneFolder.empty() ? "." : sceneFolder, path));
+    return candidates;
+}
+
+std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
+                           const std::string &contentFolder) {
+    for (const std::string &candidate : objectPathCandidates(scenePath, sceneFolder, contentFolder)) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return "";
+}

@@ -1,0 +1,21 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+//
+// Where the object file a scene names is looked for. Paths in scenes are
+// data: they are only ever opened for reading, and only regular files.
+#ifndef STANDIN_SCENEFILE_OBJECT_PATH_H
+#define STANDIN_SCENEFILE_OBJECT_PATH_H
+
+#include <string>
+#include <vector>
+
+// `disk:path/file` and paths from the root are absolute; `path/file` is
+// relative to the content folder (tried first, when given) and to the
+// scene's own folder. Backslashes separate folders as slashes do.
+std::vector<std::string> objectPathCandidates(const std::string &scenePath, const std::string &sceneFolder,
+                                              const std::string &contentFolder);
+
+// The first candidate that is a regular file; empty when none is.
+std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
+                           const std::string &contentFolder);
+
+#endif

@@ -1,0 +1,87 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+// (Reading scenes, counting their objects' geometry, running the module,
+// writing the converted scene and its sidecar.)
+//
+// The scene file as read: its lines kept byte for byte, and what the reader
+// found in them (items, IDs, parents, shadows, displacement servers).
+#ifndef STANDIN_SCENEFILE_SCENE_FILE_H
+#define STANDIN_SCENEFILE_SCENE_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Input that is not a scene the reader can use; the line is 1-based.
+class SceneFileError : public std::runtime_error {
+public:
+    SceneFileError(size_t line, const std::string &what);
+    size_t line;
+};
+
+// One line of the file: its text without the line ending, and the ending
+// ("\n", "\r\n", or nothing on a last line that has none).
+struct SceneLine {
+    size_t begin = 0;
+    size_t length = 0;
+    size_t endingLength = 0;
+};
+
+enum class FileItemKind { LoadedObject, NullObject, Bone, Light, Camera };
+
+// A `Plugin <Class> <n> <Server>` ... `EndPlugin` block and the optional
+// `PluginEnabled` line after it: lines [first, end).
+struct PluginBlock {
+    size_t first = 0;
+    size_t end = 0;
+    std::string server;
+};
+
+// Lines [first, end).
+using LineRange = std::pair<size_t, size_t>;
+
+struct FileItem {
+    FileItemKind kind = FileItemKind::LoadedObject;
+    uint32_t id = 0;             // written on the line from version 4, else implicit
+    std::string name;
+    std::string path;            // loaded objects: the file as the scene writes it
+    int layer = 0;               // LoadObjectLayer's layer; 0: the whole file
+    size_t declarationLine = 0;  // 0-based, as every line index here
+    std::string idText;          // the ID as written on the declaration, if any
+    int owner = -1;              // bones: the item index of their object
+    int parent = -1;             // item index; -1: none
+    bool hasParentLine = false;  // ParentItem (version 3 on) or ParentObject
+    size_t parentLine = 0;
+    bool hasShadowLine = false;
+    size_t shadowLine = 0;
+    uint32_t shadows = 0;
+    std::vector<PluginBlock> displacementHandlers;
+    std::vector<LineRange> meshOnlyLines;  // go when the object becomes a null
+    std::vector<std::pair<size_t, uint32_t>> targetLines;  // TargetItem lines and IDs
+};
+
+struct SceneFile {
+    std::string text;  // the whole file
+    std::vector<SceneLine> lines;
+    int version = 0;
+    std::vector<FileItem> items;  // in file order
+    // Which item each line belongs to; -1 for scene-level lines.
+    std::vector<int> lineOwner;
+    bool hasCurrentObject = false;
+    size_t currentObjectLine = 0;
+    int currentObject = -1;  // item index of the scene's current object
+
+    std::string lineText(size_t index) const;
+    std::string lineEnding(size_t index) const;
+};
+
+// IDs as the files' references write them: 8 lower-case hex digits.
+std::string fileIdText(uint32_t id);
+
+// The name Layout gives a loaded object: its file name without folder and
+// without the ".lwo" extension.
+std::string loadedObjectName(const std::string &path);
+
+#endif

@@ -1,0 +1,160 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+#include "scenefile/scene_writer.h"
+
+#include <unordered_map>
+
+namespace {
+
+class SceneEdit {
+public:
+    SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene)
+        : file_(file), loaded_(loaded), scene_(scene), drop_(file.lines.size(), 0),
+          replacement_(file.lines.size(), -1) {
+        for (size_t i = 0; i < file.items.size(); ++i) byId_[file.items[i].id] = static_cast<int>(i);
+        numberRemainingBones();
+    }
+
+    void editItem(size_t index, const std::vector<int> &removedSlots);
+    std::string text() const;
+
+private:
+    const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
+    void replace(size_t line, const std::string &text) {
+        replacement_[line] = static_cast<int>(texts_.size());
+        texts_.push_back(text);
+    }
+    void dropLines(size_t first, size_t end) {
+        for (size_t line = first; line < end; ++line) drop_[line] = 1;
+    }
+    void numberRemainingBones();
+    void editParent(size_t index, const SceneItem &after);
+    void editServers(size_t index, const std::vector<int> &removedSlots);
+    void editTargets(size_t index);
+    std::string parentText(int parent) const;
+
+    const SceneFile &file_;
+    const LoadedScene &loaded_;
+    const Scene &scene_;
+    std::vector<char> drop_;
+    std::vector<int> replacement_;
+    std::vector<std::string> texts_;
+    std::unordered_map<uint32_t, int> byId_;
+    std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
+};
+
+// Up to version 3 a bone's ID is its place among its object's bones, so a
+// bone that stays behind removed ones gets a new ID, and what refers to it
+// is written anew. Written IDs (version 4 on) stay as they are.
+void SceneEdit::numberRemainingBones() {
+    newId_.resize(file_.items.size());
+    std::unordered_map<int, uint32_t> bonesKept;  // by owning object
+    for (size_t i = 0; i < file_.items.size(); ++i) {
+        const FileItem &item = file_.items[i];
+        newId_[i] = item.id;
+        if (file_.version >= 4 || item.kind != FileItemKind::Bone || !itemAfter(i)) continue;
+        uint32_t ordinal = bonesKept[item.owner]++;
+        newId_[i] = 0x40000000u | (ordinal << 16) | (file_.items[item.owner].id & 0xffffu);
+    }
+}
+
+void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
+    const FileItem &item = file_.items[index];
+    const SceneItem *after = itemAfter(index);
+    if (!after) return;  // its lines go with the owner check in text()
+    bool isObject = item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
+    if (isObject && after->isNull && (item.kind == FileItemKind::LoadedObject || after->name != item.name)) {
+        replace(item.declarationLine, "AddNullObject " + (item.idText.empty() ? "" : item.idText + " ") + after->name);
+        if (item.kind == FileItemKind::LoadedObject) {
+            for (const LineRange &range : item.meshOnlyLines) dropLines(range.first, range.second);
+        }
+    }
+    if (isObject && item.hasShadowLine && after->shadows != item.shadows) {
+        replace(item.shadowLine, "ShadowOptions " + std::to_string(after->shadows));
+    }
+    editParent(index, *after);
+    editServers(index, removedSlots);
+    editTargets(index);
+}
+
+std::string SceneEdit::parentText(int parent) const {
+    if (file_.version >= 3) return "ParentItem " + fileIdText(newId_[parent]);
+    // ParentObject counts objects from 1; only objects parent others here.
+    return "ParentObject " + std::to_string((file_.items[parent].id & 0x0fffffffu) + 1);
+}
+
+void SceneEdit::editParent(size_t index, const SceneItem &after) {
+    const FileItem &item = file_.items[index];
+    int parent = after.parent ? loaded_.fileItem(after.parent) : -1;
+    if (parent == item.parent && (parent < 0 || newId_[parent] == file_.items[parent].id)) return;
+    if (!item.hasParentLine) {
+        throw SceneFileError(item.declarationLine + 1, "the item's new parent has no line to be written on");
+    }
+    if (parent < 0) {
+        drop_[item.parentLine] = 1;
+    } else {
+        replace(item.parentLine, parentText(parent));
+    }
+}
+
+void SceneEdit::editServers(size_t index, const std::vector<int> &removedSlots) {
+    const FileItem &item = file_.items[index];
+    if (removedSlots.empty()) return;
+    std::vector<size_t> blocks;
+    for (size_t i = 0; i < item.displacementHandlers.size(); ++i) blocks.push_back(i);
+    for (int slot : removedSlots) {
+        if (slot < 1 || static_cast<size_t>(slot) > blocks.size()) continue;
+        const PluginBlock &removed = item.displacementHandlers[blocks[slot - 1]];
+        dropLines(removed.first, removed.end);
+        blocks.erase(blocks.begin() + (slot - 1));
+    }
+    // Slots stay consecutive, as in every file Layout writes.
+    for (size_t position = 0; position < blocks.size(); ++position) {
+        const PluginBlock &block = item.displacementHandlers[blocks[position]];
+        std::string line = file_.lineText(block.first);
+        std::string head = "Plugin DisplacementHandler ";
+        size_t slotEnd = line.find(' ', head.size());
+        std::string written = line.substr(head.size(), slotEnd == std::string::npos ? std::string::npos : slotEnd - head.size());
+        std::string slot = std::to_string(position + 1);
+        if (written == slot) continue;
+        replace(block.first, head + slot + (slotEnd == std::string::npos ? "" : line.substr(slotEnd)));
+    }
+}
+
+// A target that is gone leaves the item without one.
+void SceneEdit::editTargets(size_t index) {
+    for (const std::pair<size_t, uint32_t> &target : file_.items[index].targetLines) {
+        auto found = byId_.find(target.second);
+        if (found == byId_.end()) continue;
+        if (!itemAfter(found->second)) {
+            drop_[target.first] = 1;
+        } else if (newId_[found->second] != target.second) {
+            replace(target.first, "TargetItem " + fileIdText(newId_[found->second]));
+        }
+    }
+}
+
+std::string SceneEdit::text() const {
+    std::string result;
+    result.reserve(file_.text.size());
+    for (size_t line = 0; line < file_.lines.size(); ++line) {
+        int owner = file_.lineOwner[line];
+        if (drop_[line] || (owner >= 0 && !itemAfter(owner))) continue;
+        const SceneLine &span = file_.lines[line];
+        if (replacement_[line] >= 0) {
+            result += texts_[replacement_[line]];
+            result.append(file_.text, span.begin + span.length, span.endingLength);
+        } else {
+            result.append(file_.text, span.begin, span.length + span.endingLength);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                               const std::vector<std::vector<int>> &removedSlots) {
+    SceneEdit edit(file, loaded, scene);
+    for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, removedSlots[i]);
+    return edit.text();
+}

@@ -1,0 +1,22 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+//
+// The converted scene's text: every line of the file as it was, except the
+// lines of what the run changed. A replaced object's declaration becomes a
+// null's (its ID kept) and its mesh-only lines go; changed shadow options and
+// parents are written anew; removed bones and displacement servers go, and
+// the servers after a removed one are numbered on.
+#ifndef STANDIN_SCENEFILE_SCENE_WRITER_H
+#define STANDIN_SCENEFILE_SCENE_WRITER_H
+
+#include <string>
+#include <vector>
+
+#include "scene/scene.h"
+#include "scenefile/scene_file.h"
+#include "scenefile/scene_loading.h"
+
+// removedSlots: per file item, the DisplacementHandler slots the run removed.
+std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                               const std::vector<std::vector<int>> &removedSlots);
+
+#endif

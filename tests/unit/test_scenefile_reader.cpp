@@ -1,0 +1,210 @@
+// Reading scene files: items with their IDs (written or implicit), names,
+// parents, shadow options and displacement servers, in every version the
+// samples and the hand-written scenes show.
+#include <gtest/gtest.h>
+
+#include "scenefile/scene_reader.h"
+#include "test_scenefile_support.h"
+
+namespace {
+
+SceneFile readKept(const std::string &relative) { return readSceneFile(sceneFilesPath(relative)); }
+
+struct ItemFacts {
+    FileItemKind kind;
+    const char *id;
+    const char *name;
+    const char *parent;  // ID, or "" for none
+};
+
+void expectItems(const SceneFile &scene, const std::vector<ItemFacts> &expected) {
+    ASSERT_EQ(scene.items.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const FileItem &item = scene.items[i];
+        SCOPED_TRACE("item " + std::to_string(i));
+        EXPECT_EQ(item.kind, expected[i].kind);
+        EXPECT_EQ(fileIdText(item.id), expected[i].id);
+        EXPECT_EQ(item.name, expected[i].name);
+        EXPECT_EQ(item.parent < 0 ? "" : fileIdText(scene.items[item.parent].id), expected[i].parent);
+    }
+}
+
+TEST(SceneFileReader, ReadsTheVersion5Sample) {
+    SceneFile scene = readKept("samples/LWS/move_x.lws");
+    EXPECT_EQ(scene.version, 5);
+    expectItems(scene, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                        {FileItemKind::Light, "20000000", "Light", ""},
+                        {FileItemKind::Camera, "30000000", "Camera", ""}});
+    const FileItem &cube = scene.items[0];
+    EXPECT_EQ(cube.path, "simple_cube.lwo");
+    EXPECT_EQ(cube.layer, 1);
+    EXPECT_EQ(cube.idText, "10000000");
+    EXPECT_TRUE(cube.hasShadowLine);
+    EXPECT_EQ(cube.shadows, 7u);
+    EXPECT_EQ(cube.shadowLine + 1, 204u);
+    EXPECT_EQ(scene.currentObject, 0);
+    // SubPatchLevel, the two APS blocks, NodeDisplacement and its order:
+    // lines 92 to 197, and nothing of the motion or the GI lines.
+    ASSERT_EQ(cube.meshOnlyLines.size(), 5u);
+    EXPECT_EQ(cube.meshOnlyLines.front().first + 1, 92u);
+    EXPECT_EQ(cube.meshOnlyLines[1], LineRange(92, 132));
+    EXPECT_EQ(cube.meshOnlyLines.back().second, 197u);
+    for (size_t i = 1; i < cube.meshOnlyLines.size(); ++i) {
+        EXPECT_EQ(cube.meshOnlyLines[i].first, cube.meshOnlyLines[i - 1].second);
+    }
+}
+
+TEST(SceneFileReader, ReadsTheOlderVersionsWithImplicitIds) {
+    SceneFile v3 = readKept("samples/LWS/move_x_oldformat_6.lws");
+    EXPECT_EQ(v3.version, 3);
+    expectItems(v3, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                     {FileItemKind::Light, "20000000", "Light", ""},
+                     {FileItemKind::Camera, "30000000", "Camera", ""}});
+    EXPECT_TRUE(v3.items[0].idText.empty());
+
+    SceneFile v2 = readKept("samples/LWS/move_x_oldformat_56.lws");
+    EXPECT_EQ(v2.version, 2);
+    EXPECT_EQ(v2.items[0].layer, 0);  // LoadObject: the whole file
+    EXPECT_FALSE(v2.items[0].hasShadowLine);
+    EXPECT_EQ(v2.items[0].shadows, 0u);
+    EXPECT_EQ(v2.currentObject, -1);
+    ASSERT_EQ(v2.items[0].meshOnlyLines.size(), 1u);
+    EXPECT_EQ(v2.items[0].meshOnlyLines[0], LineRange(44, 45));
+
+    // Version 1: no camera declaration; the camera begins at ShowCamera.
+    SceneFile v1 = readKept("samples/geometry/ballcone.lws");
+    EXPECT_EQ(v1.version, 1);
+    expectItems(v1, {{FileItemKind::LoadedObject, "10000000", "greenball", ""},
+                     {FileItemKind::LoadedObject, "10000001", "redcone", ""},
+                     {FileItemKind::Light, "20000000", "Light", ""},
+                     {FileItemKind::Camera, "30000000", "Camera", ""}});
+    EXPECT_EQ(v1.lineText(v1.items[3].declarationLine), "ShowCamera 1 7");
+    EXPECT_EQ(v1.items[1].shadows, 7u);
+}
+
+TEST(SceneFileReader, ReadsBonesNullsParentsAndPluginBlocks) {
+    SceneFile scene = readKept("scenes/rig_v5.lws");
+    // The MasterHandler's private LoadObjectLayer line declares nothing; the
+    // object parented to a null declared after it finds its parent.
+    expectItems(scene, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                        {FileItemKind::Bone, "40000000", "Root", "10000000"},
+                        {FileItemKind::Bone, "40010000", "Tip", "40000000"},
+                        {FileItemKind::NullObject, "10000001", "Bone Handle", "40010000"},
+                        {FileItemKind::LoadedObject, "10000002", "simple_cube", "10000003"},
+                        {FileItemKind::NullObject, "10000003", "Group -- Null == 1", ""},
+                        {FileItemKind::LoadedObject, "10000004", "missing", "10000000"},
+                        {FileItemKind::Light, "20000000", "Key Light", "10000003"},
+                        {FileItemKind::Camera, "30000000", "Camera", ""}});
+    const FileItem &cube = scene.items[0];
+    // "ShadowOptions 3" inside the bone's plug-in data is not the object's.
+    EXPECT_EQ(cube.shadows, 7u);
+    ASSERT_EQ(cube.displacementHandlers.size(), 3u);
+    EXPECT_EQ(cube.displacementHandlers[0].server, "Ripples");
+    EXPECT_EQ(cube.displacementHandlers[1].server, "LW_MorphMixer");
+    // The block runs to EndPlugin and takes the PluginEnabled line after it.
+    EXPECT_EQ(scene.lineText(cube.displacementHandlers[1].end - 1), "PluginEnabled 0");
+    EXPECT_EQ(scene.lineText(cube.displacementHandlers[2].first), "Plugin DisplacementHandler 3 LW_MorphMixer");
+    // The bone's section ends where the object's own lines resume.
+    size_t tipPlugin = scene.items[2].declarationLine + 4;
+    EXPECT_EQ(scene.lineText(tipPlugin), "Plugin ItemMotionHandler 1 LW_Expression");
+    EXPECT_EQ(scene.lineOwner[tipPlugin], 2);
+    EXPECT_EQ(scene.lineOwner[cube.displacementHandlers[0].first], 0);
+    EXPECT_EQ(scene.lineOwner[cube.shadowLine], 0);
+    ASSERT_EQ(scene.items[7].targetLines.size(), 1u);
+    EXPECT_EQ(fileIdText(scene.items[7].targetLines[0].second), "40010000");
+    EXPECT_EQ(scene.items[4].displacementHandlers.size(), 1u);
+}
+
+TEST(SceneFileReader, KeepsCrlfEndingsAndImplicitIdsOfVersion3) {
+    SceneFile scene = readKept("scenes/parents_v3_crlf.lws");
+    expectItems(scene, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                        {FileItemKind::NullObject, "10000001", "Rig Root", ""},
+                        {FileItemKind::LoadedObject, "10000002", "redcone", "10000001"},
+                        {FileItemKind::LoadedObject, "10000003", "greenball", "10000002"},
+                        {FileItemKind::NullObject, "10000004", "Marker", "10000003"},
+                        {FileItemKind::Light, "20000000", "Light", "10000001"},
+                        {FileItemKind::Camera, "30000000", "Camera", ""}});
+    for (size_t i = 0; i < scene.lines.size(); ++i) EXPECT_EQ(scene.lineEnding(i), "\r\n");
+    EXPECT_EQ(scene.currentObject, 1);
+}
+
+TEST(SceneFileReader, ReadsParentObjectOrdinalsOfVersion1) {
+    SceneFile scene = readKept("scenes/old_v1.lws");
+    expectItems(scene, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                        {FileItemKind::LoadedObject, "10000001", "redcone", "10000000"},
+                        {FileItemKind::NullObject, "10000002", "Pivot", ""},
+                        {FileItemKind::Light, "20000000", "Light", "10000002"},
+                        {FileItemKind::Camera, "30000000", "Camera", ""}});
+    EXPECT_EQ(scene.items[1].path, "geometry\\redcone.lwo");
+
+    SceneFile bones = parseSceneText(
+        "LWSC\n1\n\nLoadObject a.lwo\nLoadObject b.lwo\nAddBone\nBoneName B\nParentObject 1\nAmbientColor 255 255 255\n");
+    expectItems(bones, {{FileItemKind::LoadedObject, "10000000", "a", ""},
+                        {FileItemKind::LoadedObject, "10000001", "b", ""},
+                        {FileItemKind::Bone, "40000001", "B", "10000001"}});
+}
+
+TEST(SceneFileReader, NumbersImplicitBonesPerObjectAndReadsWrittenIdsInEitherCase) {
+    SceneFile v3 = parseSceneText(
+        "LWSC\n3\n\nAddNullObject A\nAddNullObject B\nAddBone\nBoneName b0\nAddBone\nBoneName b1\n"
+        "ParentItem 40000001\nAmbientColor 1 1 1\n");
+    expectItems(v3, {{FileItemKind::NullObject, "10000000", "A", ""},
+                     {FileItemKind::NullObject, "10000001", "B", ""},
+                     {FileItemKind::Bone, "40000001", "b0", "10000001"},
+                     {FileItemKind::Bone, "40010001", "b1", "40000001"}});
+
+    // IDs need not be consecutive or in file order; hex letters in any case.
+    SceneFile v4 = parseSceneText(
+        "LWSC\n4\n\nAddNullObject 1000000A Far\nAddNullObject 10000002 Near\nParentItem 1000000a\n"
+        "AmbientColor 1 1 1\nAddLight 2000000B\nLightName L\nParentItem 10000002\n");
+    expectItems(v4, {{FileItemKind::NullObject, "1000000a", "Far", ""},
+                     {FileItemKind::NullObject, "10000002", "Near", "1000000a"},
+                     {FileItemKind::Light, "2000000b", "L", "10000002"}});
+    EXPECT_EQ(v4.items[0].idText, "1000000A");
+}
+
+TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"simple_cube.lwo", "simple_cube"},
+        {"OBJECTS\\B5\\B5Shadow.lwo", "B5Shadow"},
+        {"Y:meshes/sol.LWO", "sol"},
+        {"../LWO/LWO2/x.lwo", "x"},
+        {"no_extension", "no_extension"},
+        {"model.obj", "model.obj"},
+        {".lwo", ".lwo"},
+    };
+    for (const auto &entry : cases) EXPECT_EQ(loadedObjectName(entry.first), entry.second) << entry.first;
+}
+
+}  // namespace
+
+namespace {
+
+// Version 8: the object's own lines resume after its bones, and the global
+// settings begin with GlobalMipmapMultiplier.
+TEST(SceneFileReader, GivesTheLinesAfterTheBonesBackToTheirObjectInVersion8) {
+    SceneFile scene = parseSceneText(
+        "LWSC\n8\n\nLoadObjectLayer 1 10000000 rig.lwo\nChangeObject 0\nSubPatchLevel 3 3\nNumLimitedBones 4\n"
+        "AddBone 40000000\nBoneName Hip\nBoneMotion\nPlugin ItemMotionHandler 1 LW_Follower\nEndPlugin\n"
+        "Plugin MeshDeformerHandler 1 _Bones\nEndPlugin\nUseObjGI 0\nShadowOptions 7\nNodeEdges\n{ NodeEdges\n}\n"
+        "Plugin PrimitiveHandler 1 MeshPrimitive\nEndPlugin\n\nGlobalMipmapMultiplier 1\nBufferList\n{ Buffers\n}\n"
+        "EndAttribute\nAmbientColor 1 1 1\n\nAddLight 20000000\nLightName Sun\n\n");
+    ASSERT_EQ(scene.items.size(), 3u);
+    EXPECT_EQ(scene.items[1].kind, FileItemKind::Bone);
+    const std::pair<const char *, int> owners[] = {
+        {"NumLimitedBones 4", 0}, {"BoneMotion", 1}, {"Plugin ItemMotionHandler 1 LW_Follower", 1},
+        {"Plugin MeshDeformerHandler 1 _Bones", 0}, {"UseObjGI 0", 0}, {"ShadowOptions 7", 0}, {"{ NodeEdges", 0},
+        {"Plugin PrimitiveHandler 1 MeshPrimitive", 0}, {"GlobalMipmapMultiplier 1", -1}, {"EndAttribute", -1},
+        {"LightName Sun", 2}};
+    for (const auto &owner : owners) {
+        size_t line = 0;
+        while (line < scene.lines.size() && scene.lineText(line) != owner.first) ++line;
+        ASSERT_LT(line, scene.lines.size()) << owner.first;
+        EXPECT_EQ(scene.lineOwner[line], owner.second) << owner.first;
+    }
+    EXPECT_EQ(scene.items[0].shadows, 7u);
+    // SubPatchLevel, and NodeEdges with its block.
+    EXPECT_EQ(scene.items[0].meshOnlyLines, (std::vector<LineRange>{{5, 6}, {16, 19}}));
+}
+
+}  // namespace

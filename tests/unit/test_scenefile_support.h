@@ -1,0 +1,21 @@
+// Shared by the scene-file tests: where their files are, and reading them.
+#ifndef VACUIZE_TEST_SCENEFILE_SUPPORT_H
+#define VACUIZE_TEST_SCENEFILE_SUPPORT_H
+
+#include <string>
+#include <vector>
+
+// tests/scenefiles/ with a slash, or a path below it.
+std::string sceneFilesPath(const std::string &relative = "");
+
+std::string fileContent(const std::string &path);
+bool fileExists(const std::string &path);
+
+// Every scene kept for the tests, relative to tests/scenefiles/: the
+// samples and the hand-written scenes.
+std::vector<std::string> keptScenes();
+
+// A fresh, empty folder for one test's output.
+std::string emptyTestFolder(const std::string &name);
+
+#endif
