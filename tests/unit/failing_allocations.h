@@ -5,46 +5,31 @@
 
 #include <stddef.h>
 
-#include "common/memory.h"
+#include "heap_gate.h"
 
 class FailingAllocations {
 public:
-    explicit FailingAllocations(long failFrom = 1, size_t onlySize = 0) {
-        state().failFrom = failFrom;
-        state().onlySize = onlySize;
-        state().seen = 0;
-        state().failed = 0;
-        state().once = false;
-        setAllocationGate(gate);
-    }
-    ~FailingAllocations() { setAllocationGate(nullptr); }
+    explicit FailingAllocations(long failFrom = 1, size_t onlySize = 0)
+        : failFrom_(failFrom), onlySize_(onlySize), gate_([this](long, size_t size) { return serve(size); }) {}
     FailingAllocations(const FailingAllocations &) = delete;
     FailingAllocations &operator=(const FailingAllocations &) = delete;
 
     // Fail only the single matching request number failFrom.
-    void onlyOnce() { state().once = true; }
-    long failed() const { return state().failed; }
+    void onlyOnce() { once_ = true; }
+    long failed() const { return gate_.refused(); }
 
 private:
-    struct State {
-        long failFrom = 1;
-        size_t onlySize = 0;
-        long seen = 0;
-        long failed = 0;
-        bool once = false;
-    };
-    static State &state() {
-        static State current;
-        return current;
+    bool serve(size_t size) {
+        if (onlySize_ != 0 && size != onlySize_) return true;
+        seen_ += 1;
+        return once_ ? seen_ != failFrom_ : seen_ < failFrom_;
     }
-    static bool gate(size_t size) {
-        State &s = state();
-        if (s.onlySize != 0 && size != s.onlySize) return true;
-        s.seen += 1;
-        bool fail = s.once ? s.seen == s.failFrom : s.seen >= s.failFrom;
-        if (fail) s.failed += 1;
-        return !fail;
-    }
+
+    long failFrom_;
+    size_t onlySize_;
+    long seen_ = 0;
+    bool once_ = false;
+    HeapGate gate_;  // last: it starts after the fields it reads and stops before them
 };
 
 #endif
