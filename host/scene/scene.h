@@ -12,13 +12,14 @@
 
 #include "shell/host_api.h"
 
+// One item, owned by its scene for the scene's whole life, removed or not.
 struct SceneItem {
-    ItemId id = nullptr;
+    ItemId id = nullptr;           // given out by the scene; never reused
     int32_t type = ITEM_OBJECT;
     std::string name;
-    ItemId parent = nullptr;
+    ItemId parent = nullptr;       // null at the top level
     std::vector<ItemId> children;  // in creation order
-    bool hasFile = false;
+    bool hasFile = false;          // false: the file query answers none
     std::string file;
     int32_t points = 0;
     int32_t polygons = 0;
@@ -27,7 +28,7 @@ struct SceneItem {
     std::map<std::string, std::vector<std::string>> servers;  // by class name
     bool nameless = false;  // the name query answers none; the name stays for the dump
     bool isNull = false;  // replaced by a null; its type stays object
-    bool removed = false;
+    bool removed = false;  // gone from the scene; its ID names nothing now
 };
 
 // An item ID as the plug-in formats it (%x), or none.

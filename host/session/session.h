@@ -40,15 +40,22 @@ public:
     HostSession(const HostSession &) = delete;
     HostSession &operator=(const HostSession &) = delete;
 
+    // The items the plug-in reads and its commands change; lives as long as
+    // the session.
     Scene scene;
+    // Every host call that matters, in order; the scenario compares it.
     Transcript transcript;
+    // The panel and form services, with their handles and pictures.
     PanelHost panels;
+    // Service names the global lookup answers with null this activation.
     std::set<std::string> withheldServices;
 
     // Scripted answers to yes/no questions, taken in order; yes once used up.
     std::deque<bool> answers;
 
+    // What the activation is handed as its command channel.
     ChannelGiven channelGiven = ChannelGiven::Whole;
+    // Selection changes the host makes after given commands, in order.
     std::vector<CommandReaction> reactions;
 
     // Host state that the "AutoConfirm" command switches.
