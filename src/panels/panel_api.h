@@ -173,7 +173,7 @@ struct PanelServices {
     PanelControl *(*addControl)(PanelId panel, const char *className,
                                 ControlDescription *description, const char *label);
     PanelControl *(*nextControl)(PanelId panel, PanelControl *control);  // not used
-    PanelDrawFuncs *drawFuncs;  // host-owned, lives as long as the table
+    PanelDrawFuncs *drawFuncs;  // host-owned, valid for the table's whole life
     void *userData;             // not used
     GlobalLookup globalFunction;  // not used
 };
