@@ -19,6 +19,11 @@ void RunContext::convertSelection() {
     tree.buildTree(itemInfo);
     tree.markSelected(itemInfo, interfaceInfo);
     if (optionValues.includeDescendants) tree.markDescendants();
+    // A tree that lost nodes for lack of memory cannot reach every object:
+    // how many it should have converted comes from the host, before any
+    // command changes the scene or the selection.
+    bool whole = tree.isWhole();
+    uint32_t expected = whole ? 0 : countObjectsToConvert(itemInfo, interfaceInfo, optionValues.includeDescendants);
 
     char title[TITLE_LINE_SIZE];
     formatTitleLine(title, sizeof title);
@@ -33,8 +38,10 @@ void RunContext::convertSelection() {
 
     sendCommand("AutoConfirm 1");
     convertNode(&tree.root);
+    bool aborted = !progress.isOpen;
     sendCommand("AutoConfirm 0");
     restoreSelection();
+    if (!whole && !aborted && expected > convertedObjects) unchangedObjects = expected - convertedObjects;
     reportUnchangedObjects();
 }
 

@@ -61,6 +61,12 @@ bool RunContext::convertObject(ItemNode *node) {
     ItemId item = node->item;
     showStatus("Vacuizing \"", item);
     if (!progress.step()) return false;
+    // Its bones may be among the children that found no memory; converting
+    // it would leave them behind.
+    if (optionValues.removeBones && node->childLost) {
+        unchangedObjects += 1;
+        return true;
+    }
 
     int32_t tagIndex = 0;
     int32_t hasGeometry = 0;
@@ -87,6 +93,7 @@ bool RunContext::convertObject(ItemNode *node) {
     CommandText select;
     sendCommand(select.join({piece("SelectItem "), id.piece()}));
     sendCommand(replace.text());
+    convertedObjects += 1;
 
     if (optionValues.disableShadows) {
         uint32_t shadows = objectInfo->shadowOptions(item);

@@ -4,7 +4,7 @@
 #include "common/sorted_values.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
-    : item(item), type(-1), parent(parent), children(0), marked(0), walkCursor(0) {}
+    : item(item), type(-1), parent(parent), children(0), marked(0), childLost(0), walkCursor(0) {}
 
 ItemNode::~ItemNode() { destroyDescendants(); }
 
@@ -31,15 +31,15 @@ void ItemNode::destroyDescendants() {
 // that gets no memory or no slot is released and gives null.
 static ItemNode *adoptNewNode(ItemNode *owner, ItemId item, ItemNode *parent) {
     ItemNode *node = createObject<ItemNode>(item, parent);
-    if (!node) return nullptr;
-    makeRoomForAppend(owner->children);
-    uint32_t before = owner->children.count;
-    owner->children.append(node);
-    if (owner->children.count == before) {
+    if (node) {
+        makeRoomForAppend(owner->children);
+        uint32_t before = owner->children.count;
+        owner->children.append(node);
+        if (owner->children.count != before) return node;
         destroyObject(node);
-        return nullptr;
     }
-    return node;
+    owner->childLost = 1;
+    return nullptr;
 }
 
 void ItemNode::expand(const HostItemInfo *itemInfo) {
@@ -87,6 +87,12 @@ void ItemTree::buildTree(const HostItemInfo *itemInfo) {
     for (uint32_t i = 0; i < root.children.count; ++i) root.child(i)->expand(itemInfo);
 }
 
+bool ItemTree::isWhole() {
+    bool whole = true;
+    visitPreorder(&root, [&](ItemNode *node) { whole = whole && !node->childLost; });
+    return whole;
+}
+
 static bool listContains(const ItemId *list, ItemId item) {
     for (const ItemId *entry = list; *entry; ++entry) {
         if (*entry == item) return true;
@@ -127,4 +133,52 @@ uint32_t ItemTree::countMarked(int32_t type) {
         if (node->marked && node->type == type) ++marked;
     });
     return marked;
+}
+
+// Depth first below each top-level item through the host's own links, with
+// the depth of the marked item the walk is below (-1 when none) in place of
+// a stack.
+static uint32_t countBelow(const HostItemInfo *itemInfo, ItemId top, const ItemId *selected,
+                           bool includeDescendants) {
+    uint32_t count = 0;
+    ItemId node = top;
+    int32_t depth = 0;
+    int32_t markedDepth = -1;
+    for (;;) {
+        bool isObject = itemInfo->type(node) == ITEM_OBJECT;
+        bool marked = markedDepth >= 0 || (isObject && listContains(selected, node));
+        if (marked && isObject) ++count;
+        if (marked && markedDepth < 0 && includeDescendants) markedDepth = depth;
+        if (ItemId child = itemInfo->firstChild(node)) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        for (;;) {
+            if (markedDepth == depth) markedDepth = -1;
+            if (node == top) return count;
+            ItemId up = itemInfo->parent(node);
+            if (ItemId sibling = itemInfo->nextChild(up, node)) {
+                node = sibling;
+                break;
+            }
+            node = up;
+            --depth;
+        }
+    }
+}
+
+uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
+                               bool includeDescendants) {
+    const ItemId *selected = interfaceInfo->selectedItems;
+    // Only a selection led by an object marks anything, as in markSelected.
+    if (!selected || !selected[0] || itemInfo->type(selected[0]) != ITEM_OBJECT) return 0;
+    uint32_t count = 0;
+    static const int32_t topLevelTypes[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
+    for (int32_t type : topLevelTypes) {
+        for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
+            if (!itemInfo->parent(item)) count += countBelow(itemInfo, item, selected, includeDescendants);
+        }
+    }
+    return count;
 }

@@ -41,6 +41,9 @@ public:
     PtrArray children;
     // 1 when the run converts this node's item.
     uint8_t marked;
+    // 1 when a child could not be added for lack of memory: the children
+    // are not all the host's, so what they say (bones) is not to be trusted.
+    uint8_t childLost;
 
 private:
     void destroyDescendants();
@@ -48,6 +51,11 @@ private:
     // walks over the same nodes must never interleave.
     uint32_t walkCursor;
 };
+
+// How many objects marking a whole tree would mark, counted straight from
+// the host with no memory of our own: for a tree that lost nodes.
+uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
+                               bool includeDescendants);
 
 // Calls visit(node) on start and on every node below it, a node before its
 // children, children in their order.
@@ -82,6 +90,8 @@ public:
     void markSelected(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo);
     void markDescendants();
     uint32_t countMarked(int32_t type);
+    // False when any node lost a child for lack of memory.
+    bool isWhole();
 
     // The top-level nodes are its children but have no parent.
     ItemNode root;

@@ -22,6 +22,7 @@ RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel
       selection(),
       progress(globalLookup, 0),
       unchangedObjects(0),
+      convertedObjects(0),
       itemsRemoved(0) {
     messages = lookupService<HostMessages>(globalLookup);
     interfaceInfo = lookupService<HostInterfaceInfo>(globalLookup);

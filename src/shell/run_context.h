@@ -79,8 +79,11 @@ public:
     PtrArray selection;
     // The run's progress panel, which owns its host panel.
     ProgressPanel progress;
-    // Objects of this run left untouched because a text could not be had.
+    // Objects of this run left untouched for lack of memory (a text, or the
+    // tree's nodes).
     uint32_t unchangedObjects;
+    // Objects this run has replaced by nulls.
+    uint32_t convertedObjects;
     // Set once a command of this run has removed items (ClearAllBones).
     uint8_t itemsRemoved;
 

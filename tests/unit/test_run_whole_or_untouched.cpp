@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "convert/item_tree.h"
 #include "heap_gate.h"
 #include "module/host_activation.h"
 #include "options/option_values.h"
@@ -111,6 +112,46 @@ TEST_F(WholeOrUntouchedTest, ObjectWithoutItsTagOrReplaceTextGetsNothingAtAll) {
         EXPECT_EQ(after[1], before[1]);
         EXPECT_EQ(after[3], before[4]);
         EXPECT_EQ(after[4], before[5]);
+    }
+}
+
+// The tree's nodes are made in this order: Left, Plain and Right at the top,
+// then each one's bone. A node that finds no memory leaves its object
+// untouched: a lost top-level object is never reached, and an object that
+// lost its bone's node is not converted, since its bones would stay.
+TEST_F(WholeOrUntouchedTest, ObjectsTheTreeCouldNotHoldWhollyAreLeftUntouchedAndCounted) {
+    struct NodeCase {
+        const char *what;
+        long refusedNode;       // the n-th tree node made, from 1
+        size_t untouchedIndex;  // in the selection: 0 Left, 2 Right
+    };
+    const NodeCase cases[] = {
+        {"top-level node of Right", 3, 2},
+        {"node of Left's bone", 4, 0},
+    };
+    for (const NodeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<HostSession> session = sessionWithFile("D:\\objects\\side.lwo");
+        ItemId untouchedId = session->scene.selection()[c.untouchedIndex];
+        long nodes = 0;
+        {
+            HeapGate gate([&nodes, &c](long, size_t size) { return size != sizeof(ItemNode) || ++nodes != c.refusedNode; });
+            EXPECT_EQ(activateInProcess(*session, ActivateGeneric, 2), 0);
+            EXPECT_EQ(gate.refused(), 1);
+        }
+        EXPECT_EQ(session->transcript.violationCount(), 0);
+        std::vector<std::string> commands = session->transcript.texts({LineKind::Command});
+        std::string untouched = itemIdText(untouchedId);
+        for (const std::string &line : commands) {
+            EXPECT_EQ(line.find("SelectItem " + untouched), std::string::npos) << line;
+        }
+        EXPECT_EQ(session->transcript.texts({LineKind::Message}),
+                  (std::vector<std::string>{
+                      "message error \"Vacuize Error: 1 objects were left unchanged: not enough memory.\" none"}));
+        const SceneItem *object = session->scene.find(untouchedId);
+        ASSERT_NE(object, nullptr);
+        EXPECT_FALSE(object->isNull);
+        EXPECT_NE(session->scene.firstChild(untouchedId), nullptr);  // its bone is still there
     }
 }
 
