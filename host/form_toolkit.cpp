@@ -159,7 +159,8 @@ int post(FormId handle) {
     FormRecord *form = findForm(*state, handle, "form post");
     if (!form) return 0;
     int result = runFormUser(*state, *form);
-    if (form->alive) drawForm(*state, *form);
+    // Without paint the form keeps its lines but no picture (fast runs).
+    if (form->alive && state->script.paint) drawForm(*state, *form);
     state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
     return result;
 }

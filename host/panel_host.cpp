@@ -204,7 +204,8 @@ void PanelHost::writePictures(const std::string &folder, const std::string &pref
     }
     for (; state.formsWritten < state.forms.size(); ++state.formsWritten) {
         const FormRecord &form = *state.forms[state.formsWritten];
-        if (form.shown)
+        // A form shown without paint has no picture.
+        if (form.shown && form.picture.width() > 0)
             save(form.activation, "form" + std::to_string(form.token) + "-" + slug(form.hints.title), form.picture);
     }
     for (; state.momentsWritten < state.moments.size(); ++state.momentsWritten) {

@@ -12,6 +12,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 NATIVE_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
   fonts-dejavu-core binutils)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
+# Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 missing_packages() {
   local package

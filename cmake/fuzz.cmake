@@ -1,0 +1,13 @@
+# libFuzzer targets (clang): the scenario loader on arbitrary bytes, and
+# whole fuzzed runs through the stand-in in-process. The plug-in and the
+# stand-in are instrumented for coverage; scripts/fuzz builds and runs them.
+foreach(library vacuize_core standin_core)
+  target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+endforeach()
+
+foreach(target scenario_loader run)
+  add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
+  target_link_libraries(fuzz_${target} PRIVATE vacuize_core standin_core)
+  target_compile_options(fuzz_${target} PRIVATE -Wall -Wextra -fsanitize=fuzzer)
+  target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+endforeach()
