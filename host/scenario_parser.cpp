@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <limits>
@@ -170,6 +171,31 @@ std::vector<LineKind> kindList(const json &value, const std::string &where) {
     return kinds;
 }
 
+// libstdc++'s regex compiler reads the number of a {n,m} repetition or of a
+// backreference into a long without an overflow check (undefined
+// behaviour), so such numbers are kept to 9 digits.
+bool hasOverlongNumber(const std::string &pattern) {
+    auto digitsAt = [&pattern](size_t at) {
+        size_t count = 0;
+        while (at + count < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[at + count]))) ++count;
+        return count;
+    };
+    bool inBraces = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        char c = pattern[i];
+        if (c == '\\') {
+            if (digitsAt(i + 1) > 9) return true;
+            ++i;
+        } else if (c == '{' || (c == ',' && inBraces)) {
+            inBraces = true;
+            if (digitsAt(i + 1) > 9) return true;
+        } else if (c == '}') {
+            inBraces = false;
+        }
+    }
+    return false;
+}
+
 ScenarioExpectation parseExpectation(const json &value, const std::string &where) {
     checkKeys(value, expectKeys, where);
     ScenarioExpectation expect;
@@ -184,6 +210,9 @@ ScenarioExpectation parseExpectation(const json &value, const std::string &where
     if (value.contains("ignore")) {
         expect.ignore = textList(value["ignore"], where + ".ignore");
         for (const std::string &pattern : expect.ignore) {
+            if (hasOverlongNumber(pattern)) {
+                fail(where + ".ignore", "a repetition count or backreference of more than 9 digits: \"" + pattern + "\"");
+            }
             try {
                 std::regex check(pattern);
             } catch (const std::regex_error &) {

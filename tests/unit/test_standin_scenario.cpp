@@ -60,6 +60,8 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"expect": {"kinds": ["command", "commands"]}})", "unknown line kind \"commands\""},
         {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
         {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
+        {R"({"expect": {"ignore": ["a{77777777777777777777}"]}})", "backreference of more than 9 digits"},
+        {R"({"expect": {"ignore": ["(a)\\12345678901"]}})", "backreference of more than 9 digits"},
     };
     for (const Case &c : cases) {
         std::string error = parseError(c.text);
