@@ -8,3 +8,10 @@ target_link_libraries(vacuize_sweeps PRIVATE vacuize_core standin_core GTest::gt
 target_compile_options(vacuize_sweeps PRIVATE -Wall -Wextra)
 target_compile_definitions(vacuize_sweeps PRIVATE VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
 add_dependencies(vacuize_sweeps vacuize_module)
+
+# Some sweeps as scenario files, for the Windows module under Wine too.
+add_executable(write_sweep_scenarios ${PROJECT_SOURCE_DIR}/tests/sweeps/scenario_files/write_sweep_scenarios.cpp
+  ${PROJECT_SOURCE_DIR}/tests/sweeps/full_run.cpp ${PROJECT_SOURCE_DIR}/tests/sweeps/sweep_scenarios.cpp)
+target_include_directories(write_sweep_scenarios PRIVATE ${PROJECT_SOURCE_DIR}/tests/sweeps)
+target_link_libraries(write_sweep_scenarios PRIVATE standin_core)
+target_compile_options(write_sweep_scenarios PRIVATE -Wall -Wextra)
