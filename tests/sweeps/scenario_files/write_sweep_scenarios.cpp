@@ -1,8 +1,11 @@
 // Writes some of the sweeps as scenario files, with what each must show, so
 // that they also run with the Windows module under Wine:
 //   write_sweep_scenarios FOLDER
-// a thousand activations in one load, a hundred reloads of the module, and
-// long and odd texts for names, files and prefixes.
+// a thousand activations in one load, a hundred reloads of the module, long
+// and odd texts for names, files and prefixes, and each service withheld
+// (that one without expectations: it must run without a contract violation,
+// and with the same transcript natively and under Wine).
+#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -126,6 +129,19 @@ void writeTextScenarios(const std::string &folder) {
     }
 }
 
+void writeWithheldScenarios(const std::string &folder) {
+    const char *const services[] = {"Info Messages 2", "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
+                                    "LW Object Info 4", "LWPanelServices",     "LWXPanel"};
+    for (const char *service : services) {
+        json scenario = json::parse(fullRunScenario());
+        scenario["withhold"] = {service};
+        scenario["description"] = std::string("A full activation without \"") + service + "\"";
+        std::string name = service;
+        for (char &c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        write(folder, "sweep_withheld_" + name, scenario);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -137,5 +153,6 @@ int main(int argc, char **argv) {
     write(folder, "sweep_activations_1000", manyActivationsWithExpectations());
     write(folder, "sweep_module_reloads_100", hundredReloads());
     writeTextScenarios(folder);
+    writeWithheldScenarios(folder);
     return 0;
 }
