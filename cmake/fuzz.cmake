@@ -4,10 +4,18 @@
 foreach(library vacuize_core standin_core)
   target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
 endforeach()
+# Size checks written for the 32-bit host are always false on 64-bit, which
+# clang (unlike GCC) warns about.
+target_compile_options(vacuize_core PRIVATE -Wno-tautological-constant-out-of-range-compare)
+
+# The stand-in's headers by name, wherever in host/ they live.
+file(GLOB VACUIZE_HOST_FOLDERS LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/host/*)
+list(FILTER VACUIZE_HOST_FOLDERS EXCLUDE REGEX "\\.(h|cpp)$")
 
 foreach(target scenario_loader run)
   add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
   target_link_libraries(fuzz_${target} PRIVATE vacuize_core standin_core)
+  target_include_directories(fuzz_${target} PRIVATE ${VACUIZE_HOST_FOLDERS})
   target_compile_options(fuzz_${target} PRIVATE -Wall -Wextra -fsanitize=fuzzer)
   target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
 endforeach()

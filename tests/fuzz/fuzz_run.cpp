@@ -180,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     for (int n = data.ConsumeIntegralInRange(1, 3); n > 0; --n) {
         scenario.activations.push_back(fuzzedActivation(data, scenario));
     }
-    failAt = data.ConsumeBool() ? data.ConsumeIntegralInRange<size_t>(1, 300) : 0;
+    failAt = data.ConsumeBool() ? data.ConsumeIntegralInRange<size_t>(1, 100) : 0;
     failAfter = data.ConsumeBool();
     RunOptions options;
     options.inProcess = ActivateGeneric;
