@@ -25,6 +25,16 @@ set_tests_properties(${name} PROPERTIES LABELS "compare")
 vacuize_wine_tests(${name})
 set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
 
+# The sweeps' scenario files with the Windows module under Wine.
+set(name sweep.same-under-wine)
+add_test(NAME ${name}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/sweeps/compare_under_wine.sh ${PROJECT_SOURCE_DIR}/build/native
+          $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/sweeps
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+set_tests_properties(${name} PROPERTIES LABELS "sweep" TIMEOUT 300)
+vacuize_wine_tests(${name})
+set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+
 set(name package.zip_version_resource)
 add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/module/check_package.sh
   ${PROJECT_BINARY_DIR}/CPackConfig.cmake vacuize-${PROJECT_VERSION}-win32 ${PROJECT_VERSION})

@@ -10,6 +10,8 @@ JOBS=${VACUIZE_JOBS:-$(nproc)}
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
+# Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 step() { echo; echo "== $*"; }
 

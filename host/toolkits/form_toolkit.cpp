@@ -170,7 +170,8 @@ int post(FormId handle) {
     ToolkitState *state = form->toolkit;
     rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
-    if (form->alive) drawForm(*state, *form);
+    // Without paint the form keeps its lines but no picture (fast runs).
+    if (form->alive && state->user.script.paint && !state->session.quiet) drawForm(*state, *form);
     state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
     return result;
 }

@@ -74,7 +74,8 @@ void writeToolkitPictures(ToolkitState &state, const std::string &folder, const 
     }
     for (; state.pictures.formsWritten < state.handles.forms.size(); ++state.pictures.formsWritten) {
         const FormRecord &form = *state.handles.forms[state.pictures.formsWritten];
-        if (form.shown)
+        // A form shown without paint has no picture.
+        if (form.shown && form.picture.width() > 0)
             save(form.activation, "form" + std::to_string(form.token) + "-" + slug(form.hints.title), form.picture);
     }
     for (; state.pictures.momentsWritten < state.pictures.moments.size(); ++state.pictures.momentsWritten) {

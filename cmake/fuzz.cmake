@@ -1,0 +1,17 @@
+# libFuzzer targets (clang): the scenario loader on arbitrary bytes, and
+# whole fuzzed runs through the stand-in in-process. The plug-in and the
+# stand-in are instrumented for coverage; scripts/fuzz builds and runs them.
+foreach(library vacuize_core standin_core)
+  target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+endforeach()
+# Size checks written for the 32-bit host are always false on 64-bit, which
+# clang (unlike GCC) warns about.
+target_compile_options(vacuize_core PRIVATE -Wno-tautological-constant-out-of-range-compare)
+
+
+foreach(target scenario_loader run)
+  add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
+  target_link_libraries(fuzz_${target} PRIVATE vacuize_core standin_core)
+  target_compile_options(fuzz_${target} PRIVATE -Wall -Wextra -fsanitize=fuzzer)
+  target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+endforeach()

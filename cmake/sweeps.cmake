@@ -1,0 +1,32 @@
+# The failure sweeps: whole activations through the stand-in with every heap
+# request refused in turn, every service withheld, long and odd texts, many
+# activations and many loads. They count the plug-in's heap through the
+# sanitizer's hooks, so they build with the sanitizers only.
+
+
+file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sweeps/*.cpp)
+add_executable(vacuize_sweeps ${VACUIZE_SWEEP_SOURCES})
+target_link_libraries(vacuize_sweeps PRIVATE vacuize_core standin_core GTest::gtest_main pthread)
+target_compile_options(vacuize_sweeps PRIVATE -Wall -Wextra)
+target_compile_definitions(vacuize_sweeps PRIVATE VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
+add_dependencies(vacuize_sweeps vacuize_module)
+
+# Some sweeps as scenario files, for the Windows module under Wine too.
+add_executable(write_sweep_scenarios ${PROJECT_SOURCE_DIR}/tests/sweeps/scenario_files/write_sweep_scenarios.cpp
+  ${PROJECT_SOURCE_DIR}/tests/sweeps/full_run.cpp ${PROJECT_SOURCE_DIR}/tests/sweeps/sweep_scenarios.cpp)
+target_include_directories(write_sweep_scenarios PRIVATE ${PROJECT_SOURCE_DIR}/tests/sweeps)
+target_link_libraries(write_sweep_scenarios PRIVATE standin_core)
+target_compile_options(write_sweep_scenarios PRIVATE -Wall -Wextra)
+
+gtest_discover_tests(vacuize_sweeps
+  TEST_PREFIX "sweep."
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS sweep TIMEOUT 300)
+file(WRITE ${PROJECT_BINARY_DIR}/sweep_test_environment.cmake
+  "set_tests_properties(\${vacuize_sweeps_TESTS} PROPERTIES ENVIRONMENT \"${VACUIZE_SANITIZER_ENVIRONMENT}\")\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/sweep_test_environment.cmake)
+
+# A short fuzzing budget in every run; scripts/fuzz with a longer one finds more.
+add_test(NAME fuzz.short_budget COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz 10)
+set_tests_properties(fuzz.short_budget PROPERTIES LABELS fuzz TIMEOUT 900)
