@@ -29,7 +29,7 @@ std::string commandLine(const std::string &command) { return "command " + quoteT
 json replaceOnly(const std::vector<std::string> &lines) {
     return {{"result", 0},
             {"kinds", {"command"}},
-            {"ignore", {"^command \"(?!ReplaceWithNull )"}},
+            {"ignore", {"command \"{AutoConfirm,SelectItem,AddToSelection,SelfShadow,CastShadow,ReceiveShadow,ClearAllBones,RemoveServer}*"}},
             {"transcript", lines}};
 }
 
@@ -65,7 +65,7 @@ json hundredReloads() {
              {"expect",
               {{"result", 0},
                {"kinds", {"form", "command"}},
-               {"ignore", {"^form (?!set [0-9]+ 0x8001 )", "^command \"(?!ReplaceWithNull )"}},
+               {"ignore", {"form {create,describe,hint,post,get,destroy,reread} *", "form set * 0x800[2-9] *", "command \"{AutoConfirm,SelectItem,AddToSelection,SelfShadow,CastShadow,ReceiveShadow,ClearAllBones,RemoveServer}*"}},
                {"transcript",
                 {"form set 1 0x8001 \"\"",
                  commandLine("ReplaceWithNull " + prefix + "object" + std::to_string(k) + ".lwo")}}}}});
@@ -109,7 +109,7 @@ json textScenario(const std::string &field, const std::string &text) {
     lines.push_back(commandLine("ReplaceWithNull " + nullName));
     scenario["expect"] = {{"result", 0},
                           {"kinds", {"tag", "command"}},
-                          {"ignore", {"^command \"(?!ReplaceWithNull )"}},
+                          {"ignore", {"command \"{AutoConfirm,SelectItem,AddToSelection,SelfShadow,CastShadow,ReceiveShadow,ClearAllBones,RemoveServer}*"}},
                           {"transcript", lines}};
     scenario["description"] = "A " + field + " of " + std::to_string(text.size()) + " bytes, sent whole";
     return scenario;
