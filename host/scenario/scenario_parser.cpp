@@ -114,8 +114,9 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
     return item;
 }
 
-// A hex text: the items' IDs then start just above it, so that a scene can
-// have IDs that need all of a pointer's width.
+// A hex text: the items' short numbers then start just above it (their IDs
+// keep the high part, see Scene::addItem); it leaves room for 2^24 items
+// below 2^32, so that every build shows the same numbers.
 uintptr_t idBaseValue(const json &value, const std::string &where) {
     std::string text = textValue(value, where);
     if (text.empty() || text.size() > 2 * sizeof(uintptr_t) ||
@@ -123,7 +124,7 @@ uintptr_t idBaseValue(const json &value, const std::string &where) {
         fail(where, "expected a hex number that fits an item ID");
     }
     uintptr_t base = static_cast<uintptr_t>(std::stoull(text, nullptr, 16));
-    if (base > UINTPTR_MAX - 0x1000000) fail(where, "leaves no room for the items");
+    if (base > 0xffffffffu - 0x1000000u) fail(where, "leaves no room for the items");
     return base;
 }
 

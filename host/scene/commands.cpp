@@ -78,7 +78,7 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
     for (SceneItem *item : items) {
-        if (item->type != ITEM_OBJECT) return "selected item " + itemIdText(item->id) + " is not an object";
+        if (item->type != ITEM_OBJECT) return "selected item " + session.scene.idText(item->id) + " is not an object";
     }
     askConfirmation(session, "Replace the selected object with a null?");
     for (SceneItem *item : items) {
@@ -151,7 +151,18 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
     return "";
 }
 
-// The scripted reactions to a command that was carried out.
+// The command as the transcript shows it: an item ID in its short form, so
+// that every build records the same line; any other text as it came.
+std::string shownText(HostSession &session, const std::string &text) {
+    ParsedCommand command = parseCommand(text);
+    ItemId id = nullptr;
+    if (command.word != "SelectItem" && command.word != "AddToSelection") return text;
+    if (!parseHexId(command.rest, &id) || !session.scene.find(id)) return text;
+    return command.word + " " + session.scene.idText(id);
+}
+
+// The scripted reactions to a command that was carried out, matched by the
+// text the transcript shows.
 void reactToCommand(HostSession &session, const std::string &text) {
     for (const CommandReaction &reaction : session.reactions) {
         if (reaction.after == text) session.scene.setSelection(reaction.selection);
@@ -172,10 +183,11 @@ int evaluateCommand(void *data, const char *text) {
         session->violation("command text none");
         return 0;
     }
+    std::string shown = shownText(*session, text);
     std::string reason = executeCommand(*session, text);
     session->transcript.add(LineKind::Command,
-                            quoteText(text) + (reason.empty() ? " ok" : " rejected " + reason));
-    if (reason.empty()) reactToCommand(*session, text);
+                            quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
+    if (reason.empty()) reactToCommand(*session, shown);
     return reason.empty() ? 1 : 0;
 }
 

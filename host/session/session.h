@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkits/panel_host.h"
+#include "scene/returned_text.h"
 #include "scene/scene.h"
 #include "session/transcript.h"
 
@@ -41,6 +42,7 @@ public:
     HostSession &operator=(const HostSession &) = delete;
 
     Scene scene;
+    ReturnedTexts returnedTexts;
     Transcript transcript;
     PanelHost panels;
     std::set<std::string> withheldServices;
