@@ -199,10 +199,21 @@ std::vector<std::string> Scene::dump() const {
     for (const SceneItem &item : items_) {
         if (!item.removed) lines.push_back(dumpLine(item));
     }
-    std::string selectionLine = "selection";
-    for (ItemId id : selection_) selectionLine += " " + idText(id);
-    lines.push_back(selectionLine);
+    lines.push_back(selectionLine());
     return lines;
+}
+
+void Scene::writeDump(std::ostream &out, const char *indent) const {
+    for (const SceneItem &item : items_) {
+        if (!item.removed) out << indent << dumpLine(item) << '\n';
+    }
+    out << indent << selectionLine() << '\n';
+}
+
+std::string Scene::selectionLine() const {
+    std::string line = "selection";
+    for (ItemId id : selection_) line += " " + idText(id);
+    return line;
 }
 
 std::string Scene::dumpLine(const SceneItem &item) const {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -91,6 +92,8 @@ public:
 
     // One line per live item in creation order, then the selection line.
     std::vector<std::string> dump() const;
+    // The same lines written out one by one, each after the indent.
+    void writeDump(std::ostream &out, const char *indent) const;
 
     // The number of items ever created, removed ones included.
     size_t itemCount() const { return items_.size(); }
@@ -100,6 +103,7 @@ private:
     // scene never gave out.
     size_t indexOf(ItemId id) const;
     std::string dumpLine(const SceneItem &item) const;
+    std::string selectionLine() const;
     void selectionChanged();
 
     uintptr_t idHighPart_;
