@@ -2,7 +2,6 @@
 #include "scene/scene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "session/transcript.h"
 #include "session/trap_slots.h"
@@ -21,10 +20,15 @@ uintptr_t idNumber(ItemId id) { return reinterpret_cast<uintptr_t>(id); }
 
 ItemId idFromNumber(uintptr_t number) { return reinterpret_cast<ItemId>(number); }
 
+// As %x formats it; by hand, as every query line formats IDs.
 std::string hexText(uintptr_t number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(number));
-    return text;
+    char text[2 * sizeof number];
+    char *end = text + sizeof text, *at = end;
+    do {
+        *--at = "0123456789abcdef"[number & 15];
+        number >>= 4;
+    } while (number);
+    return std::string(at, end);
 }
 
 std::string quotedList(const std::vector<std::string> &texts) {
