@@ -183,10 +183,14 @@ int evaluateCommand(void *data, const char *text) {
         session->violation("command text none");
         return 0;
     }
-    std::string shown = shownText(*session, text);
+    // The shown text is needed only for the line and the reactions.
+    bool shownNeeded = session->transcript.records(LineKind::Command) || !session->reactions.empty();
+    std::string shown = shownNeeded ? shownText(*session, text) : std::string();
     std::string reason = executeCommand(*session, text);
-    session->transcript.add(LineKind::Command,
-                            quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
+    if (session->transcript.records(LineKind::Command)) {
+        session->transcript.add(LineKind::Command,
+                                quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
+    }
     if (reason.empty()) reactToCommand(*session, shown);
     return reason.empty() ? 1 : 0;
 }

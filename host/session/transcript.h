@@ -49,6 +49,8 @@ public:
     const std::vector<TranscriptLine> &lines() const { return lines_; }
     std::vector<std::string> texts() const;
     std::vector<std::string> texts(const std::vector<LineKind> &kinds) const;
+    // Whether a line of the kind would be kept or streamed.
+    bool records(LineKind kind) const { return stream_ || (keptKinds_ & (1u << static_cast<unsigned>(kind))); }
     // Every violation recorded, kept or not.
     int violationCount() const { return violations_; }
     void clear();
