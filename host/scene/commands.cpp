@@ -102,7 +102,8 @@ std::string toggleShadow(HostSession &session, const ParsedCommand &command, uin
 // move up. Without recursion, so that a long bone chain needs no deep stack:
 // each bone goes after the bones below it, and each removal puts its
 // children where it was, so what remains is in the same order as after a
-// post-order removal.
+// post-order removal. Later siblings go first, so that a removal leaves no
+// siblings after it to renumber and a wide bone costs no more than a deep one.
 void removeBoneTree(Scene &scene, ItemId bone) {
     std::vector<ItemId> bones;
     std::vector<ItemId> pending = {bone};
@@ -110,8 +111,9 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         ItemId next = pending.back();
         pending.pop_back();
         bones.push_back(next);
-        for (ItemId child : scene.find(next)->children) {
-            if (scene.find(child)->type == ITEM_BONE) pending.push_back(child);
+        const std::vector<ItemId> &children = scene.find(next)->children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
@@ -124,9 +126,9 @@ std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
     askConfirmation(session, "Clear all bones of the selected item?");
     for (SceneItem *item : items) {
         std::vector<ItemId> children = item->children;
-        for (ItemId child : children) {
-            SceneItem *childItem = session.scene.find(child);
-            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, child);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            SceneItem *childItem = session.scene.find(*child);
+            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, *child);
         }
     }
     return "";

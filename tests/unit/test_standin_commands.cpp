@@ -209,6 +209,35 @@ TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowI
     EXPECT_EQ(run("SelectItem " + full(bone)), "no item " + full(bone));
 }
 
+// Side by side bones, each with a bone and an object below it: the objects
+// take their bones' places in order, and the child steps follow them.
+TEST(StandinCommands, ClearAllBonesOfWideBonesKeepsTheOrderBelow) {
+    HostSession session;
+    Scene &scene = session.scene;
+    SceneItem &rig = scene.addItem(ITEM_OBJECT, "Rig");
+    std::vector<ItemId> kept;
+    SceneItem &first = scene.addItem(ITEM_OBJECT, "First");
+    scene.setParent(first, rig.id);
+    kept.push_back(first.id);
+    for (int i = 0; i < 3; ++i) {
+        SceneItem &bone = scene.addItem(ITEM_BONE, "Bone" + std::to_string(i));
+        scene.setParent(bone, rig.id);
+        SceneItem &inner = scene.addItem(ITEM_BONE, "Inner" + std::to_string(i));
+        scene.setParent(inner, bone.id);
+        for (const char *side : {"A", "B"}) {
+            SceneItem &object = scene.addItem(ITEM_OBJECT, std::string(side) + std::to_string(i));
+            scene.setParent(object, side[0] == 'A' ? inner.id : bone.id);
+            kept.push_back(object.id);
+        }
+    }
+    scene.setSelection({rig.id});
+    session.autoConfirm = true;
+    EXPECT_EQ(executeCommand(session, "ClearAllBones"), "");
+    std::vector<ItemId> below;
+    for (ItemId child = scene.firstChild(rig.id); child; child = scene.nextChild(rig.id, child)) below.push_back(child);
+    EXPECT_EQ(below, kept);
+}
+
 TEST_F(StandinCommandsTest, RemoveServerTakesTheIndexOfTheFirstSelectedItem) {
     select({cube->id, lamp->id});
     EXPECT_EQ(run("RemoveServer DisplacementHandler 2"), "");

@@ -76,6 +76,7 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"idBase": "12g4"})", "idBase: expected a hex number that fits an item ID"},
         {R"({"idBase": "123456789abcdef01"})", "idBase: expected a hex number that fits an item ID"},
         {R"({"idBase": "ffffffffffffffff"})", "idBase: leaves no room for the items"},
+        {R"({"idBase": "ff000000"})", "idBase: leaves no room for the items"},
         {R"({"activations": [{}], "idBase": 4096})", "idBase: expected a text"},
     };
     for (const Case &c : cases) {
