@@ -50,13 +50,16 @@ std::vector<ItemId> buildScene(Scene &scene, const Scenario &scenario) {
         item.points = 8;
         item.polygons = 6;
         ids.push_back(item.id);
-        bool below = k > 1 && generated.shape != GeneratedObjects::Flat;
-        if (below) scene.setParent(item, ids[generated.shape == GeneratedObjects::Chain ? ids.size() - 2 : scenario.items.size()]);
+        if (k == 1 || generated.shape == GeneratedObjects::Flat) continue;
+        // Below the object before it, or below the first generated one.
+        size_t parent = generated.shape == GeneratedObjects::Chain ? ids.size() - 2 : scenario.items.size();
+        scene.setParent(item, ids[parent]);
     }
     for (size_t i = 0; i < scenario.items.size(); ++i) {
         size_t parent = 0;
         const std::string &name = scenario.items[i].parent;
-        if (!name.empty() && findScenarioItem(scenario, name, &parent)) scene.setParent(*scene.find(ids[i]), ids[parent]);
+        if (!name.empty() && findScenarioItem(scenario, name, &parent))
+            scene.setParent(*scene.find(ids[i]), ids[parent]);
     }
     return ids;
 }

@@ -22,11 +22,11 @@ struct SceneItem {
     ItemId parent = nullptr;
     std::vector<ItemId> children;  // in creation order
     size_t placeInParent = 0;      // its index in the parent's children
-    bool hasFile = false;
     std::string file;
     int32_t points = 0;
     int32_t polygons = 0;
     uint32_t shadows = 0;
+    bool hasFile = false;  // beside the numbers and flags, so an item takes no padding
     std::vector<std::string> tags;  // tag index k is tags[k - 1]
     std::map<std::string, std::vector<std::string>> servers;  // by class name
     bool nameless = false;  // the name query answers none; the name stays for the dump

@@ -43,10 +43,6 @@ SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
     return item;
 }
 
-// False when no query line is kept or streamed: a big run then spends
-// nothing on the lines it would drop.
-bool queriesRecorded(const HostSession &session) { return session.transcript.records(LineKind::Query); }
-
 void query(HostSession &session, const std::string &rest) {
     session.transcript.add(LineKind::Query, rest);
 }
@@ -93,7 +89,7 @@ ItemId firstItem(int32_t type, ItemId none) {
         return nullptr;
     }
     ItemId result = session->scene.firstOfType(type);
-    if (queriesRecorded(*session)) query(*session, "first " + itemTypeName(type) + " -> " + itemIdText(result));
+    query(*session, "first " + itemTypeName(type) + " -> " + itemIdText(result));
     return result;
 }
 
@@ -101,7 +97,7 @@ ItemId nextItem(ItemId id) {
     HostSession *session = callingSession("query next");
     if (!session || !knownItem(*session, id, "query next")) return nullptr;
     ItemId result = session->scene.nextOfType(id);
-    if (queriesRecorded(*session)) query(*session, "next " + itemIdText(id) + " -> " + itemIdText(result));
+    query(*session, "next " + itemIdText(id) + " -> " + itemIdText(result));
     return result;
 }
 
@@ -109,7 +105,7 @@ ItemId firstChild(ItemId id) {
     HostSession *session = callingSession("query child");
     if (!session || !knownItem(*session, id, "query child")) return nullptr;
     ItemId result = session->scene.firstChild(id);
-    if (queriesRecorded(*session)) query(*session, "child " + itemIdText(id) + " -> " + itemIdText(result));
+    query(*session, "child " + itemIdText(id) + " -> " + itemIdText(result));
     return result;
 }
 
@@ -124,7 +120,7 @@ ItemId nextChild(ItemId parent, ItemId child) {
         return nullptr;
     }
     ItemId result = session->scene.nextChild(parent, child);
-    if (queriesRecorded(*session)) query(*session, "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " +
+    query(*session, "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " +
                         itemIdText(result));
     return result;
 }
@@ -134,7 +130,7 @@ ItemId parentItem(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query parent");
     if (!item) return nullptr;
-    if (queriesRecorded(*session)) query(*session, "parent " + itemIdText(id) + " -> " + itemIdText(item->parent));
+    query(*session, "parent " + itemIdText(id) + " -> " + itemIdText(item->parent));
     return item->parent;
 }
 
@@ -143,7 +139,7 @@ int32_t itemType(ItemId id) {
     if (!session) return -1;
     SceneItem *item = knownItem(*session, id, "query type");
     if (!item) return -1;
-    if (queriesRecorded(*session)) query(*session, "type " + itemIdText(id) + " -> " + itemTypeName(item->type));
+    query(*session, "type " + itemIdText(id) + " -> " + itemTypeName(item->type));
     return item->type;
 }
 
@@ -153,7 +149,7 @@ const char *itemName(ItemId id) {
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
     const char *name = item->nameless ? nullptr : item->name.c_str();
-    if (queriesRecorded(*session)) query(*session, "name " + itemIdText(id) + " -> " + quoteText(name));
+    query(*session, "name " + itemIdText(id) + " -> " + quoteText(name));
     return session->returnedTexts.name.hand(name);
 }
 
@@ -169,7 +165,7 @@ const char *getTag(ItemId id, int32_t index) {
     const char *text = static_cast<size_t>(index) <= item->tags.size()
                            ? item->tags[index - 1].c_str()
                            : nullptr;
-    if (queriesRecorded(*session)) query(*session, "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text));
+    query(*session, "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text));
     return session->returnedTexts.tag.hand(text);
 }
 
@@ -207,7 +203,7 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
         name = servers->second[index - 1].c_str();
     }
-    if (queriesRecorded(*session)) query(*session, "server " + itemIdText(id) + " " + quoteText(className) + " " +
+    query(*session, "server " + itemIdText(id) + " " + quoteText(className) + " " +
                         numberText(index) + " -> " + quoteText(name));
     return session->returnedTexts.server.hand(name);
 }
@@ -236,7 +232,7 @@ const char *fileName(ItemId id) {
     SceneItem *item = knownObject(*session, id, "query file");
     if (!item) return nullptr;
     const char *text = item->hasFile ? item->file.c_str() : nullptr;
-    if (queriesRecorded(*session)) query(*session, "file " + itemIdText(id) + " -> " + quoteText(text));
+    query(*session, "file " + itemIdText(id) + " -> " + quoteText(text));
     return session->returnedTexts.file.hand(text);
 }
 
@@ -245,7 +241,7 @@ int32_t pointCount(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query points");
     if (!item) return 0;
-    if (queriesRecorded(*session)) query(*session, "points " + itemIdText(id) + " -> " + numberText(item->points));
+    query(*session, "points " + itemIdText(id) + " -> " + numberText(item->points));
     return item->points;
 }
 
@@ -254,7 +250,7 @@ int32_t polygonCount(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query polygons");
     if (!item) return 0;
-    if (queriesRecorded(*session)) query(*session, "polygons " + itemIdText(id) + " -> " + numberText(item->polygons));
+    query(*session, "polygons " + itemIdText(id) + " -> " + numberText(item->polygons));
     return item->polygons;
 }
 
@@ -263,7 +259,7 @@ uint32_t shadowOptions(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query shadows");
     if (!item) return 0;
-    if (queriesRecorded(*session)) query(*session, "shadows " + itemIdText(id) + " -> " + numberText(item->shadows));
+    query(*session, "shadows " + itemIdText(id) + " -> " + numberText(item->shadows));
     return item->shadows;
 }
 
