@@ -4,7 +4,6 @@
 
 #include <sanitizer/asan_interface.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +12,18 @@
 #include "session/session.h"
 
 namespace {
+
+// Whether reading the byte at p is an error: AddressSanitizer's view of
+// freed memory. The unit tests always run with it.
+bool freed(const void *p) {
+#if defined(__SANITIZE_ADDRESS__)
+    return __asan_address_is_poisoned(p) != 0;
+#else
+    (void)p;
+    ADD_FAILURE() << "built without AddressSanitizer: freed memory cannot be told";
+    return false;
+#endif
+}
 
 struct Services {
     HostMessages *messages;
@@ -213,10 +224,10 @@ TEST_F(StandinServicesTest, AReturnedTextDiesAtTheNextCallOfItsService) {
             // Other services leave it alone.
             s.items->type(cube);
             s.items->parent(ball);
-            EXPECT_FALSE(__asan_address_is_poisoned(kept)) << c.service;
+            EXPECT_FALSE(freed(kept)) << c.service;
             EXPECT_STREQ(kept, c.text) << c.service;
             c.next(s);
-            EXPECT_TRUE(__asan_address_is_poisoned(kept)) << c.service << " text still readable";
+            EXPECT_TRUE(freed(kept)) << c.service << " text still readable";
         });
     }
     // The scene's own texts are untouched.
@@ -233,22 +244,22 @@ TEST_F(StandinServicesTest, TheSelectionListMovesAtEveryChange) {
         session.scene.addToSelection(cube);
         const ItemId *added = s.interfaceInfo->selectedItems;
         EXPECT_NE(added, before);
-        EXPECT_TRUE(__asan_address_is_poisoned(before));
+        EXPECT_TRUE(freed(before));
         session.scene.addToSelection(cube);  // already selected: no change, no move
         EXPECT_EQ(s.interfaceInfo->selectedItems, added);
         session.scene.addToSelection(ball);
-        EXPECT_TRUE(__asan_address_is_poisoned(added));
+        EXPECT_TRUE(freed(added));
         const ItemId *both = s.interfaceInfo->selectedItems;
         EXPECT_EQ(both[0], cube);
         EXPECT_EQ(both[1], ball);
         EXPECT_EQ(both[2], nullptr);
         session.scene.removeItem(ball);
-        EXPECT_TRUE(__asan_address_is_poisoned(both));
+        EXPECT_TRUE(freed(both));
         EXPECT_EQ(s.interfaceInfo->selectedItems[0], cube);
         EXPECT_EQ(s.interfaceInfo->selectedItems[1], nullptr);
         const ItemId *left = s.interfaceInfo->selectedItems;
         session.scene.setSelection({lamp});
-        EXPECT_TRUE(__asan_address_is_poisoned(left));
+        EXPECT_TRUE(freed(left));
         EXPECT_EQ(s.interfaceInfo->selectedItems[0], lamp);
     });
 }
