@@ -175,8 +175,10 @@ void Scene::removeItem(ItemId id) {
 std::vector<ItemId> Scene::selection() const { return selection_; }
 
 void Scene::setSelection(const std::vector<ItemId> &items) {
+    // Item by item: clear() would wipe every bucket, as many as the longest
+    // selection ever had, at each SelectItem.
+    for (ItemId item : selection_) selected_.erase(item);
     selection_.clear();
-    selected_.clear();
     for (ItemId item : items) {
         if (selected_.insert(item).second) selection_.push_back(item);
     }
@@ -186,15 +188,27 @@ void Scene::setSelection(const std::vector<ItemId> &items) {
 void Scene::addToSelection(ItemId item) {
     if (!selected_.insert(item).second) return;
     selection_.push_back(item);
+    // A long list grows in place while its block has room: moving it at
+    // every add would copy it each time, and a restore of a huge selection
+    // would take time quadratic in it.
+    size_t size = selection_.size();
+    if (size > movedUpTo && size < shownCapacity_) {
+        shownSelection_[size - 1] = item;
+        shownSelection_[size] = nullptr;
+        return;
+    }
     selectionChanged();
 }
 
 void Scene::selectionChanged() {
+    size_t size = selection_.size();
+    size_t capacity = size > movedUpTo ? 2 * size : size + 1;
     // New storage first, so that the old block is freed and never reused for the new list.
-    std::unique_ptr<ItemId[]> moved(new ItemId[selection_.size() + 1]);
+    std::unique_ptr<ItemId[]> moved(new ItemId[capacity]);
     std::copy(selection_.begin(), selection_.end(), moved.get());
-    moved[selection_.size()] = nullptr;
+    moved[size] = nullptr;
     shownSelection_.swap(moved);
+    shownCapacity_ = capacity;
     interfaceRecord_.selectedItems = shownSelection_.get();
 }
 

@@ -86,9 +86,12 @@ public:
     // The record served as "LW Interface Info 3". Its list moves to new
     // storage at every selection change and the old storage is freed, as a
     // host may do: a plug-in that keeps the pointer across a change reads
-    // freed memory (an error under AddressSanitizer). The move copies the
-    // list; the membership test of an add is a hash look-up.
+    // freed memory (an error under AddressSanitizer). Only a list longer than
+    // movedUpTo items grows in place on an add while its block has room
+    // (doubling), so that adds stay O(1) on average; the membership test of
+    // an add is a hash look-up.
     const HostInterfaceInfo *interfaceRecord() const { return &interfaceRecord_; }
+    static constexpr size_t movedUpTo = 4096;
 
     // One line per live item in creation order, then the selection line.
     std::vector<std::string> dump() const;
@@ -112,6 +115,7 @@ private:
     std::vector<ItemId> selection_;
     std::unordered_set<ItemId> selected_;
     std::unique_ptr<ItemId[]> shownSelection_;  // selection_ and a null ID
+    size_t shownCapacity_ = 0;
     HostInterfaceInfo interfaceRecord_;
 };
 

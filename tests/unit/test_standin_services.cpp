@@ -264,6 +264,32 @@ TEST_F(StandinServicesTest, TheSelectionListMovesAtEveryChange) {
     });
 }
 
+// A list longer than Scene::movedUpTo grows in place while its block has
+// room, so that adds stay O(1) on average; any other change still moves it.
+TEST(StandinScene, ALongSelectionGrowsInPlaceAndStillMovesOnOtherChanges) {
+    Scene scene;
+    std::vector<ItemId> ids;
+    for (size_t i = 0; i < 3 * Scene::movedUpTo; ++i) ids.push_back(scene.addItem(ITEM_OBJECT, "O" + std::to_string(i)).id);
+    size_t moves = 0;
+    const ItemId *last = scene.interfaceRecord()->selectedItems;
+    for (ItemId id : ids) {
+        scene.addToSelection(id);
+        const ItemId *now = scene.interfaceRecord()->selectedItems;
+        if (now != last) ++moves;
+        last = now;
+    }
+    // Every add up to the limit moved it, then only a few doublings did.
+    EXPECT_GT(moves, Scene::movedUpTo);
+    EXPECT_LT(moves, Scene::movedUpTo + 8);
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(last[i], ids[i]) << i;
+    EXPECT_EQ(last[ids.size()], nullptr);
+    scene.setSelection({ids[5], ids[5], ids[7]});  // each item once
+    EXPECT_TRUE(freed(last));
+    EXPECT_EQ(scene.selection(), (std::vector<ItemId>{ids[5], ids[7]}));
+    scene.addToSelection(ids[6]);
+    EXPECT_EQ(scene.selection(), (std::vector<ItemId>{ids[5], ids[7], ids[6]}));
+}
+
 // Where a pointer has room, IDs lie above 2^32 and the transcript shows
 // their short form; the same ID cut to 32 bits is an unknown item.
 TEST_F(StandinServicesTest, AnIdCutTo32BitsIsAnUnknownItem) {
