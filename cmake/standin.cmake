@@ -24,6 +24,9 @@ file(COPY /usr/include/stb/stb_truetype.h /usr/include/stb/stb_image_write.h
 target_include_directories(standin_core PUBLIC ${PROJECT_SOURCE_DIR}/host ${PROJECT_SOURCE_DIR}/src)
 target_include_directories(standin_core SYSTEM PUBLIC ${VACUIZE_SYSTEM_HEADERS})
 target_compile_options(standin_core PRIVATE -Wall -Wextra)
+# The stand-in answers every host call of a big scenario: optimised a little
+# even in the sanitizer build, whose checks -O1 keeps whole.
+target_compile_options(standin_core PRIVATE $<$<CONFIG:Debug>:-O1>)
 target_link_libraries(standin_core PUBLIC vacuize_build_settings)
 if(NOT WIN32)
   target_link_libraries(standin_core PUBLIC ${CMAKE_DL_LIBS})

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ namespace {
 struct RunArguments {
     RunOptions options;
     bool update = false;
+    std::string transcriptFile;
     std::vector<std::string> files;
 };
 
@@ -26,6 +28,11 @@ std::string notAFile(const std::string &path) {
     if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
         return "Not a folder: " + path;
     return "";
+}
+
+std::string notAFolder(const std::string &path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error) ? "Not a file: " + path : "";
 }
 
 void printOutcome(const char *verdict, const std::string &file, const ScenarioOutcome &outcome) {
@@ -40,6 +47,15 @@ int runAll(RunArguments &arguments) {
         std::error_code error;
         std::filesystem::create_directories(arguments.options.picturesFolder, error);
     }
+    std::ofstream transcript;
+    if (!arguments.transcriptFile.empty()) {
+        transcript.open(arguments.transcriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcript) {
+            std::fprintf(stderr, "Cannot write the transcript file %s\n", arguments.transcriptFile.c_str());
+            return 2;
+        }
+        arguments.options.transcriptOut = &transcript;
+    }
     int passed = 0, failed = 0;
     for (const std::string &file : arguments.files) {
         ScenarioOutcome outcome = arguments.update ? updateScenarioFile(file, arguments.options)
@@ -48,6 +64,10 @@ int runAll(RunArguments &arguments) {
         ++(outcome.passed ? passed : failed);
     }
     std::printf("%d passed, %d failed\n", passed, failed);
+    if (transcript.is_open() && !transcript.flush()) {
+        std::fprintf(stderr, "Cannot write the transcript file %s\n", arguments.transcriptFile.c_str());
+        return 2;
+    }
     return failed == 0 ? 0 : 1;
 }
 
@@ -68,6 +88,10 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
     run->add_option("--pictures", arguments->options.picturesFolder,
                     "Write a PNG of every panel into this folder")
         ->check(CLI::Validator(notAFile, "DIR"));
+    run->add_option("--transcript", arguments->transcriptFile,
+                    "Stream every transcript line into this file as it is recorded, laid out as --print shows "
+                    "it; only the lines an expectation compares are kept in memory")
+        ->check(CLI::Validator(notAFolder, "FILE"));
     run->add_option("FILE", arguments->files, "Scenario files (JSON)")->required()->check(CLI::ExistingFile);
     run->callback([arguments, exitCode] { *exitCode = runAll(*arguments); });
     return run;

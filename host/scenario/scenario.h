@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,12 +64,27 @@ struct ScenarioActivation {
     ScenarioExpectation expect;
 };
 
+// Objects "Object1" ... "ObjectN" made after the scene's items, for scale
+// runs: side by side, each below the one before, or all but the first below
+// the first. They are made straight into the scene, never listed one by one.
+struct GeneratedObjects {
+    enum Shape { None, Flat, Chain, Wide };
+    Shape shape = None;
+    size_t count = 0;
+};
+
 struct Scenario {
     std::string description;
     uintptr_t idBase = 0;  // 0: the default IDs
     std::vector<ScenarioItem> items;
+    std::map<std::string, size_t> itemIndex;  // items by name
+    GeneratedObjects generated;
     std::vector<ScenarioActivation> activations;
 };
+
+// The place in creation order of the item with that name, the scene's items
+// first, then the generated objects; false when no item has it.
+bool findScenarioItem(const Scenario &scenario, const std::string &name, size_t *index);
 
 // Checks the whole document strictly, the panel part of every activation
 // included, before anything runs; throws ScenarioError naming the bad key.
@@ -89,6 +105,10 @@ struct RunOptions {
     std::string picturesFolder;  // empty: no pictures
     // Only observe: the expectations are not compared (for writing them).
     bool observeOnly = false;
+    // When set, every transcript line goes here as it is recorded, laid out
+    // as --print shows it (headings, lines indented by two blanks, the scene
+    // before and after), so that a big run needs no transcript in memory.
+    std::ostream *transcriptOut = nullptr;
 };
 
 // What one activation showed, in the shape its expectation takes: the

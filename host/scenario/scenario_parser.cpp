@@ -114,8 +114,9 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
     return item;
 }
 
-// A hex text: the items' IDs then start just above it, so that a scene can
-// have IDs that need all of a pointer's width.
+// A hex text: the items' short numbers then start just above it (their IDs
+// keep the high part, see Scene::addItem); it leaves room for 2^24 items
+// below 2^32, so that every build shows the same numbers.
 uintptr_t idBaseValue(const json &value, const std::string &where) {
     std::string text = textValue(value, where);
     if (text.empty() || text.size() > 2 * sizeof(uintptr_t) ||
@@ -123,25 +124,44 @@ uintptr_t idBaseValue(const json &value, const std::string &where) {
         fail(where, "expected a hex number that fits an item ID");
     }
     uintptr_t base = static_cast<uintptr_t>(std::stoull(text, nullptr, 16));
-    if (base > UINTPTR_MAX - 0x1000000) fail(where, "leaves no room for the items");
+    if (base > 0xffffffffu - 0x1000000u) fail(where, "leaves no room for the items");
     return base;
 }
 
-void checkParents(const std::vector<ScenarioItem> &items) {
-    std::map<std::string, size_t> index;
+const char generatedPrefix[] = "Object";
+
+// K for "ObjectK" with K from 1 to count, written without leading zeros.
+bool generatedNumber(const std::string &name, size_t count, size_t *k) {
+    const size_t prefix = sizeof generatedPrefix - 1;
+    if (name.size() <= prefix || name.size() > prefix + 19 || name.compare(0, prefix, generatedPrefix) != 0 ||
+        name[prefix] == '0' || name.find_first_not_of("0123456789", prefix) != std::string::npos) {
+        return false;
+    }
+    unsigned long long number = std::stoull(name.substr(prefix));
+    if (number < 1 || number > count) return false;
+    *k = static_cast<size_t>(number);
+    return true;
+}
+
+// Generated objects' parents are generated objects, so only the scene's own
+// items can form a cycle.
+void checkParents(Scenario &scenario) {
+    const std::vector<ScenarioItem> &items = scenario.items;
     for (size_t i = 0; i < items.size(); ++i) {
-        if (!index.emplace(items[i].name, i).second) {
+        size_t k = 0;
+        if (!scenario.itemIndex.emplace(items[i].name, i).second ||
+            generatedNumber(items[i].name, scenario.generated.count, &k)) {
             fail("scene[" + std::to_string(i) + "].name", "\"" + items[i].name + "\" is used twice");
         }
     }
     std::vector<size_t> parent(items.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].parent.empty()) continue;
-        auto found = index.find(items[i].parent);
-        if (found == index.end()) {
+        size_t found = 0;
+        if (!findScenarioItem(scenario, items[i].parent, &found)) {
             fail("scene[" + std::to_string(i) + "].parent", "no item \"" + items[i].parent + "\"");
         }
-        parent[i] = found->second;
+        parent[i] = found;  // a generated parent counts as the top
     }
     // Each item is walked up once: a walk stops at an item already known to
     // reach the top, and meeting its own walk again is a cycle.
@@ -163,28 +183,21 @@ void checkParents(const std::vector<ScenarioItem> &items) {
     }
 }
 
-// Many objects for scale runs: "Object1" to "ObjectN", top level side by
-// side ("flat") or each below the one before ("chain").
-void generateItems(const json &value, std::vector<ScenarioItem> &items) {
+GeneratedObjects generatedObjects(const json &value) {
+    const std::map<std::string, GeneratedObjects::Shape> shapes = {
+        {"flat", GeneratedObjects::Flat}, {"chain", GeneratedObjects::Chain}, {"wide", GeneratedObjects::Wide}};
     requireObject(value, "generate");
-    checkKeys(value, {"flat", "chain"}, "generate");
-    if (value.size() != 1) fail("generate", "expected one of flat or chain");
-    bool chain = value.contains("chain");
-    const json &count = chain ? value["chain"] : value["flat"];
-    if (!count.is_number_integer() || count.get<long long>() < 1 || count.get<long long>() > 10000000) {
-        fail("generate", "expected a count from 1 to 10000000");
-    }
-    long long objects = count.get<long long>();
-    for (long long k = 1; k <= objects; ++k) {
-        ScenarioItem item;
-        item.name = "Object" + std::to_string(k);
-        item.hasFile = true;
-        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
-        item.points = 8;
-        item.polygons = 6;
-        if (chain && k > 1) item.parent = "Object" + std::to_string(k - 1);
-        items.push_back(item);
-    }
+    checkKeys(value, {"flat", "chain", "wide"}, "generate");
+    if (value.size() != 1) fail("generate", "expected one of flat, chain or wide");
+    GeneratedObjects generated;
+    generated.shape = shapes.at(value.begin().key());
+    generated.count = size_t(integerValue(value.begin().value(), "generate", 1, 10000000));
+    return generated;
+}
+
+bool isItem(const Scenario &scenario, const std::string &name) {
+    size_t index = 0;
+    return findScenarioItem(scenario, name, &index);
 }
 
 std::vector<LineKind> kindList(const json &value, const std::string &where) {
@@ -248,7 +261,7 @@ ChannelGiven channelValue(const json &value, const std::string &where) {
     fail(where, "expected none or withoutEvaluate, not \"" + given + "\"");
 }
 
-std::vector<ScenarioReaction> reactionList(const json &value, const std::set<std::string> &names,
+std::vector<ScenarioReaction> reactionList(const json &value, const Scenario &scenario,
                                            const std::string &where) {
     if (!value.is_array()) fail(where, "expected a list of reactions");
     std::vector<ScenarioReaction> reactions;
@@ -260,14 +273,14 @@ std::vector<ScenarioReaction> reactionList(const json &value, const std::set<std
         reaction.after = textValue(value[i]["after"], at + ".after");
         reaction.selection = textList(value[i]["selection"], at + ".selection");
         for (const std::string &name : reaction.selection) {
-            if (!names.count(name)) fail(at + ".selection", "no item \"" + name + "\"");
+            if (!isItem(scenario, name)) fail(at + ".selection", "no item \"" + name + "\"");
         }
         reactions.push_back(reaction);
     }
     return reactions;
 }
 
-ScenarioActivation parseActivation(const json &value, const std::set<std::string> &names,
+ScenarioActivation parseActivation(const json &value, const Scenario &scenario,
                                    const std::string &where) {
     checkKeys(value, activationKeys, where);
     ScenarioActivation activation;
@@ -290,12 +303,12 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
         activation.hasSelection = true;
         activation.selection = textList(value["selection"], where + ".selection");
         for (const std::string &name : activation.selection) {
-            if (!names.count(name)) fail(where + ".selection", "no item \"" + name + "\"");
+            if (!isItem(scenario, name)) fail(where + ".selection", "no item \"" + name + "\"");
         }
     }
     if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
     if (value.contains("channel")) activation.channel = channelValue(value["channel"], where + ".channel");
-    if (value.contains("reactions")) activation.reactions = reactionList(value["reactions"], names, where + ".reactions");
+    if (value.contains("reactions")) activation.reactions = reactionList(value["reactions"], scenario, where + ".reactions");
     if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
     // The panel part is read again when the activation starts; reading it
     // here finds its faults before any activation runs.
@@ -308,6 +321,18 @@ ScenarioActivation parseActivation(const json &value, const std::set<std::string
 }
 
 }  // namespace
+
+bool findScenarioItem(const Scenario &scenario, const std::string &name, size_t *index) {
+    auto found = scenario.itemIndex.find(name);
+    if (found != scenario.itemIndex.end()) {
+        *index = found->second;
+        return true;
+    }
+    size_t k = 0;
+    if (!generatedNumber(name, scenario.generated.count, &k)) return false;
+    *index = scenario.items.size() + k - 1;
+    return true;
+}
 
 Scenario parseScenario(const json &document) {
     requireObject(document, "scenario");
@@ -330,10 +355,8 @@ Scenario parseScenario(const json &document) {
             scenario.items.push_back(parseItem(scene[i], "scene[" + std::to_string(i) + "]"));
         }
     }
-    if (document.contains("generate")) generateItems(document["generate"], scenario.items);
-    checkParents(scenario.items);
-    std::set<std::string> names;
-    for (const ScenarioItem &item : scenario.items) names.insert(item.name);
+    if (document.contains("generate")) scenario.generated = generatedObjects(document["generate"]);
+    checkParents(scenario);
 
     if (!separate) {
         json single = document;
@@ -341,14 +364,14 @@ Scenario parseScenario(const json &document) {
         single.erase("scene");
         single.erase("generate");
         single.erase("idBase");
-        scenario.activations.push_back(parseActivation(single, names, "scenario"));
+        scenario.activations.push_back(parseActivation(single, scenario, "scenario"));
         return scenario;
     }
     const json &list = document["activations"];
     if (!list.is_array() || list.empty()) fail("activations", "expected a non-empty list");
     for (size_t i = 0; i < list.size(); ++i) {
         scenario.activations.push_back(
-            parseActivation(list[i], names, "activations[" + std::to_string(i) + "]"));
+            parseActivation(list[i], scenario, "activations[" + std::to_string(i) + "]"));
     }
     return scenario;
 }

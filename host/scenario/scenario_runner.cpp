@@ -24,10 +24,10 @@ private:
     HostSession *previous_;
 };
 
-std::map<std::string, ItemId> buildScene(Scene &scene, const std::vector<ScenarioItem> &items) {
-    std::map<std::string, ItemId> ids;
-    std::vector<SceneItem *> created;
-    for (const ScenarioItem &source : items) {
+// The items in creation order: the scene's own, then the generated objects.
+std::vector<ItemId> buildScene(Scene &scene, const Scenario &scenario) {
+    std::vector<ItemId> ids;
+    for (const ScenarioItem &source : scenario.items) {
         SceneItem &item = scene.addItem(source.type, source.name);
         item.hasFile = source.hasFile;
         item.file = source.file;
@@ -40,13 +40,39 @@ std::map<std::string, ItemId> buildScene(Scene &scene, const std::vector<Scenari
         for (auto entry = item.servers.begin(); entry != item.servers.end();) {
             entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
         }
-        ids[source.name] = item.id;
-        created.push_back(&item);
+        ids.push_back(item.id);
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].parent.empty()) scene.setParent(*created[i], ids[items[i].parent]);
+    const GeneratedObjects &generated = scenario.generated;
+    for (size_t k = 1; k <= generated.count; ++k) {
+        SceneItem &item = scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
+        item.hasFile = true;
+        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
+        item.points = 8;
+        item.polygons = 6;
+        ids.push_back(item.id);
+        if (k == 1 || generated.shape == GeneratedObjects::Flat) continue;
+        // Below the object before it, or below the first generated one.
+        size_t parent = generated.shape == GeneratedObjects::Chain ? ids.size() - 2 : scenario.items.size();
+        scene.setParent(item, ids[parent]);
+    }
+    for (size_t i = 0; i < scenario.items.size(); ++i) {
+        size_t parent = 0;
+        const std::string &name = scenario.items[i].parent;
+        if (!name.empty() && findScenarioItem(scenario, name, &parent))
+            scene.setParent(*scene.find(ids[i]), ids[parent]);
     }
     return ids;
+}
+
+// The kinds of line some comparison needs; every kind when one activation
+// compares all of its lines. Violations are always kept: they fail the run.
+std::vector<LineKind> keptKinds(const Scenario &scenario) {
+    std::vector<LineKind> kinds = {LineKind::Violation};
+    for (const ScenarioActivation &activation : scenario.activations) {
+        if (!activation.expect.hasKinds) return {};
+        kinds.insert(kinds.end(), activation.expect.kinds.begin(), activation.expect.kinds.end());
+    }
+    return kinds;
 }
 
 // The activation's lines as its expectation compares them: of its kinds
@@ -83,6 +109,8 @@ private:
     void check(size_t index, size_t firstLine, int result);
     void selectItems(const ScenarioActivation &activation);
     void printTranscript();
+    ItemId idOf(const std::string &name) const;
+    void streamScene(const char *heading);
 
     const Scenario &scenario_;
     std::string name_;
@@ -90,7 +118,7 @@ private:
     HostSession session_;
     ActiveSessionScope scope_;
     std::unique_ptr<LoadedModule> module_;
-    std::map<std::string, ItemId> ids_;
+    std::vector<ItemId> ids_;  // in creation order
     ScenarioOutcome outcome_;
     // Each activation's first line and the line after its last, so that
     // --print shows the module's own lines apart.
@@ -100,7 +128,13 @@ private:
 ScenarioOutcome ScenarioRun::run() {
     outcome_.passed = true;
     if (scenario_.idBase) session_.scene.setIdBase(scenario_.idBase);
-    ids_ = buildScene(session_.scene, scenario_.items);
+    ids_ = buildScene(session_.scene, scenario_);
+    if (!options_.print) session_.transcript.keepOnly(keptKinds(scenario_));
+    if (options_.transcriptOut) {
+        session_.transcript.streamTo(options_.transcriptOut);
+        session_.transcript.writeHeading("scenario " + name_);
+        session_.transcript.headingForNextLine("module:");
+    }
     try {
         loadModule();
         for (size_t i = 0; i < scenario_.activations.size(); ++i) runActivation(i);
@@ -119,6 +153,8 @@ ScenarioOutcome ScenarioRun::run() {
         printTranscript();
         appendLines(outcome_.report, "scene after:", session_.scene.dump());
     }
+    streamScene("scene after:");
+    session_.transcript.streamTo(nullptr);
     return outcome_;
 }
 
@@ -138,6 +174,19 @@ void ScenarioRun::printTranscript() {
     module(at, texts.size());
 }
 
+ItemId ScenarioRun::idOf(const std::string &name) const {
+    size_t index = 0;
+    if (!findScenarioItem(scenario_, name, &index)) throw ScenarioError("no item \"" + name + "\"");
+    return ids_[index];
+}
+
+void ScenarioRun::streamScene(const char *heading) {
+    if (!options_.transcriptOut) return;
+    session_.transcript.writeHeading(heading);
+    session_.scene.writeDump(*options_.transcriptOut, "  ");
+    session_.transcript.headingForNextLine("module:");
+}
+
 void ScenarioRun::loadModule() {
     if (!options_.inProcess) module_.reset(new LoadedModule(session_, options_.modulePath));
 }
@@ -146,7 +195,7 @@ void ScenarioRun::selectItems(const ScenarioActivation &activation) {
     if (!activation.hasSelection) return;
     std::vector<ItemId> selection;
     for (const std::string &name : activation.selection) {
-        ItemId id = ids_.at(name);
+        ItemId id = idOf(name);
         if (!session_.scene.find(id)) throw ScenarioError("selection names \"" + name + "\", which is gone");
         selection.push_back(id);
     }
@@ -161,20 +210,23 @@ void ScenarioRun::runActivation(size_t index) {
     }
     selectItems(activation);
     if (options_.print && index == 0) appendLines(outcome_.report, "scene before:", session_.scene.dump());
+    if (index == 0) streamScene("scene before:");
     session_.withheldServices = activation.withhold;
     session_.answers = activation.answers;
     session_.channelGiven = activation.channel;
     session_.reactions.clear();
     for (const ScenarioReaction &reaction : activation.reactions) {
         CommandReaction given{reaction.after, {}};
-        for (const std::string &name : reaction.selection) given.selection.push_back(ids_.at(name));
+        for (const std::string &name : reaction.selection) given.selection.push_back(idOf(name));
         session_.reactions.push_back(given);
     }
     session_.panels.configure(activation.panelPart);
     size_t firstLine = session_.transcript.lines().size();
+    session_.transcript.writeHeading("activation " + std::to_string(index + 1) + ":");
     int result = module_ ? module_->activate(activation.version)
                          : activateInProcess(session_, options_.inProcess, activation.version);
     activationLines_.push_back({firstLine, session_.transcript.lines().size()});
+    session_.transcript.headingForNextLine("module:");
     for (const std::string &error : session_.panels.scenarioErrors()) {
         outcome_.passed = false;
         outcome_.report.push_back("error: activation " + std::to_string(index + 1) + ": " + error);
@@ -191,7 +243,8 @@ void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     ObservedActivation observed;
     observed.result = result;
     observed.transcript = comparedLines(expect, lines, firstLine, lines.size());
-    observed.scene = session_.scene.dump();
+    // A big scene's dump is made only when something reads it.
+    if (expect.hasScene || options_.observeOnly) observed.scene = session_.scene.dump();
     outcome_.observed.push_back(observed);
     if (options_.observeOnly) return;
     std::string where = "activation " + std::to_string(index + 1);

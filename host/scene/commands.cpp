@@ -78,7 +78,7 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
     for (SceneItem *item : items) {
-        if (item->type != ITEM_OBJECT) return "selected item " + itemIdText(item->id) + " is not an object";
+        if (item->type != ITEM_OBJECT) return "selected item " + session.scene.idText(item->id) + " is not an object";
     }
     askConfirmation(session, "Replace the selected object with a null?");
     for (SceneItem *item : items) {
@@ -102,7 +102,8 @@ std::string toggleShadow(HostSession &session, const ParsedCommand &command, uin
 // move up. Without recursion, so that a long bone chain needs no deep stack:
 // each bone goes after the bones below it, and each removal puts its
 // children where it was, so what remains is in the same order as after a
-// post-order removal.
+// post-order removal. Later siblings go first, so that a removal leaves no
+// siblings after it to renumber and a wide bone costs no more than a deep one.
 void removeBoneTree(Scene &scene, ItemId bone) {
     std::vector<ItemId> bones;
     std::vector<ItemId> pending = {bone};
@@ -110,8 +111,9 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         ItemId next = pending.back();
         pending.pop_back();
         bones.push_back(next);
-        for (ItemId child : scene.find(next)->children) {
-            if (scene.find(child)->type == ITEM_BONE) pending.push_back(child);
+        const std::vector<ItemId> &children = scene.find(next)->children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
@@ -124,9 +126,9 @@ std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
     askConfirmation(session, "Clear all bones of the selected item?");
     for (SceneItem *item : items) {
         std::vector<ItemId> children = item->children;
-        for (ItemId child : children) {
-            SceneItem *childItem = session.scene.find(child);
-            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, child);
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            SceneItem *childItem = session.scene.find(*child);
+            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, *child);
         }
     }
     return "";
@@ -151,7 +153,18 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
     return "";
 }
 
-// The scripted reactions to a command that was carried out.
+// The command as the transcript shows it: an item ID in its short form, so
+// that every build records the same line; any other text as it came.
+std::string shownText(HostSession &session, const std::string &text) {
+    ParsedCommand command = parseCommand(text);
+    ItemId id = nullptr;
+    if (command.word != "SelectItem" && command.word != "AddToSelection") return text;
+    if (!parseHexId(command.rest, &id) || !session.scene.find(id)) return text;
+    return command.word + " " + session.scene.idText(id);
+}
+
+// The scripted reactions to a command that was carried out, matched by the
+// text the transcript shows.
 void reactToCommand(HostSession &session, const std::string &text) {
     for (const CommandReaction &reaction : session.reactions) {
         if (reaction.after == text) session.scene.setSelection(reaction.selection);
@@ -172,10 +185,15 @@ int evaluateCommand(void *data, const char *text) {
         session->violation("command text none");
         return 0;
     }
+    // The shown text is needed only for the line and the reactions.
+    bool shownNeeded = session->transcript.records(LineKind::Command) || !session->reactions.empty();
+    std::string shown = shownNeeded ? shownText(*session, text) : std::string();
     std::string reason = executeCommand(*session, text);
-    session->transcript.add(LineKind::Command,
-                            quoteText(text) + (reason.empty() ? " ok" : " rejected " + reason));
-    if (reason.empty()) reactToCommand(*session, text);
+    if (session->transcript.records(LineKind::Command)) {
+        session->transcript.add(LineKind::Command,
+                                quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
+    }
+    if (reason.empty()) reactToCommand(*session, shown);
     return reason.empty() ? 1 : 0;
 }
 

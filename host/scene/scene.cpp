@@ -2,7 +2,6 @@
 #include "scene/scene.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "session/transcript.h"
 #include "session/trap_slots.h"
@@ -11,11 +10,26 @@ namespace {
 
 const uintptr_t defaultIdBase = 0x1000;
 
+// Above 2^32 where a pointer is wide enough; a 32-bit host's IDs are the
+// short numbers themselves.
+const uintptr_t idHighPart = sizeof(uintptr_t) >= 8 ? static_cast<uintptr_t>(0xA1B2C3D4ull << 16 << 16) : 0;
+
 const char *const typeNames[] = {"object", "light", "camera", "bone"};
 
 uintptr_t idNumber(ItemId id) { return reinterpret_cast<uintptr_t>(id); }
 
 ItemId idFromNumber(uintptr_t number) { return reinterpret_cast<ItemId>(number); }
+
+// As %x formats it; by hand, as every query line formats IDs.
+std::string hexText(uintptr_t number) {
+    char text[2 * sizeof number];
+    char *end = text + sizeof text, *at = end;
+    do {
+        *--at = "0123456789abcdef"[number & 15];
+        number >>= 4;
+    } while (number);
+    return std::string(at, end);
+}
 
 std::string quotedList(const std::vector<std::string> &texts) {
     std::string result = "[";
@@ -26,29 +40,10 @@ std::string quotedList(const std::vector<std::string> &texts) {
     return result + "]";
 }
 
-std::string dumpLine(const SceneItem &item) {
-    std::string line = "item " + itemIdText(item.id) + " " +
-                       (item.isNull ? std::string("null") : itemTypeName(item.type)) + " " +
-                       quoteText(item.name.c_str()) + " parent " + itemIdText(item.parent) +
-                       " file " + (item.hasFile ? quoteText(item.file.c_str()) : "none") +
-                       " points " + std::to_string(item.points) + " polygons " +
-                       std::to_string(item.polygons) + " shadows " +
-                       std::to_string(item.shadows) + " tags " + quotedList(item.tags);
-    if (!item.servers.empty()) {
-        line += " servers";
-        for (const auto &entry : item.servers) line += " " + entry.first + " " + quotedList(entry.second);
-    }
-    return line;
-}
-
 }  // namespace
 
-std::string itemIdText(ItemId id) {
-    if (!id) return "none";
-    char text[32];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(idNumber(id)));
-    return text;
-}
+
+std::string shortIdText(ItemId id) { return hexText(idNumber(id) - idHighPart); }
 
 std::string itemTypeName(int32_t type) {
     if (type >= 0 && type < 4) return typeNames[type];
@@ -65,42 +60,58 @@ bool itemTypeFromName(const std::string &name, int32_t *type) {
     return false;
 }
 
-Scene::Scene() : firstNumber_(defaultIdBase + 1), interfaceRecord_() {
+Scene::Scene() : idHighPart_(idHighPart), firstNumber_(defaultIdBase + 1), interfaceRecord_() {
     // Recognisable values in the fields the plug-in has no use for.
     interfaceRecord_.currentTime = 1.5;
     interfaceRecord_.previewStart = 0;
     interfaceRecord_.previewEnd = 60;
     interfaceRecord_.previewStep = 1;
     installTrapSlots(interfaceRecord_);
-    selection_.push_back(nullptr);
     selectionChanged();
 }
 
 SceneItem &Scene::addItem(int32_t type, const std::string &name) {
-    std::unique_ptr<SceneItem> item(new SceneItem);
-    item->id = idFromNumber(firstNumber_ + items_.size());
-    item->type = type;
-    item->name = name;
-    items_.push_back(std::move(item));
-    return *items_.back();
+    items_.emplace_back();
+    SceneItem &item = items_.back();
+    item.id = idFromNumber(idHighPart_ + firstNumber_ + (items_.size() - 1));
+    item.type = type;
+    item.name = name;
+    return item;
 }
 
 void Scene::setIdBase(uintptr_t base) {
     if (items_.empty()) firstNumber_ = base + 1;
 }
 
+std::string Scene::idText(ItemId id) const {
+    if (!id) return "none";
+    size_t index = indexOf(id);
+    if (index == items_.size()) return "0x" + hexText(idNumber(id));
+    return shortIdText(id);
+}
+
+size_t Scene::indexOf(ItemId id) const {
+    uintptr_t number = idNumber(id) - idHighPart_;
+    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return items_.size();
+    return number - firstNumber_;
+}
+
 void Scene::setParent(SceneItem &item, ItemId parent) {
     if (SceneItem *old = find(item.parent)) {
-        old->children.erase(std::remove(old->children.begin(), old->children.end(), item.id),
-                            old->children.end());
+        old->children.erase(old->children.begin() + item.placeInParent);
+        for (size_t i = item.placeInParent; i < old->children.size(); ++i) find(old->children[i])->placeInParent = i;
     }
     item.parent = parent;
     SceneItem *newParent = find(parent);
     if (!newParent) return;
-    // Children are listed in creation order, whatever order the links come in.
-    auto place = std::lower_bound(newParent->children.begin(), newParent->children.end(), item.id,
+    // Children are listed in creation order, whatever order the links come
+    // in; links made in creation order append.
+    std::vector<ItemId> &children = newParent->children;
+    auto place = std::lower_bound(children.begin(), children.end(), item.id,
                                   [](ItemId a, ItemId b) { return idNumber(a) < idNumber(b); });
-    newParent->children.insert(place, item.id);
+    size_t at = place - children.begin();
+    children.insert(place, item.id);
+    for (size_t i = at; i < children.size(); ++i) find(children[i])->placeInParent = i;
 }
 
 SceneItem *Scene::find(ItemId id) {
@@ -108,23 +119,21 @@ SceneItem *Scene::find(ItemId id) {
 }
 
 const SceneItem *Scene::find(ItemId id) const {
-    uintptr_t number = idNumber(id);
-    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return nullptr;
-    const SceneItem *item = items_[number - firstNumber_].get();
-    return item->removed ? nullptr : item;
+    size_t index = indexOf(id);
+    if (index == items_.size() || items_[index].removed) return nullptr;
+    return &items_[index];
 }
 
 ItemId Scene::firstOfType(int32_t type) const {
-    for (const auto &item : items_) {
-        if (!item->removed && item->type == type) return item->id;
+    for (const SceneItem &item : items_) {
+        if (!item.removed && item.type == type) return item.id;
     }
     return nullptr;
 }
 
 bool Scene::wasRemoved(ItemId id) const {
-    uintptr_t number = idNumber(id);
-    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return false;
-    return items_[number - firstNumber_]->removed;
+    size_t index = indexOf(id);
+    return index != items_.size() && items_[index].removed;
 }
 
 ItemId Scene::firstBoneChild(const SceneItem &item, size_t from) const {
@@ -146,9 +155,7 @@ ItemId Scene::nextBone(ItemId bone) const {
     const SceneItem *current = find(bone);
     if (ItemId below = firstBoneChild(*current, 0)) return below;
     while (const SceneItem *parent = find(current->parent)) {
-        auto at = std::find(parent->children.begin(), parent->children.end(), current->id);
-        size_t after = static_cast<size_t>(at - parent->children.begin()) + 1;
-        if (ItemId sibling = firstBoneChild(*parent, after)) return sibling;
+        if (ItemId sibling = firstBoneChild(*parent, current->placeInParent + 1)) return sibling;
         if (parent->type != ITEM_BONE) return nullptr;
         current = parent;
     }
@@ -159,8 +166,8 @@ ItemId Scene::nextOfType(ItemId id) const {
     const SceneItem *current = find(id);
     if (!current) return nullptr;
     if (current->type == ITEM_BONE) return nextBone(id);
-    for (size_t i = idNumber(id) - firstNumber_ + 1; i < items_.size(); ++i) {
-        if (!items_[i]->removed && items_[i]->type == current->type) return items_[i]->id;
+    for (size_t i = indexOf(id) + 1; i < items_.size(); ++i) {
+        if (!items_[i].removed && items_[i].type == current->type) return items_[i].id;
     }
     return nullptr;
 }
@@ -172,55 +179,104 @@ ItemId Scene::firstChild(ItemId id) const {
 }
 
 ItemId Scene::nextChild(ItemId parent, ItemId child) const {
-    const SceneItem *item = find(parent);
-    if (!item) return nullptr;
-    auto at = std::find(item->children.begin(), item->children.end(), child);
-    if (at == item->children.end() || at + 1 == item->children.end()) return nullptr;
-    return *(at + 1);
+    const SceneItem *item = find(child);
+    if (!item || item->parent != parent || !find(parent)) return nullptr;
+    const std::vector<ItemId> &siblings = find(parent)->children;
+    size_t next = item->placeInParent + 1;
+    return next < siblings.size() ? siblings[next] : nullptr;
 }
 
 void Scene::removeItem(ItemId id) {
     SceneItem *item = find(id);
     if (!item) return;
-    SceneItem *parent = find(item->parent);
-    if (parent) {
-        auto at = std::find(parent->children.begin(), parent->children.end(), id);
-        at = parent->children.erase(at);
-        parent->children.insert(at, item->children.begin(), item->children.end());
+    if (SceneItem *parent = find(item->parent)) {
+        std::vector<ItemId> &siblings = parent->children;
+        auto at = siblings.erase(siblings.begin() + item->placeInParent);
+        siblings.insert(at, item->children.begin(), item->children.end());
+        for (size_t i = item->placeInParent; i < siblings.size(); ++i) find(siblings[i])->placeInParent = i;
     }
     for (ItemId child : item->children) find(child)->parent = item->parent;
     item->children.clear();
     item->removed = true;
-    // The terminating null ID stays in place.
-    selection_.erase(std::remove(selection_.begin(), selection_.end() - 1, id), selection_.end() - 1);
-    selectionChanged();
+    if (selected_.erase(id)) {
+        selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
+        selectionChanged();
+    }
 }
 
-std::vector<ItemId> Scene::selection() const {
-    return std::vector<ItemId>(selection_.begin(), selection_.end() - 1);
-}
+std::vector<ItemId> Scene::selection() const { return selection_; }
 
 void Scene::setSelection(const std::vector<ItemId> &items) {
-    selection_ = items;
-    selection_.push_back(nullptr);
+    // Item by item: clear() would wipe every bucket, as many as the longest
+    // selection ever had, at each SelectItem.
+    for (ItemId item : selection_) selected_.erase(item);
+    selection_.clear();
+    for (ItemId item : items) {
+        if (selected_.insert(item).second) selection_.push_back(item);
+    }
     selectionChanged();
 }
 
 void Scene::addToSelection(ItemId item) {
-    if (std::find(selection_.begin(), selection_.end() - 1, item) != selection_.end() - 1) return;
-    selection_.insert(selection_.end() - 1, item);
+    if (!selected_.insert(item).second) return;
+    selection_.push_back(item);
+    // A long list grows in place while its block has room: moving it at
+    // every add would copy it each time, and a restore of a huge selection
+    // would take time quadratic in it.
+    size_t size = selection_.size();
+    if (size > movedUpTo && size < shownCapacity_) {
+        shownSelection_[size - 1] = item;
+        shownSelection_[size] = nullptr;
+        return;
+    }
     selectionChanged();
 }
 
-void Scene::selectionChanged() { interfaceRecord_.selectedItems = selection_.data(); }
+void Scene::selectionChanged() {
+    size_t size = selection_.size();
+    size_t capacity = size > movedUpTo ? 2 * size : size + 1;
+    // New storage first, so that the old block is freed and never reused for the new list.
+    std::unique_ptr<ItemId[]> moved(new ItemId[capacity]);
+    std::copy(selection_.begin(), selection_.end(), moved.get());
+    moved[size] = nullptr;
+    shownSelection_.swap(moved);
+    shownCapacity_ = capacity;
+    interfaceRecord_.selectedItems = shownSelection_.get();
+}
 
 std::vector<std::string> Scene::dump() const {
     std::vector<std::string> lines;
-    for (const auto &item : items_) {
-        if (!item->removed) lines.push_back(dumpLine(*item));
+    for (const SceneItem &item : items_) {
+        if (!item.removed) lines.push_back(dumpLine(item));
     }
-    std::string selectionLine = "selection";
-    for (ItemId id : selection()) selectionLine += " " + itemIdText(id);
-    lines.push_back(selectionLine);
+    lines.push_back(selectionLine());
     return lines;
+}
+
+void Scene::writeDump(std::ostream &out, const char *indent) const {
+    for (const SceneItem &item : items_) {
+        if (!item.removed) out << indent << dumpLine(item) << '\n';
+    }
+    out << indent << selectionLine() << '\n';
+}
+
+std::string Scene::selectionLine() const {
+    std::string line = "selection";
+    for (ItemId id : selection_) line += " " + idText(id);
+    return line;
+}
+
+std::string Scene::dumpLine(const SceneItem &item) const {
+    std::string line = "item " + idText(item.id) + " " +
+                       (item.isNull ? std::string("null") : itemTypeName(item.type)) + " " +
+                       quoteText(item.name.c_str()) + " parent " + idText(item.parent) +
+                       " file " + (item.hasFile ? quoteText(item.file.c_str()) : "none") +
+                       " points " + std::to_string(item.points) + " polygons " +
+                       std::to_string(item.polygons) + " shadows " +
+                       std::to_string(item.shadows) + " tags " + quotedList(item.tags);
+    if (!item.servers.empty()) {
+        line += " servers";
+        for (const auto &entry : item.servers) line += " " + entry.first + " " + quotedList(entry.second);
+    }
+    return line;
 }

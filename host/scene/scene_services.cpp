@@ -4,13 +4,17 @@
 #include "session/session.h"
 #include "session/trap_slots.h"
 
-// Every call records its transcript line. A call that breaks the contract
+// Every call records its transcript line. A text returned lives until the
+// next call of the same service (ReturnedText). A call that breaks the contract
 // (outside an activation, an ID the host never gave out, a missing text)
 // records a violation instead and answers with a neutral value.
 
 namespace {
 
 std::string numberText(long long value) { return std::to_string(value); }
+
+// As the transcript shows IDs (see Scene::idText); only called with a session.
+std::string itemIdText(ItemId id) { return activeSession()->scene.idText(id); }
 
 // The running session, or null after recording why the call is refused.
 HostSession *callingSession(const char *what) {
@@ -161,7 +165,7 @@ const char *itemName(ItemId id) {
     if (!item) return nullptr;
     const char *name = item->nameless ? nullptr : item->name.c_str();
     query(*session, "name " + itemIdText(id) + " -> " + quoteText(name));
-    return name;
+    return session->returnedTexts.name.hand(name);
 }
 
 const char *getTag(ItemId id, int32_t index) {
@@ -177,7 +181,7 @@ const char *getTag(ItemId id, int32_t index) {
                            ? item->tags[index - 1].c_str()
                            : nullptr;
     query(*session, "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text));
-    return text;
+    return session->returnedTexts.tag.hand(text);
 }
 
 void setTag(ItemId id, int32_t index, const char *text) {
@@ -216,7 +220,7 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     }
     query(*session, "server " + itemIdText(id) + " " + quoteText(className) + " " +
                         numberText(index) + " -> " + quoteText(name));
-    return name;
+    return session->returnedTexts.server.hand(name);
 }
 
 HostItemInfo makeItemInfoTable() {
@@ -244,7 +248,7 @@ const char *fileName(ItemId id) {
     if (!item) return nullptr;
     const char *text = item->hasFile ? item->file.c_str() : nullptr;
     query(*session, "file " + itemIdText(id) + " -> " + quoteText(text));
-    return text;
+    return session->returnedTexts.file.hand(text);
 }
 
 int32_t pointCount(ItemId id) {

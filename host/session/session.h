@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkits/panel_host.h"
+#include "scene/returned_text.h"
 #include "scene/scene.h"
 #include "session/transcript.h"
 
@@ -43,6 +44,8 @@ public:
     // The items the plug-in reads and its commands change; lives as long as
     // the session.
     Scene scene;
+    // The texts the services last returned, each valid until its next call.
+    ReturnedTexts returnedTexts;
     // Every host call that matters, in order; the scenario compares it.
     Transcript transcript;
     // The panel and form services, with their handles and pictures.
@@ -69,7 +72,7 @@ public:
     // nothing, so that a benchmark measures the plug-in rather than the host.
     void setQuiet(bool on) {
         quiet = on;
-        transcript.setRecording(!on);
+        transcript.keepOnly(on ? std::vector<LineKind>{LineKind::Violation} : std::vector<LineKind>{});
     }
     bool quiet = false;
 

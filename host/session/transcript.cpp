@@ -46,12 +46,34 @@ std::vector<std::string> lineKindNames() {
     return names;
 }
 
+namespace {
+
+uint32_t kindBit(LineKind kind) { return 1u << static_cast<unsigned>(kind); }
+
+}  // namespace
+
 void Transcript::add(LineKind kind, const std::string &rest) {
     if (kind == LineKind::Violation) ++violations_;
-    if (!recording_ && kind != LineKind::Violation && !observer) return;
+    bool kept = (keptKinds_ & kindBit(kind)) != 0;
+    if (!kept && !stream_ && !observer) return;
     TranscriptLine line = {kind, std::string(lineKindName(kind)) + " " + rest};
     if (observer) observer(line);
-    if (recording_ || kind == LineKind::Violation) lines_.push_back(std::move(line));
+    if (stream_) {
+        if (!heading_.empty()) *stream_ << heading_ << '\n';
+        heading_.clear();
+        *stream_ << "  " << line.text << '\n';
+    }
+    if (kept) lines_.push_back(std::move(line));
+}
+
+void Transcript::writeHeading(const std::string &heading) {
+    heading_.clear();
+    if (stream_) *stream_ << heading << '\n';
+}
+
+void Transcript::keepOnly(const std::vector<LineKind> &kinds) {
+    keptKinds_ = kinds.empty() ? ~0u : 0u;
+    for (LineKind kind : kinds) keptKinds_ |= kindBit(kind);
 }
 
 std::vector<std::string> Transcript::texts() const {

@@ -4,7 +4,9 @@
 #ifndef STANDIN_TRANSCRIPT_H
 #define STANDIN_TRANSCRIPT_H
 
+#include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,25 +40,41 @@ struct TranscriptLine {
     std::string text;  // begins with lineKindName(kind) and a blank
 };
 
+// Lines are kept in memory, all of them unless told to keep only some
+// kinds, and may also be streamed out as they come, so that a big run keeps
+// only what it compares.
 class Transcript {
 public:
     void add(LineKind kind, const std::string &rest);
+    // The lines kept: of every kind, or only of the kinds given to keepOnly.
     const std::vector<TranscriptLine> &lines() const { return lines_; }
     std::vector<std::string> texts() const;
     std::vector<std::string> texts(const std::vector<LineKind> &kinds) const;
+    // Whether a line of the kind would be kept or streamed.
+    bool records(LineKind kind) const {
+        return stream_ || observer || (keptKinds_ & (1u << static_cast<unsigned>(kind)));
+    }
+    // Every violation recorded, kept or not.
     int violationCount() const { return violations_; }
     void clear();
-    // Off, only violations are kept: a run too large to record, or one that
-    // measures the plug-in alone.
-    void setRecording(bool on) { recording_ = on; }
-
     // Called with each line as it is added, for reports while a long run goes on.
     std::function<void(const TranscriptLine &)> observer;
+
+    // From now on keeps only lines of these kinds; an empty list keeps all.
+    void keepOnly(const std::vector<LineKind> &kinds);
+    // Writes each line to out as it is recorded, two blanks before it (null:
+    // no more); a heading set with headingForNextLine goes first, once.
+    void streamTo(std::ostream *out) { stream_ = out; }
+    void headingForNextLine(const std::string &heading) { heading_ = heading; }
+    // Writes the heading to the stream now, in place of one still pending.
+    void writeHeading(const std::string &heading);
 
 private:
     std::vector<TranscriptLine> lines_;
     int violations_ = 0;
-    bool recording_ = true;
+    uint32_t keptKinds_ = ~0u;  // a bit per kind
+    std::ostream *stream_ = nullptr;
+    std::string heading_;
 };
 
 // Quotes a host text for a transcript line: "..." with \" escaped and bytes

@@ -116,4 +116,4 @@ bool StandinRun::hasLine(const std::string &text) const {
     return false;
 }
 
-std::string idText(ItemId id) { return itemIdText(id); }
+std::string idText(ItemId id) { return shortIdText(id); }

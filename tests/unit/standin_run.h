@@ -61,7 +61,7 @@ private:
     std::unique_ptr<ActivationScope> scope_;
 };
 
-// An item ID as the commands carry it.
+// An item ID as the transcript shows it.
 std::string idText(ItemId id);
 
 #endif

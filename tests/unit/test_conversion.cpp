@@ -324,19 +324,17 @@ TEST_F(ConversionTest, ProgressBarIsFullExactlyAtTheLastItem) {
 }
 
 TEST_F(ConversionTest, IdsAreFormattedAtFullWidth) {
-    // IDs in the upper half of a 64-bit word, so that a cut ID names no item.
-    host.session.scene.setIdBase(sizeof(void *) == 8 ? static_cast<uintptr_t>(0xA1B2C3D4ull << 16 << 16)
-                                                     : static_cast<uintptr_t>(0x10000u));
+    // The host's IDs lie above 2^32 where a pointer has room: an ID cut to 32
+    // bits names no item, and its command is rejected.
     ItemId obj = host.add(ITEM_OBJECT, "obj");
+    if (sizeof(void *) == 8) {
+        EXPECT_NE(reinterpret_cast<uintptr_t>(obj) >> 16 >> 16, 0u);
+    }
     host.select({obj});
     convert();
-    std::string expected = idText(obj);
-    if (sizeof(void *) == 8) {
-        EXPECT_GT(expected.size(), 8u);
-    }
     Lines commands = host.commands(true);
-    EXPECT_EQ(commands[2], "SelectItem " + expected);
-    EXPECT_EQ(commands.back(), "AddToSelection " + expected);
+    EXPECT_EQ(commands[2], "SelectItem " + idText(obj));
+    EXPECT_EQ(commands.back(), "AddToSelection " + idText(obj));
 }
 
 TEST_F(ConversionTest, LongTextsAreSentWholeAndNoMemoryBreaksNothing) {

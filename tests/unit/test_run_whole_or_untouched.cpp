@@ -141,7 +141,7 @@ TEST_F(WholeOrUntouchedTest, ObjectsTheTreeCouldNotHoldWhollyAreLeftUntouchedAnd
         }
         EXPECT_EQ(session->transcript.violationCount(), 0);
         std::vector<std::string> commands = session->transcript.texts({LineKind::Command});
-        std::string untouched = itemIdText(untouchedId);
+        std::string untouched = shortIdText(untouchedId);
         for (const std::string &line : commands) {
             EXPECT_EQ(line.find("SelectItem " + untouched), std::string::npos) << line;
         }

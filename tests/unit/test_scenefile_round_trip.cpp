@@ -41,7 +41,8 @@ TEST(SceneFileRoundTrip, AChainOfHundredThousandObjectsAndAFlatScene) {
         std::string text = generatedSceneText(objects, shape, cube);
         Scene scene;
         EXPECT_EQ(roundTrip(text, ".", scene), text);
-        ItemId last = reinterpret_cast<ItemId>(uintptr_t(0x1000 + objects));
+        ItemId last = nullptr;
+        for (ItemId item = scene.firstOfType(ITEM_OBJECT); item; item = scene.nextOfType(item)) last = item;
         ASSERT_NE(scene.find(last), nullptr);
         EXPECT_EQ(scene.find(last)->points, 8);
         size_t depth = 0;

@@ -2,6 +2,8 @@
 // next, and calls a question about a removed item a violation.
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -64,8 +66,10 @@ TEST(StandinBoneListing, QuestionsAboutARemovedItemAreViolations) {
     scene.setParent(bone, body1.id);
     ItemId removed = bone.id;
     ItemId neverGiven = reinterpret_cast<ItemId>(uintptr_t{0x2000});
+    char select[64];
+    std::snprintf(select, sizeof select, "SelectItem %" PRIxPTR, reinterpret_cast<uintptr_t>(body1.id));
     body = [&](HostItemInfo *items) {
-        executeCommand(session, "SelectItem 1001");
+        executeCommand(session, select);
         executeCommand(session, "ClearAllBones");
         EXPECT_EQ(items->name(removed), nullptr);
         EXPECT_EQ(items->type(removed), -1);
@@ -77,7 +81,7 @@ TEST(StandinBoneListing, QuestionsAboutARemovedItemAreViolations) {
               (std::vector<std::string>{"violation query name of removed item 1002",
                                         "violation query type of removed item 1002",
                                         "violation query next of removed item 1002",
-                                        "violation query name of unknown item 2000"}));
+                                        "violation query name of unknown item 0x2000"}));
 }
 
 }  // namespace

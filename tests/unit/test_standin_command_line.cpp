@@ -34,7 +34,7 @@ TEST(StandinCommandLine, HelpListsEverySubCommandAndOptionAndSucceeds) {
     for (const char *help : {"--help", "-h"}) {
         ProgramRun run = standin(help);
         EXPECT_EQ(run.exitCode, 0) << help;
-        for (const char *word : {"run", "FILE", "--print", "--update", "--module", "--pictures", "--version", "--help"})
+        for (const char *word : {"run", "FILE", "--print", "--update", "--module", "--pictures", "--transcript", "--version", "--help"})
             EXPECT_NE(run.output.find(word), std::string::npos) << help << " lacks " << word << ":\n" << run.output;
     }
     ProgramRun runHelp = standin("run --help");
@@ -68,6 +68,7 @@ TEST(StandinCommandLine, MistakesAreNamedAndFail) {
         {"run --module " + folder + " " + good, "--module: File is actually a directory"},
         {"run --pictures " + good + " " + good, "--pictures: Not a folder"},
         {"run --module", "--module"},
+        {"run --transcript " + folder + " " + good, "--transcript: Not a file"},
     };
     for (const auto &c : cases) {
         ProgramRun run = standin(c.arguments);

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ protected:
     }
 
     std::string run(const std::string &text) { return executeCommand(session, text); }
+    // The ID as the plug-in formats it into a command: every hex digit of it.
+    static std::string full(const SceneItem *item) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(item->id)));
+        return text;
+    }
     void select(std::vector<ItemId> items) { session.scene.setSelection(items); }
 };
 
@@ -99,16 +106,16 @@ TEST_F(StandinCommandsTest, RejectedFormsLeaveTheSceneUnchanged) {
 TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
     const HostInterfaceInfo *info = session.scene.interfaceRecord();
     EXPECT_EQ(info->selectedItems[0], nullptr);
-    EXPECT_EQ(run("SelectItem 1002"), "");
-    EXPECT_EQ(run("AddToSelection 1001"), "");
-    EXPECT_EQ(run("AddToSelection 1002"), "");  // already there: not repeated
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(run("AddToSelection 100" + std::to_string(3 + i)), "");
+    EXPECT_EQ(run("SelectItem " + full(lamp)), "");
+    EXPECT_EQ(run("AddToSelection " + full(cube)), "");
+    EXPECT_EQ(run("AddToSelection " + full(lamp)), "");  // already there: not repeated
+    for (SceneItem *item : {bone, childBone, ball}) EXPECT_EQ(run("AddToSelection " + full(item)), "");
     ASSERT_EQ(session.scene.selection(), (std::vector<ItemId>{lamp->id, cube->id, bone->id, childBone->id, ball->id}));
-    // The record the plug-in holds must follow every change, reallocation included.
+    // The record the plug-in holds must follow every change.
     EXPECT_EQ(info->selectedItems[0], lamp->id);
     EXPECT_EQ(info->selectedItems[4], ball->id);
     EXPECT_EQ(info->selectedItems[5], nullptr);
-    EXPECT_EQ(run("SelectItem 1001"), "");
+    EXPECT_EQ(run("SelectItem " + full(cube)), "");
     EXPECT_EQ(info->selectedItems[0], cube->id);
     EXPECT_EQ(info->selectedItems[1], nullptr);
 }
@@ -199,7 +206,36 @@ TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowI
     EXPECT_EQ(ball->parent, cube->id);
     EXPECT_EQ(session.scene.firstChild(cube->id), ball->id);
     EXPECT_EQ(session.scene.selection(), (std::vector<ItemId>{cube->id}));
-    EXPECT_EQ(run("SelectItem 1003"), "no item 1003");
+    EXPECT_EQ(run("SelectItem " + full(bone)), "no item " + full(bone));
+}
+
+// Side by side bones, each with a bone and an object below it: the objects
+// take their bones' places in order, and the child steps follow them.
+TEST(StandinCommands, ClearAllBonesOfWideBonesKeepsTheOrderBelow) {
+    HostSession session;
+    Scene &scene = session.scene;
+    SceneItem &rig = scene.addItem(ITEM_OBJECT, "Rig");
+    std::vector<ItemId> kept;
+    SceneItem &first = scene.addItem(ITEM_OBJECT, "First");
+    scene.setParent(first, rig.id);
+    kept.push_back(first.id);
+    for (int i = 0; i < 3; ++i) {
+        SceneItem &bone = scene.addItem(ITEM_BONE, "Bone" + std::to_string(i));
+        scene.setParent(bone, rig.id);
+        SceneItem &inner = scene.addItem(ITEM_BONE, "Inner" + std::to_string(i));
+        scene.setParent(inner, bone.id);
+        for (const char *side : {"A", "B"}) {
+            SceneItem &object = scene.addItem(ITEM_OBJECT, std::string(side) + std::to_string(i));
+            scene.setParent(object, side[0] == 'A' ? inner.id : bone.id);
+            kept.push_back(object.id);
+        }
+    }
+    scene.setSelection({rig.id});
+    session.autoConfirm = true;
+    EXPECT_EQ(executeCommand(session, "ClearAllBones"), "");
+    std::vector<ItemId> below;
+    for (ItemId child = scene.firstChild(rig.id); child; child = scene.nextChild(rig.id, child)) below.push_back(child);
+    EXPECT_EQ(below, kept);
 }
 
 TEST_F(StandinCommandsTest, RemoveServerTakesTheIndexOfTheFirstSelectedItem) {
@@ -223,7 +259,7 @@ int scriptedActivate(int32_t, GlobalLookup lookup, void *local, void *) {
 TEST_F(StandinCommandsTest, ChannelRecordsEachTextAndRefusesBadUse) {
     CommandChannel kept = {};
     pluginBody = [&](GlobalLookup, CommandChannel *channel) {
-        EXPECT_EQ(channel->evaluate(channel->data, "SelectItem 1001"), 1);
+        EXPECT_EQ(channel->evaluate(channel->data, ("SelectItem " + full(cube)).c_str()), 1);
         EXPECT_EQ(channel->evaluate(channel->data, "Foo \"bar\""), 0);
         EXPECT_EQ(channel->evaluate(channel->data, nullptr), 0);
         kept = *channel;
@@ -231,7 +267,7 @@ TEST_F(StandinCommandsTest, ChannelRecordsEachTextAndRefusesBadUse) {
     activateInProcess(session, scriptedActivate, 2);
     // Using the channel after the activation has returned.
     setActiveSession(&session);
-    EXPECT_EQ(kept.evaluate(kept.data, "SelectItem 1002"), 0);
+    EXPECT_EQ(kept.evaluate(kept.data, ("SelectItem " + full(lamp)).c_str()), 0);
     setActiveSession(nullptr);
     EXPECT_EQ(kept.evaluate(kept.data, "SelectItem 1002"), 0);  // no session: ignored, no crash
     EXPECT_EQ(session.transcript.texts({LineKind::Command, LineKind::Violation}),
@@ -240,6 +276,30 @@ TEST_F(StandinCommandsTest, ChannelRecordsEachTextAndRefusesBadUse) {
                                         "violation command text none",
                                         "violation command outside an activation"}));
     EXPECT_EQ(session.scene.selection(), (std::vector<ItemId>{cube->id}));
+}
+
+// Commands carry the full ID and the transcript shows its short form, the
+// same in every build; where IDs lie above 2^32, an ID cut to 32 bits names
+// no item and is refused.
+TEST_F(StandinCommandsTest, CommandsFindItemsByTheFullIdAndRefuseACutOne) {
+    char cut[16];
+    std::snprintf(cut, sizeof cut, "%x", static_cast<unsigned>(reinterpret_cast<uintptr_t>(lamp->id) & 0xffffffffu));
+    pluginBody = [&](GlobalLookup, CommandChannel *channel) {
+        EXPECT_EQ(channel->evaluate(channel->data, ("SelectItem " + full(lamp)).c_str()), 1);
+        EXPECT_EQ(channel->evaluate(channel->data, (std::string("AddToSelection ") + cut).c_str()), sizeof(void *) == 8 ? 0 : 1);
+    };
+    session.reactions = {{"SelectItem 1002", {ball->id}}};
+    activateInProcess(session, scriptedActivate, 2);
+    std::vector<std::string> expected = {"command \"SelectItem 1002\" ok"};
+    if (sizeof(void *) == 8) {
+        EXPECT_GT(full(lamp).size(), 8u);
+        expected.push_back("command \"AddToSelection 1002\" rejected no item 1002");
+    } else {
+        expected.push_back("command \"AddToSelection 1002\" ok");
+    }
+    EXPECT_EQ(session.transcript.texts({LineKind::Command}), expected);
+    // The reaction is matched against the text as the transcript shows it.
+    EXPECT_EQ(session.scene.selection().front(), ball->id);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,7 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"idBase": "12g4"})", "idBase: expected a hex number that fits an item ID"},
         {R"({"idBase": "123456789abcdef01"})", "idBase: expected a hex number that fits an item ID"},
         {R"({"idBase": "ffffffffffffffff"})", "idBase: leaves no room for the items"},
+        {R"({"idBase": "ff000000"})", "idBase: leaves no room for the items"},
         {R"({"activations": [{}], "idBase": 4096})", "idBase: expected a text"},
     };
     for (const Case &c : cases) {
@@ -290,6 +292,100 @@ TEST(StandinScenarioRun, ComparesExpectationsAndReportsEveryMismatch) {
                   "  + item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 0 tags []",
                   "  + item 1002 light \"Lamp\" parent none file none points 0 polygons 0 shadows 0 tags []",
                   "    selection 1002"}));
+}
+
+// Generated objects are made straight into the scene, after its own items,
+// in each shape; scene items may hang below them and name them.
+TEST(StandinScenarioRun, GeneratedObjectsTakeTheirShape) {
+    struct Case {
+        const char *shape;
+        const char *parents;  // of Object1, Object2, Object3
+    };
+    const Case cases[] = {{"flat", "none none none"}, {"chain", "none 1002 1003"}, {"wide", "none 1002 1002"}};
+    for (const Case &c : cases) {
+        Scenario scenario = parseScenario(json::parse(std::string(R"({"generate": {")") + c.shape + R"(": 3},
+            "scene": [{"name": "Lamp", "type": "light", "parent": "Object3"}],
+            "selection": ["Object2", "Lamp"], "version": 1, "expect": {"scene": []}})"));
+        RunOptions options;
+        options.inProcess = ActivateGeneric;
+        options.observeOnly = true;
+        ScenarioOutcome outcome = runScenario(scenario, "generated", options);
+        ASSERT_EQ(outcome.observed.size(), 1u) << c.shape;
+        std::vector<std::string> scene = outcome.observed[0].scene;
+        ASSERT_EQ(scene.size(), 5u) << c.shape;
+        EXPECT_EQ(scene[0], "item 1001 light \"Lamp\" parent 1004 file none points 0 polygons 0 shadows 0 tags []");
+        std::string parents;
+        for (size_t k = 1; k <= 3; ++k) {
+            std::string line = scene[k];
+            std::string prefix = "item 100" + std::to_string(k + 1) + " object \"Object" + std::to_string(k) + "\" parent ";
+            ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+            EXPECT_NE(line.find("file \"C:\\objects\\object" + std::to_string(k) + ".lwo\" points 8 polygons 6"),
+                      std::string::npos) << line;
+            parents += (k > 1 ? " " : "") + line.substr(prefix.size(), line.find(' ', prefix.size()) - prefix.size());
+        }
+        EXPECT_EQ(parents, c.parents) << c.shape;
+        EXPECT_EQ(scene[4], "selection 1003 1001");
+    }
+    const struct {
+        const char *text;
+        const char *error;
+    } bad[] = {
+        {R"({"generate": {"wide": 3}, "scene": [{"name": "Object2", "type": "object"}]})", "\"Object2\" is used twice"},
+        {R"({"generate": {"wide": 3}, "selection": ["Object4"]})", "no item \"Object4\""},
+        {R"({"generate": {"wide": 3}, "selection": ["Object01"]})", "no item \"Object01\""},
+        {R"({"generate": {"wide": 3}, "selection": ["Object"]})", "no item \"Object\""},
+        {R"({"generate": {"wide": 0}})", "generate: expected 1 to 10000000"},
+        {R"({"generate": {"flat": 2, "wide": 3}})", "generate: expected one of flat, chain or wide"},
+        {R"({"generate": {"tree": 3}})", "generate: unknown key \"tree\""},
+    };
+    for (const auto &c : bad) {
+        std::string error = parseError(c.text);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
+// A run that streams its transcript lays it out as --print shows it, and
+// keeps in memory only the kinds its expectations compare.
+TEST(StandinScenarioRun, AStreamedTranscriptHoldsWhatPrintShows) {
+    Scenario scenario = parseScenario(json::parse(R"({
+        "scene": [{"name": "Lamp", "type": "light"}],
+        "activations": [{"selection": ["Lamp"], "expect": {"kinds": ["message"], "transcript": [
+            "message error \"Vacuize Error: Vacuize only works on objects\" none"]}}, {"version": 1}]})"));
+    std::ostringstream stream;
+    RunOptions options;
+    options.inProcess = ActivateGeneric;
+    options.print = true;
+    options.transcriptOut = &stream;
+    ScenarioOutcome outcome = runScenario(scenario, "streamed", options);
+    EXPECT_TRUE(outcome.passed);
+    std::vector<std::string> streamed;
+    std::istringstream lines(stream.str());
+    for (std::string line; std::getline(lines, line);) streamed.push_back(line);
+    ASSERT_FALSE(streamed.empty());
+    EXPECT_EQ(streamed.front(), "scenario streamed");
+    // The same lines; the scene before comes once the selection is made, so
+    // after the lines of a module's loading (none here: it is linked in).
+    std::vector<std::string> expected = {"scenario streamed", "scene before:"};
+    expected.insert(expected.end(), outcome.report.begin() + 1, outcome.report.begin() + 3);
+    EXPECT_EQ(std::vector<std::string>(streamed.begin(), streamed.begin() + 4), expected);
+    EXPECT_EQ(std::vector<std::string>(streamed.begin() + 4, streamed.end()),
+              std::vector<std::string>(outcome.report.begin() + 3, outcome.report.end()));
+
+    Transcript transcript;
+    std::ostringstream all;
+    transcript.keepOnly({LineKind::Message});
+    transcript.streamTo(&all);
+    transcript.headingForNextLine("module:");
+    transcript.add(LineKind::Query, "first object -> none");
+    transcript.add(LineKind::Message, "error \"E\" none");
+    transcript.add(LineKind::Violation, "late");
+    transcript.writeHeading("activation 1:");
+    transcript.headingForNextLine("module:");
+    transcript.writeHeading("scene after:");
+    EXPECT_EQ(transcript.texts(), (std::vector<std::string>{"message error \"E\" none"}));
+    EXPECT_EQ(transcript.violationCount(), 1);
+    EXPECT_EQ(all.str(), "module:\n  query first object -> none\n  message error \"E\" none\n  violation late\n"
+                         "activation 1:\nscene after:\n");
 }
 
 // Plug-ins that each call one slot of the host's tables that the plug-in

@@ -2,6 +2,8 @@
 // record, and violations for calls that break the contract (never a crash).
 #include <gtest/gtest.h>
 
+#include <sanitizer/asan_interface.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,18 @@
 #include "session/session.h"
 
 namespace {
+
+// Whether reading the byte at p is an error: AddressSanitizer's view of
+// freed memory. The unit tests always run with it.
+bool freed(const void *p) {
+#if defined(__SANITIZE_ADDRESS__)
+    return __asan_address_is_poisoned(p) != 0;
+#else
+    (void)p;
+    ADD_FAILURE() << "built without AddressSanitizer: freed memory cannot be told";
+    return false;
+#endif
+}
 
 struct Services {
     HostMessages *messages;
@@ -136,12 +150,12 @@ TEST_F(StandinServicesTest, ContractBreachesAreViolationsWithNeutralAnswers) {
     });
     EXPECT_EQ(lines({LineKind::Violation}),
               (std::vector<std::string>{
-                  "violation query name of unknown item 2000", "violation query name of unknown item none",
-                  "violation query type of unknown item 2000", "violation query next of unknown item none",
+                  "violation query name of unknown item 0x2000", "violation query name of unknown item none",
+                  "violation query type of unknown item 0x2000", "violation query next of unknown item none",
                   "violation query first of unknown type 7",
                   "violation query nextchild: 1002 is not a child of 1001",
                   "violation query server 1001 none with index 1", "violation query tag 1001 with index 0",
-                  "violation query points of light 1002", "violation query file of unknown item 2000",
+                  "violation query points of light 1002", "violation query file of unknown item 0x2000",
                   "violation message error without a text", "violation lookup without a service name",
                   "violation lookup \"LW Item Info 3\" with mode 1"}));
 }
@@ -181,6 +195,120 @@ TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
                   "lookup \"LW Item Info 3\" given", "lookup \"LW Object Info 4\" withheld",
                   "lookup \"LW Bone Info 3\" given", "lookup \"LW Nothing\" unknown",
                   "question \"Title\" \"Line\" none -> no", "question \"Title\" \"Line\" \"Two\" -> yes"}));
+}
+
+// A text a service returned dies at the next call of the same service,
+// whatever that call answers: a plug-in that keeps it reads freed memory.
+TEST_F(StandinServicesTest, AReturnedTextDiesAtTheNextCallOfItsService) {
+    struct Case {
+        const char *service;
+        std::function<const char *(const Services &)> call;
+        std::function<const char *(const Services &)> next;
+        const char *text;
+    };
+    std::vector<Case> cases = {
+        {"name", [&](const Services &s) { return s.items->name(lamp); },
+         [&](const Services &s) { return s.items->name(cube); }, "Lamp"},
+        {"tag", [&](const Services &s) { return s.items->getTag(cube, 1); },
+         [&](const Services &s) { return s.items->getTag(cube, 2); }, "First"},
+        {"server", [&](const Services &s) { return s.items->server(cube, "DisplacementHandler", 1); },
+         [&](const Services &s) { return s.items->server(ball, "DisplacementHandler", 1); }, "LW_MorphMixer"},
+        {"file", [&](const Services &s) { return s.objects->fileName(cube); },
+         [&](const Services &s) { return s.objects->fileName(ball); }, "D:\\objects\\cube.lwo"},
+    };
+    for (const Case &c : cases) {
+        activate([&](const Services &s) {
+            const char *kept = c.call(s);
+            ASSERT_NE(kept, nullptr) << c.service;
+            EXPECT_STREQ(kept, c.text) << c.service;
+            // Other services leave it alone.
+            s.items->type(cube);
+            s.items->parent(ball);
+            EXPECT_FALSE(freed(kept)) << c.service;
+            EXPECT_STREQ(kept, c.text) << c.service;
+            c.next(s);
+            EXPECT_TRUE(freed(kept)) << c.service << " text still readable";
+        });
+    }
+    // The scene's own texts are untouched.
+    EXPECT_EQ(session.scene.find(lamp)->name, "Lamp");
+    EXPECT_EQ(session.transcript.violationCount(), 0);
+}
+
+// Every selection change moves the list to new storage and frees the old,
+// so a list pointer kept across a change reads freed memory.
+TEST_F(StandinServicesTest, TheSelectionListMovesAtEveryChange) {
+    activate([&](const Services &s) {
+        const ItemId *before = s.interfaceInfo->selectedItems;
+        EXPECT_EQ(before[0], nullptr);
+        session.scene.addToSelection(cube);
+        const ItemId *added = s.interfaceInfo->selectedItems;
+        EXPECT_NE(added, before);
+        EXPECT_TRUE(freed(before));
+        session.scene.addToSelection(cube);  // already selected: no change, no move
+        EXPECT_EQ(s.interfaceInfo->selectedItems, added);
+        session.scene.addToSelection(ball);
+        EXPECT_TRUE(freed(added));
+        const ItemId *both = s.interfaceInfo->selectedItems;
+        EXPECT_EQ(both[0], cube);
+        EXPECT_EQ(both[1], ball);
+        EXPECT_EQ(both[2], nullptr);
+        session.scene.removeItem(ball);
+        EXPECT_TRUE(freed(both));
+        EXPECT_EQ(s.interfaceInfo->selectedItems[0], cube);
+        EXPECT_EQ(s.interfaceInfo->selectedItems[1], nullptr);
+        const ItemId *left = s.interfaceInfo->selectedItems;
+        session.scene.setSelection({lamp});
+        EXPECT_TRUE(freed(left));
+        EXPECT_EQ(s.interfaceInfo->selectedItems[0], lamp);
+    });
+}
+
+// A list longer than Scene::movedUpTo grows in place while its block has
+// room, so that adds stay O(1) on average; any other change still moves it.
+TEST(StandinScene, ALongSelectionGrowsInPlaceAndStillMovesOnOtherChanges) {
+    Scene scene;
+    std::vector<ItemId> ids;
+    for (size_t i = 0; i < 3 * Scene::movedUpTo; ++i) ids.push_back(scene.addItem(ITEM_OBJECT, "O" + std::to_string(i)).id);
+    size_t moves = 0;
+    const ItemId *last = scene.interfaceRecord()->selectedItems;
+    for (ItemId id : ids) {
+        scene.addToSelection(id);
+        const ItemId *now = scene.interfaceRecord()->selectedItems;
+        if (now != last) ++moves;
+        last = now;
+    }
+    // Every add up to the limit moved it, then only a few doublings did.
+    EXPECT_GT(moves, Scene::movedUpTo);
+    EXPECT_LT(moves, Scene::movedUpTo + 8);
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_EQ(last[i], ids[i]) << i;
+    EXPECT_EQ(last[ids.size()], nullptr);
+    scene.setSelection({ids[5], ids[5], ids[7]});  // each item once
+    EXPECT_TRUE(freed(last));
+    EXPECT_EQ(scene.selection(), (std::vector<ItemId>{ids[5], ids[7]}));
+    scene.addToSelection(ids[6]);
+    EXPECT_EQ(scene.selection(), (std::vector<ItemId>{ids[5], ids[7], ids[6]}));
+}
+
+// Where a pointer has room, IDs lie above 2^32 and the transcript shows
+// their short form; the same ID cut to 32 bits is an unknown item.
+TEST_F(StandinServicesTest, AnIdCutTo32BitsIsAnUnknownItem) {
+    if (sizeof(void *) < 8) GTEST_SKIP() << "a 32-bit ID has nothing to cut";
+    uintptr_t number = reinterpret_cast<uintptr_t>(cube);
+    ItemId cut = reinterpret_cast<ItemId>(number & 0xffffffffu);
+    EXPECT_NE(number >> 16 >> 16, 0u);
+    activate([&](const Services &s) {
+        EXPECT_STREQ(s.items->name(cube), "Cube");
+        EXPECT_EQ(s.items->name(cut), nullptr);
+        EXPECT_EQ(s.items->parent(cut), nullptr);
+        EXPECT_EQ(s.objects->fileName(cut), nullptr);
+    });
+    EXPECT_EQ(lines({LineKind::Query, LineKind::Violation}),
+              (std::vector<std::string>{"query name 1001 -> \"Cube\"",
+                                        "violation query name of unknown item 0x1001",
+                                        "violation query parent of unknown item 0x1001",
+                                        "violation query file of unknown item 0x1001"}));
+    EXPECT_EQ(session.scene.dump().front().substr(0, 10), "item 1001 ");
 }
 
 TEST(StandinTranscript, QuotingEscapesQuotesAndBytesButNotBackslashes) {
