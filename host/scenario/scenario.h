@@ -86,6 +86,10 @@ struct Scenario {
 // first, then the generated objects; false when no item has it.
 bool findScenarioItem(const Scenario &scenario, const std::string &name, size_t *index);
 
+// Fills the scene with the scenario's items, then its generated objects;
+// their IDs in that order (findScenarioItem gives an item's place).
+std::vector<ItemId> buildScenarioScene(Scene &scene, const Scenario &scenario);
+
 // Checks the whole document strictly, the panel part of every activation
 // included, before anything runs; throws ScenarioError naming the bad key.
 // Keys keep the order they are written in.

@@ -24,45 +24,6 @@ private:
     HostSession *previous_;
 };
 
-// The items in creation order: the scene's own, then the generated objects.
-std::vector<ItemId> buildScene(Scene &scene, const Scenario &scenario) {
-    std::vector<ItemId> ids;
-    for (const ScenarioItem &source : scenario.items) {
-        SceneItem &item = scene.addItem(source.type, source.name);
-        item.hasFile = source.hasFile;
-        item.file = source.file;
-        item.points = source.points;
-        item.polygons = source.polygons;
-        item.shadows = source.shadows;
-        item.tags = source.tags;
-        item.servers = source.servers;
-        item.nameless = source.nameless;
-        for (auto entry = item.servers.begin(); entry != item.servers.end();) {
-            entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
-        }
-        ids.push_back(item.id);
-    }
-    const GeneratedObjects &generated = scenario.generated;
-    for (size_t k = 1; k <= generated.count; ++k) {
-        SceneItem &item = scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
-        item.hasFile = true;
-        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
-        item.points = 8;
-        item.polygons = 6;
-        ids.push_back(item.id);
-        if (k == 1 || generated.shape == GeneratedObjects::Flat) continue;
-        // Below the object before it, or below the first generated one.
-        size_t parent = generated.shape == GeneratedObjects::Chain ? ids.size() - 2 : scenario.items.size();
-        scene.setParent(item, ids[parent]);
-    }
-    for (size_t i = 0; i < scenario.items.size(); ++i) {
-        size_t parent = 0;
-        const std::string &name = scenario.items[i].parent;
-        if (!name.empty() && findScenarioItem(scenario, name, &parent))
-            scene.setParent(*scene.find(ids[i]), ids[parent]);
-    }
-    return ids;
-}
 
 // The kinds of line some comparison needs; every kind when one activation
 // compares all of its lines. Violations are always kept: they fail the run.
@@ -128,7 +89,7 @@ private:
 ScenarioOutcome ScenarioRun::run() {
     outcome_.passed = true;
     if (scenario_.idBase) session_.scene.setIdBase(scenario_.idBase);
-    ids_ = buildScene(session_.scene, scenario_);
+    ids_ = buildScenarioScene(session_.scene, scenario_);
     if (!options_.print) session_.transcript.keepOnly(keptKinds(scenario_));
     if (options_.transcriptOut) {
         session_.transcript.streamTo(options_.transcriptOut);
@@ -265,6 +226,46 @@ void ScenarioRun::check(size_t index, size_t firstLine, int result) {
 }
 
 }  // namespace
+
+std::vector<ItemId> buildScenarioScene(Scene &scene, const Scenario &scenario) {
+    std::vector<ItemId> ids;
+    for (const ScenarioItem &source : scenario.items) {
+        SceneItem &item = scene.addItem(source.type, source.name);
+        item.hasFile = source.hasFile;
+        item.file = source.file;
+        item.points = source.points;
+        item.polygons = source.polygons;
+        item.shadows = source.shadows;
+        item.tags = source.tags;
+        item.servers = source.servers;
+        item.nameless = source.nameless;
+        for (auto entry = item.servers.begin(); entry != item.servers.end();) {
+            entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
+        }
+        ids.push_back(item.id);
+    }
+    const GeneratedObjects &generated = scenario.generated;
+    for (size_t k = 1; k <= generated.count; ++k) {
+        SceneItem &item = scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
+        item.hasFile = true;
+        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
+        item.points = 8;
+        item.polygons = 6;
+        ids.push_back(item.id);
+        if (k == 1 || generated.shape == GeneratedObjects::Flat) continue;
+        // Below the object before it, or below the first generated one.
+        size_t parent = generated.shape == GeneratedObjects::Chain ? ids.size() - 2 : scenario.items.size();
+        scene.setParent(item, ids[parent]);
+    }
+    for (size_t i = 0; i < scenario.items.size(); ++i) {
+        size_t parent = 0;
+        const std::string &name = scenario.items[i].parent;
+        if (!name.empty() && findScenarioItem(scenario, name, &parent))
+            scene.setParent(*scene.find(ids[i]), ids[parent]);
+    }
+    return ids;
+}
+
 
 ScenarioOutcome runScenario(const Scenario &scenario, const std::string &name,
                             const RunOptions &options) {

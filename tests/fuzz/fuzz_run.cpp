@@ -75,6 +75,7 @@ void fuzzScene(FuzzedDataProvider &data, Scenario &scenario) {
         size_t parent = data.ConsumeIntegralInRange<size_t>(0, count - 1);
         if (!reachesItself(scenario.items, i, parent)) scenario.items[i].parent = scenario.items[parent].name;
     }
+    for (size_t i = 0; i < count; ++i) scenario.itemIndex.emplace(scenario.items[i].name, i);
 }
 
 json formAction(FuzzedDataProvider &data) {

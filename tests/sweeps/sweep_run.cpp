@@ -24,37 +24,17 @@ Scenario scenarioFromText(const std::string &json) {
     return parseScenario(decltype(ScenarioActivation::panelPart)::parse(json));
 }
 
-namespace {
-
-void buildScene(Scene &scene, const std::vector<ScenarioItem> &items, std::map<std::string, ItemId> &ids) {
-    std::vector<SceneItem *> created;
-    for (const ScenarioItem &source : items) {
-        SceneItem &item = scene.addItem(source.type, source.name);
-        item.hasFile = source.hasFile;
-        item.file = source.file;
-        item.points = source.points;
-        item.polygons = source.polygons;
-        item.shadows = source.shadows;
-        item.tags = source.tags;
-        item.servers = source.servers;
-        ids[source.name] = item.id;
-        created.push_back(&item);
-    }
-    for (size_t i = 0; i < items.size(); ++i)
-        if (!items[i].parent.empty()) scene.setParent(*created[i], ids[items[i].parent]);
-}
-
-}  // namespace
-
 SweepRun runInProcess(const Scenario &scenario) {
     HostSession session;
-    std::map<std::string, ItemId> ids;
-    buildScene(session.scene, scenario.items, ids);
+    std::vector<ItemId> ids = buildScenarioScene(session.scene, scenario);
     SweepRun run;
     for (const ScenarioActivation &activation : scenario.activations) {
         if (activation.hasSelection) {
             std::vector<ItemId> selection;
-            for (const std::string &name : activation.selection) selection.push_back(ids.at(name));
+            for (const std::string &name : activation.selection) {
+                size_t index = 0;
+                if (findScenarioItem(scenario, name, &index)) selection.push_back(ids[index]);
+            }
             session.scene.setSelection(selection);
         }
         if (run.before.empty()) run.before = session.scene.dump();

@@ -55,6 +55,7 @@ Scenario scenarioWith(const Texts &texts) {
     cube.file = texts.file;
     bone.parent = texts.name;  // an empty name means no parent: the bone then stands alone
     scenario.items = {cube, bone};
+    scenario.itemIndex = {{cube.name, 0}, {bone.name, 1}};
     ScenarioActivation &activation = scenario.activations[0];
     activation.selection = {texts.name};
     auto &settings = activation.panelPart["user"]["form"][0]["set"];
