@@ -15,20 +15,20 @@ namespace {
 benchmark::State *running = nullptr;
 
 int aboutRedraws(int32_t, GlobalLookup lookup, void *, void *) {
-    PanelServices *services = static_cast<PanelServices *>(lookup("LWPanelServices", 0));
+    PanelServices *services = lookupService<PanelServices>(lookup);
     AboutPanel about(services, "Vacuize", AboutLines, nullptr, false);
     if (!about.panel) running->SkipWithError("no About panel");
-    for (auto _ : *running) AboutPanel::drawContent(about.panel, &about, 0);
+    for (auto _ : *running) AboutPanel::drawContent(about.panel, &about, DRAW_RENDER);
     return 0;
 }
 
 int progressBarDraws(int32_t, GlobalLookup lookup, void *, void *) {
     ProgressPanel progress(lookup, 1000);
     setOwnedText(progress.status, "Vacuizing \"Object500\"...");
-    if (progress.openPanel("Vacuize") == -1) running->SkipWithError("no progress panel");
+    if (progress.openPanel("Vacuize") == PROGRESS_OPEN_FAILED) running->SkipWithError("no progress panel");
     for (auto _ : *running) {
         progress.current = (progress.current + 1) % 1000;
-        ProgressPanel::drawBar(progress.canvas, &progress);
+        ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
     }
     return 0;
 }

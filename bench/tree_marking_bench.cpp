@@ -1,66 +1,63 @@
-// Building and marking the item tree alone, against a minimal host that
-// answers from arrays, with every object selected: the marking must grow
-// linearly with the scene, not with scene times selection.
+// Building and marking the item tree alone, inside an activation of the
+// stand-in that records nothing, with every object of a flat scene
+// selected: the marking must grow linearly with the scene, not with scene
+// times selection.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "convert/item_tree.h"
+#include "module/host_activation.h"
+#include "session/session.h"
 
 namespace {
 
-// Items 1..n are parentless objects without children.
-struct FlatScene {
-    uintptr_t count = 0;
-    std::vector<ItemId> selection;  // ended by the null ID
-} scene;
-
-ItemId itemAt(uintptr_t k) { return reinterpret_cast<ItemId>(k); }
-uintptr_t indexOf(ItemId item) { return reinterpret_cast<uintptr_t>(item); }
-
-ItemId first(int32_t type, ItemId) { return type == ITEM_OBJECT && scene.count ? itemAt(1) : nullptr; }
-ItemId next(ItemId item) { return indexOf(item) < scene.count ? itemAt(indexOf(item) + 1) : nullptr; }
-ItemId none(ItemId) { return nullptr; }
-ItemId noNextChild(ItemId, ItemId) { return nullptr; }
-int32_t objectType(ItemId) { return ITEM_OBJECT; }
-
-const HostItemInfo itemInfo = {first, next, none, noNextChild, none, objectType,
-                               nullptr, nullptr, nullptr, nullptr};
-
-// Every object selected, in the reverse of the scene's order.
-HostInterfaceInfo selectEverything(benchmark::State &state) {
-    scene.count = static_cast<uintptr_t>(state.range(0));
-    scene.selection.clear();
-    for (uintptr_t k = scene.count; k >= 1; --k) scene.selection.push_back(itemAt(k));
-    scene.selection.push_back(nullptr);
-    return {scene.selection.data()};
-}
+benchmark::State *running = nullptr;
 
 void reportPerObject(benchmark::State &state) {
     state.counters["per_object"] = benchmark::Counter(
-        static_cast<double>(scene.count),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void treeBuild(benchmark::State &state) {
-    selectEverything(state);
-    for (auto _ : state) {
+int treeBuilds(int32_t, GlobalLookup lookup, void *, void *) {
+    HostItemInfo *itemInfo = lookupService<HostItemInfo>(lookup);
+    for (auto _ : *running) {
         ItemTree tree;
-        tree.buildTree(&itemInfo);
+        tree.buildTree(itemInfo);
         benchmark::DoNotOptimize(tree.root.children.count);
     }
+    return 0;
+}
+
+int treeMarkings(int32_t, GlobalLookup lookup, void *, void *) {
+    HostItemInfo *itemInfo = lookupService<HostItemInfo>(lookup);
+    HostInterfaceInfo *interfaceInfo = lookupService<HostInterfaceInfo>(lookup);
+    ItemTree tree;
+    tree.buildTree(itemInfo);
+    for (auto _ : *running) tree.markSelected(itemInfo, interfaceInfo);
+    if (tree.countMarked(ITEM_OBJECT) != static_cast<uint32_t>(running->range(0))) running->SkipWithError("marks are wrong");
+    return 0;
+}
+
+// Every object selected, in the reverse of the scene's order.
+void runOnFlatScene(benchmark::State &state, ActivateFunction body) {
+    HostSession session;
+    session.setQuiet(true);
+    std::vector<ItemId> selection;
+    for (int64_t k = 1; k <= state.range(0); ++k) {
+        selection.push_back(session.scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k)).id);
+    }
+    session.scene.setSelection(std::vector<ItemId>(selection.rbegin(), selection.rend()));
+    running = &state;
+    activateInProcess(session, body, 2);
+    running = nullptr;
+    if (session.transcript.violationCount() != 0) state.SkipWithError("contract violations");
     reportPerObject(state);
 }
 
-void treeMarkSelected(benchmark::State &state) {
-    HostInterfaceInfo interfaceInfo = selectEverything(state);
-    ItemTree tree;
-    tree.buildTree(&itemInfo);
-    for (auto _ : state) tree.markSelected(&itemInfo, &interfaceInfo);
-    if (tree.countMarked(ITEM_OBJECT) != scene.count) state.SkipWithError("marks are wrong");
-    reportPerObject(state);
-}
+void treeBuild(benchmark::State &state) { runOnFlatScene(state, treeBuilds); }
+void treeMarkSelected(benchmark::State &state) { runOnFlatScene(state, treeMarkings); }
 
 }  // namespace
 
