@@ -12,6 +12,7 @@
 #endif
 
 int main(int argc, char **argv) {
+    reportCrashes();
     CLI::App app("Stand-in LightWave Layout host for the Vacuize plug-in", "standin");
     // One help shows every sub-command with all of its options.
     app.set_help_flag();

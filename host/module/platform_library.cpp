@@ -2,6 +2,7 @@
 #include "module/platform_library.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -72,6 +73,23 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 
 const char *moduleFileExtension() { return ".p"; }
 
+namespace {
+
+LONG WINAPI endOnCrash(EXCEPTION_POINTERS *crash) {
+    std::fprintf(stderr, "standin: crashed with exception 0x%08lx\n",
+                 static_cast<unsigned long>(crash->ExceptionRecord->ExceptionCode));
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+void reportCrashes() {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(endOnCrash);
+}
+
 std::string programFolder() {
     char path[MAX_PATH] = "";
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -130,6 +148,8 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 }
 
 const char *moduleFileExtension() { return ".so"; }
+
+void reportCrashes() {}
 
 std::string programFolder() {
     char path[4096];

@@ -23,4 +23,10 @@ const char *moduleFileExtension();
 // The folder of the running program's file; "." when the system cannot say.
 std::string programFolder();
 
+// From now on a crash (the module's, most likely) ends the program at once
+// with a line on the error stream and exit code 3: on Windows no dialog and
+// no debugger, whatever the system's settings. Elsewhere the system's own
+// report (or the sanitizer's) already does that.
+void reportCrashes();
+
 #endif

@@ -26,7 +26,7 @@ echo "$failed" | grep -Eq '^isolation\.crashing_module (Failed|SEGFAULT|Exceptio
 # or Wine's report of it, and no summary from a stand-in that lived on.
 crash_output=$(sed -n '/isolation\.crashing_module \.*\*\*\*/,/^[0-9]*\/3 Test/p' "$log")
 echo "$crash_output" |
-  grep -Eq 'Exception: SegFault|runtime error: store to null pointer|AddressSanitizer: SEGV|Unhandled page fault' ||
+  grep -Eq 'Exception: SegFault|runtime error: store to null pointer|AddressSanitizer: SEGV|standin: crashed with exception 0xc0000005' ||
   problems+=("the crashing run shows no crash report")
 echo "$crash_output" | grep -Eq '^[0-9]+ passed, [0-9]+ failed' && problems+=("the crashing run did not crash")
 echo "$failed" | grep -q '^isolation\.hanging_module Timeout$' ||
