@@ -39,4 +39,6 @@ math(EXPR month_index "${build_month} - 1")
 list(GET month_names ${month_index} build_month_name)
 string(REGEX REPLACE "^0" " " build_day "${build_day}")
 set(VACUIZE_BUILD_DATE "${build_month_name} ${build_day} ${build_year}")
+# The release ZIP dates its entries at the same moment.
+set(VACUIZE_BUILD_EPOCH "${build_epoch}")
 message(STATUS "Build date: ${VACUIZE_BUILD_DATE}")

@@ -1,7 +1,11 @@
 # CTest tests of the built module, in both flavours: the module checks, one
 # test per scenario file, the isolation test and the reproducible build. The
-# Windows flavour's programs run under Wine (cmake/wine.cmake).
-if(WIN32)
+# Windows flavours' programs run under Wine (cmake/wine.cmake). The flavour
+# names the tests, as the presets do: native, windows (32-bit) or windows64.
+if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(VACUIZE_FLAVOUR windows64)
+  include(cmake/wine.cmake)
+elseif(WIN32)
   set(VACUIZE_FLAVOUR windows)
   include(cmake/wine.cmake)
 else()
@@ -24,14 +28,30 @@ function(vacuize_flavour_tests)
 endfunction()
 
 if(WIN32)
-  set(module_checks exports internal-name data-export system-imports no-timestamp)
+  set(module_checks exports internal-name data-export system-imports no-timestamp machine)
 else()
   set(module_checks exports)
 endif()
+math(EXPR module_bits "${CMAKE_SIZEOF_VOID_P} * 8")
 foreach(check ${module_checks})
   set(name module.${VACUIZE_FLAVOUR}.${check})
-  add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_module.sh ${check} $<TARGET_FILE:vacuize_module>)
+  add_test(NAME ${name}
+    COMMAND ${VACUIZE_TEST_SCRIPTS}/check_module.sh ${check} $<TARGET_FILE:vacuize_module> ${module_bits})
   set_tests_properties(${name} PROPERTIES LABELS module)
+endforeach()
+
+# A module path that names no regular file is refused at once, by name: a
+# fifo would otherwise wait for a writer, a device never end.
+set(refused_modules "fifo:is not a regular file" "folder:is a folder, not a file" "device:is not a regular file")
+foreach(refused ${refused_modules})
+  string(REPLACE ":" ";" refused "${refused}")
+  list(GET refused 0 kind)
+  list(GET refused 1 reason)
+  set(name module.${VACUIZE_FLAVOUR}.${kind}-refused)
+  add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_refused_module.sh ${kind} "--module: module path ${reason}"
+    ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:standin>)
+  set_tests_properties(${name} PROPERTIES LABELS module WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  vacuize_flavour_tests(${name})
 endforeach()
 
 # A scenario file added to tests/scenarios is a test on the next build.

@@ -34,8 +34,15 @@ set_target_properties(vacuize_module PROPERTIES PREFIX "" OUTPUT_NAME vacuize)
 if(WIN32)
   set_target_properties(vacuize_module PROPERTIES SUFFIX ".p")
   target_sources(vacuize_module PRIVATE ${PROJECT_SOURCE_DIR}/cmake/module.def)
+  # The linker knows the descriptor by its decorated name: i686 puts an
+  # underscore before C names, x86_64 does not.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(descriptor_symbol __mod_descrip)
+  else()
+    set(descriptor_symbol _mod_descrip)
+  endif()
   target_link_options(vacuize_module PRIVATE -static -static-libgcc -static-libstdc++
-    -Wl,--undefined=__mod_descrip)
+    -Wl,--undefined=${descriptor_symbol})
 else()
   target_link_options(vacuize_module PRIVATE
     -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/module.map

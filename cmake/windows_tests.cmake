@@ -1,41 +1,72 @@
-# Tests of the Windows flavour alone: each scenario's transcript and scenes
-# the same as the native build's, and the release ZIP.
-set(VACUIZE_NATIVE_STANDIN ${PROJECT_SOURCE_DIR}/build/native/standin CACHE FILEPATH
-  "The native build's stand-in, whose transcripts the Windows build's must equal")
+# Tests of the Windows flavours alone: each scenario's transcript and scenes
+# the same as the native build's, the other width's module refused by name
+# and (64-bit) the release ZIP. What they need from other builds is checked
+# once, by a setup test of its own; the tests that need it are skipped when
+# it fails.
+set(VACUIZE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH
+  "The native build, whose stand-in's transcripts the Windows build's must equal")
+set(VACUIZE_NATIVE_STANDIN ${VACUIZE_NATIVE_BUILD}/standin)
+
+# Setup tests: each holds when the files exist, and says which build makes them.
+function(vacuize_precondition fixture build)
+  set(name precondition.${VACUIZE_FLAVOUR}.${fixture})
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/check_built.sh ${build} ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS precondition FIXTURES_SETUP ${fixture})
+endfunction()
+vacuize_precondition(native-build native ${VACUIZE_NATIVE_STANDIN} ${VACUIZE_NATIVE_BUILD}/write_sweep_scenarios)
+vacuize_precondition(${VACUIZE_OTHER_FLAVOUR}-build ${VACUIZE_OTHER_FLAVOUR} ${VACUIZE_OTHER_WIDTH_MODULE})
+
+# Tests that compare with the native build, under Wine.
+function(vacuize_native_comparison name)
+  vacuize_wine_tests(${name})
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED native-build)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+endfunction()
 
 foreach(scenario ${VACUIZE_SCENARIOS})
   get_filename_component(scenario_name ${scenario} NAME_WE)
-  set(name same-transcript.${scenario_name})
+  set(name same-transcript.${VACUIZE_FLAVOUR}.${scenario_name})
   add_test(NAME ${name}
     COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/compare_transcripts.sh ${VACUIZE_NATIVE_STANDIN}
             $<TARGET_FILE:standin> ${scenario} ${PROJECT_BINARY_DIR}/transcripts
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES LABELS "compare")
-  vacuize_wine_tests(${name})
-  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+  vacuize_native_comparison(${name})
 endforeach()
 
 # Real scene files converted with the Windows module give the native bytes.
-set(name same-converted-scenes)
+set(name same-converted-scenes.${VACUIZE_FLAVOUR})
 add_test(NAME ${name}
   COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_STANDIN}
           $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/converted-scenes
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(${name} PROPERTIES LABELS "compare")
-vacuize_wine_tests(${name})
-set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+vacuize_native_comparison(${name})
 
 # The sweeps' scenario files with the Windows module under Wine.
-set(name sweep.same-under-wine)
+set(name sweep.${VACUIZE_FLAVOUR}.same-under-wine)
 add_test(NAME ${name}
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/sweeps/compare_under_wine.sh ${PROJECT_SOURCE_DIR}/build/native
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/sweeps/compare_under_wine.sh ${VACUIZE_NATIVE_BUILD}
           $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/sweeps
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(${name} PROPERTIES LABELS "sweep" TIMEOUT 300)
-vacuize_wine_tests(${name})
-set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+vacuize_native_comparison(${name})
 
-set(name package.zip_version_resource)
-add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/module/check_package.sh
-  ${PROJECT_BINARY_DIR}/CPackConfig.cmake vacuize-${PROJECT_VERSION}-win32 ${PROJECT_VERSION})
-set_tests_properties(${name} PROPERTIES LABELS package TIMEOUT 120)
+# The module of the other width is refused by name, before the system tries it.
+math(EXPR other_bits "96 - ${CMAKE_SIZEOF_VOID_P} * 8")
+math(EXPR own_bits "${CMAKE_SIZEOF_VOID_P} * 8")
+set(name module.${VACUIZE_FLAVOUR}.other-width-refused)
+add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_refused_module.sh ${VACUIZE_OTHER_WIDTH_MODULE}
+  "vacuize\\.p is a ${other_bits}-bit module; this standin\\.exe is ${own_bits}-bit"
+  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:standin>)
+set_tests_properties(${name} PROPERTIES LABELS module WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+vacuize_wine_tests(${name})
+set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED ${VACUIZE_OTHER_FLAVOUR}-build)
+
+# The release ZIP holds both widths' modules and the 64-bit converter.
+if(VACUIZE_FLAVOUR STREQUAL windows64)
+  set(name package.${VACUIZE_FLAVOUR}.release_zip)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/module/check_package.sh
+    ${PROJECT_BINARY_DIR}/pack_release vacuize-${PROJECT_VERSION} ${PROJECT_VERSION} ${VACUIZE_BUILD_EPOCH})
+  set_tests_properties(${name} PROPERTIES LABELS package TIMEOUT 120 FIXTURES_REQUIRED windows-build)
+endif()

@@ -6,6 +6,12 @@ set(VACUIZE_WINE_ENVIRONMENT
   "WINEPREFIX=${VACUIZE_WINE_PREFIX}"
   "WINEDEBUG=-all"
   "WINEDLLOVERRIDES=mscoree,mshtml=")
+# The 64-bit flavour's prefix must be a 64-bit one, whatever the machine's
+# default; each build folder has a prefix and a server of its own, so the
+# two flavours' runs never share one.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  list(APPEND VACUIZE_WINE_ENVIRONMENT "WINEARCH=win64")
+endif()
 
 add_test(NAME wine.start COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/start_wine.sh ${PROJECT_BINARY_DIR}/wine-logs)
 add_test(NAME wine.stop COMMAND wineserver -k)

@@ -1,15 +1,17 @@
 # Shared by the scripts: installs what is missing on a Debian machine and
-# builds the native and Windows flavours, saying what it does as it goes.
+# builds the native and both Windows flavours, saying what it does as it goes.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 NATIVE="$ROOT/build/native"
 WINDOWS="$ROOT/build/windows"
+WINDOWS64="$ROOT/build/windows64"
 JOBS=${VACUIZE_JOBS:-$(nproc)}
 
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils)
-WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
+# Both widths' compilers, Wine for 32- and 64-bit programs, and zip for the release.
+WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 zip)
 # Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -63,7 +65,9 @@ build_native() {
   build_flavour native
 }
 
+# Both Windows flavours: the 32-bit one (windows) and the 64-bit one (windows64).
 build_windows() {
   install_packages "${WINDOWS_PACKAGES[@]}"
   build_flavour windows
+  build_flavour windows64
 }

@@ -10,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "module/module_file.h"
 #include "module/platform_library.h"
 #include "scenario/scenario.h"
 
@@ -84,7 +85,7 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
     run->add_option("--module", arguments->options.modulePath,
                     std::string("The module file (default: vacuize") + moduleFileExtension() +
                         " next to standin)")
-        ->check(CLI::ExistingFile);
+        ->check(CLI::Validator(moduleFileProblem, "FILE"));
     run->add_option("--pictures", arguments->options.picturesFolder,
                     "Write a PNG of every panel into this folder")
         ->check(CLI::Validator(notAFile, "DIR"));

@@ -5,9 +5,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "module/host_activation.h"
+#include "module/module_file.h"
 #include "shell/plugin_identity.h"
 #include "module/platform_library.h"
 #include "session/session.h"
@@ -140,7 +140,8 @@ LoadedModule::~LoadedModule() { release(); }
 void LoadedModule::start(const std::string &path) {
     Transcript &transcript = session_.transcript;
     transcript.add(LineKind::Module, "load " + quoteText(moduleBaseName(path).c_str()));
-    if (!std::ifstream(path, std::ios::binary)) throw LoadError("module file not found: " + path);
+    std::string problem = moduleFileProblem(path);
+    if (!problem.empty()) throw LoadError(problem);
     std::string reason;
     library_ = openLibrary(path, &reason);
     if (!library_) throw LoadError("not a loadable module: " + path + " (" + reason + ")");

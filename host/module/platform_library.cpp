@@ -2,6 +2,7 @@
 #include "module/platform_library.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -9,6 +10,7 @@
 #else
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -24,12 +26,22 @@ std::string explicitPath(const std::string &path) {
     return path;
 }
 
-std::string folderOf(const std::string &path) {
+// The running program's path; empty when the system cannot say.
+std::string programPath();
+
+}  // namespace
+
+std::string programFolder() {
+    std::string path = programPath();
     std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-}  // namespace
+std::string programFileName() {
+    std::string path = programPath();
+    std::size_t slash = path.find_last_of("/\\");
+    return path.empty() ? "standin" : path.substr(slash == std::string::npos ? 0 : slash + 1);
+}
 
 #ifdef _WIN32
 
@@ -90,11 +102,31 @@ void reportCrashes() {
     SetUnhandledExceptionFilter(endOnCrash);
 }
 
-std::string programFolder() {
+FileKind fileKind(const std::string &path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileKind::Folder;
+    // Opened without access, only to ask for its type: this never waits,
+    // not even on a pipe or a device.
+    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileKind::Missing : FileKind::Special;
+    }
+    DWORD type = GetFileType(file);
+    CloseHandle(file);
+    return type == FILE_TYPE_DISK ? FileKind::Regular : FileKind::Special;
+}
+
+namespace {
+
+std::string programPath() {
     char path[MAX_PATH] = "";
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return length == 0 || length == sizeof path ? "." : folderOf(std::string(path, length));
+    return length == 0 || length == sizeof path ? "" : std::string(path, length);
 }
+
+}  // namespace
 
 #else
 
@@ -151,10 +183,21 @@ const char *moduleFileExtension() { return ".so"; }
 
 void reportCrashes() {}
 
-std::string programFolder() {
+FileKind fileKind(const std::string &path) {
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Special;
+    if (S_ISDIR(status.st_mode)) return FileKind::Folder;
+    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Special;
+}
+
+namespace {
+
+std::string programPath() {
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "." : folderOf(std::string(path, length));
+    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "" : std::string(path, length);
 }
+
+}  // namespace
 
 #endif

@@ -22,6 +22,13 @@ const char *moduleFileExtension();
 
 // The folder of the running program's file; "." when the system cannot say.
 std::string programFolder();
+// The running program's file name ("standin" or "standin.exe"), for messages.
+std::string programFileName();
+
+// What a path names, found without opening it for reading: opening a fifo
+// would wait for a writer, and a device never ends.
+enum class FileKind { Missing, Regular, Folder, Special };
+FileKind fileKind(const std::string &path);
 
 // From now on a crash (the module's, most likely) ends the program at once
 // with a line on the error stream and exit code 3: on Windows no dialog and

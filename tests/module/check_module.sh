@@ -5,17 +5,22 @@
 #   data-export     (Windows) that export lies outside the code section
 #   system-imports  (Windows) it needs nothing but the system's own DLLs
 #   no-timestamp    (Windows) its PE header carries no time stamp
+#   machine         (Windows) its PE header names the machine of BITS (32: i386, 64: x86-64)
 # Exits 0 when the check holds, else prints what it found and exits 1.
+#   check_module.sh CHECK MODULE BITS
 set -uo pipefail
 check=$1
 module=$2
+bits=$3
+source "$(dirname "${BASH_SOURCE[0]}")/pe_tools.sh"
 
 fail() { echo "FAIL $check: $*"; exit 1; }
 
 case "$module" in *.p | *.dll) flavour=windows ;; *) flavour=native ;; esac
 [ -f "$module" ] || fail "no module file $module"
 if [ "$flavour" = windows ]; then
-  dump=$(i686-w64-mingw32-objdump -p "$module") || fail "objdump cannot read $module"
+  objdump=$(pe_tool "$module" objdump) || fail "not a PE file of a known machine: $module"
+  dump=$($objdump -p "$module") || fail "$objdump cannot read $module"
 fi
 
 case "$flavour/$check" in
@@ -34,7 +39,7 @@ case "$flavour/$check" in
     ;;
   windows/data-export)
     rva=$(echo "$dump" | sed -n 's/.*\] \([0-9a-f]*\) Export RVA.*/\1/p' | head -n 1)
-    text=$(i686-w64-mingw32-objdump -h "$module" | awk '$2==".text"{print $4, $3}')
+    text=$($objdump -h "$module" | awk '$2==".text"{print $4, $3}')
     read -r text_start text_size <<<"$text"
     base=$(echo "$dump" | awk '/^ImageBase/{print $2}')
     [ -n "$rva" ] || fail "no export directory"
@@ -54,6 +59,10 @@ case "$flavour/$check" in
     header=$(od -An -tu4 -j 60 -N 4 "$module" | tr -d ' ')
     stamp=$(od -An -tu4 -j $((header + 8)) -N 4 "$module" | tr -d ' ')
     [ "$stamp" = 0 ] || fail "time stamp $stamp"
+    ;;
+  windows/machine)
+    machine=$(pe_machine "$module")
+    case "$bits/$machine" in 32/i386 | 64/x86-64) ;; *) fail "machine $machine in a $bits-bit build" ;; esac
     ;;
   *) fail "no such check for a $flavour module" ;;
 esac

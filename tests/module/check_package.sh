@@ -1,38 +1,66 @@
 #!/usr/bin/env bash
-# Builds the release ZIP into a fresh folder, unpacks it and reads the
-# module's version resource back.
-#   check_package.sh CPACK_CONFIG PACKAGE_NAME VERSION
+# Packs the release ZIP twice, into two differently named folders, and holds
+# when both are the same bytes, SHA256SUMS matches, and the ZIP unpacks to
+# its entries in their fixed order, dated at the build's moment: both
+# widths' modules, each stripped, of its own machine and with its version
+# resource (read back with the windres of that machine), the 64-bit
+# converter and the texts.
+#   check_package.sh PACK_RELEASE NAME VERSION EPOCH
 set -uo pipefail
-config=$1
-package=$2
+pack=$1
+name=$2
 version=$3
+epoch=$4
+source "$(dirname "${BASH_SOURCE[0]}")/pe_tools.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vacuize-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+zip_name=$name-windows.zip
 problems=()
 
-if ! cpack --config "$config" -B "$work" >"$work/cpack.log" 2>&1; then
-  echo "FAIL cpack failed:"
-  cat "$work/cpack.log"
-  exit 1
-fi
-mkdir "$work/unpacked"
-(cd "$work/unpacked" && cmake -E tar xf "$work/$package.zip") || { echo "FAIL cannot unpack $package.zip"; exit 1; }
-echo "$package.zip holds:"
-(cd "$work/unpacked" && find . -type f | sort)
-
-folder="$work/unpacked/$package"
-for file in vacuize.p INSTALL.txt LICENSE.txt; do
-  [ -s "$folder/$file" ] || problems+=("no $file in $package/")
+for folder in first second-pack; do
+  "$pack" "$work/$folder" >"$work/$folder.log" 2>&1 || { echo "FAIL packing failed:"; cat "$work/$folder.log"; exit 1; }
 done
-module="$folder/vacuize.p"
-if [ -f "$module" ]; then
-  resource=$(i686-w64-mingw32-windres -i "$module" -O rc 2>&1)
-  echo "Version resource:"
+cmp -s "$work/first/$zip_name" "$work/second-pack/$zip_name" || problems+=("two packs of one build differ")
+(cd "$work/first" && sha256sum --quiet -c SHA256SUMS) || problems+=("SHA256SUMS does not match $zip_name")
+
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && TZ=UTC cmake -E tar xf "$work/first/$zip_name") || { echo "FAIL cannot unpack $zip_name"; exit 1; }
+entries=$(cmake -E tar tf "$work/first/$zip_name")
+echo "$zip_name holds:"
+echo "$entries"
+expected=$(printf "$name/%s\n" INSTALL.txt LICENSE.txt win32/vacuize.p win64/vacuize.p win64/standin.exe)
+[ "$entries" = "$expected" ] || problems+=("the entries are not, in this order: $(echo $expected)")
+while read -r entry; do
+  file="$work/unpacked/$entry"
+  [ -s "$file" ] || { problems+=("no $entry"); continue; }
+  # ZIP keeps times to two seconds.
+  age=$(($(stat -c %Y "$file") - epoch))
+  [ "${age#-}" -le 2 ] || problems+=("$entry is dated $(date -u -d "@$(stat -c %Y "$file")"), not at the build's moment")
+done <<<"$expected"
+
+expect_machine() {  # FILE MACHINE
+  local found
+  found=$(pe_machine "$1")
+  [ "$found" = "$2" ] || problems+=("$(basename "$(dirname "$1")")/$(basename "$1") is for machine $found, not $2")
+  local sections
+  sections=$($(pe_tool "$1" objdump) -h "$1" | awk '$2 ~ /^\.debug/ {print $2}')
+  [ -z "$sections" ] || problems+=("$1 is not stripped: $(echo $sections)")
+}
+
+# A value of the version resource that check_module has read.
+expect_value() {  # NAME TEXT
+  echo "$resource" | grep -Eq "VALUE \"$1\", L?\"$2\"" || problems+=("$1 of $folder/vacuize.p is not \"$2\"")
+}
+
+check_module() {  # FOLDER MACHINE
+  folder=$1
+  local module="$work/unpacked/$name/$folder/vacuize.p"
+  [ -f "$module" ] || return
+  expect_machine "$module" "$2"
+  resource=$($(pe_tool "$module" windres) -i "$module" -O rc 2>&1)
+  echo "Version resource of $folder/vacuize.p:"
   echo "$resource"
   IFS=. read -r major minor patch <<<"$version"
-  expect_value() {  # NAME TEXT
-    echo "$resource" | grep -Eq "VALUE \"$1\", L?\"$2\"" || problems+=("$1 is not \"$2\"")
-  }
   expect_value ProductName Vacuize
   expect_value ProductVersion "$version"
   expect_value FileVersion "$version"
@@ -41,14 +69,15 @@ if [ -f "$module" ]; then
   expect_value OriginalFilename 'vacuize\.p'
   expect_value LegalCopyright 'Copyright .* KX-R'
   echo "$resource" | grep -Eq "^ *FILEVERSION $major, $minor, $patch, 0$" ||
-    problems+=("FILEVERSION is not $major, $minor, $patch, 0")
-  sections=$(i686-w64-mingw32-objdump -h "$module" | awk '$2 ~ /^\.debug/ {print $2}')
-  [ -z "$sections" ] || problems+=("the module is not stripped: $(echo $sections)")
-fi
+    problems+=("FILEVERSION of $folder/vacuize.p is not $major, $minor, $patch, 0")
+}
+check_module win32 i386
+check_module win64 x86-64
+[ -f "$work/unpacked/$name/win64/standin.exe" ] && expect_machine "$work/unpacked/$name/win64/standin.exe" x86-64
 
 echo
 if [ ${#problems[@]} -eq 0 ]; then
-  echo "PASS $package.zip unpacks to a stripped vacuize.p of version $version, with its texts"
+  echo "PASS $zip_name is reproducible and unpacks to both modules of version $version, the converter and the texts"
 else
   printf 'FAIL %s\n' "${problems[@]}"
   exit 1

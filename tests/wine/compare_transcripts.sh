@@ -12,10 +12,6 @@ out=$4
 name=$(basename "$scenario" .json)
 mkdir -p "$out"
 
-if [ ! -x "$native" ]; then
-  echo "FAIL no native stand-in at $native: build the native preset first"
-  exit 1
-fi
 "$native" run --transcript "$out/$name.native.txt" "$scenario" >"$out/$name.native.out" 2>&1
 # Wine's console writes CR LF; the transcript file is written in binary.
 wine "$windows" run --transcript "$out/$name.windows.txt" "$scenario" 2>&1 | tr -d '\r' >"$out/$name.windows.out"
