@@ -8,7 +8,7 @@ WINDOWS="$ROOT/build/windows"
 JOBS=${VACUIZE_JOBS:-$(nproc)}
 
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
-  fonts-dejavu-core binutils)
+  fonts-dejavu-core binutils cmark-gfm)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
 # Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -44,23 +44,25 @@ install_packages() {
   [ -z "$(missing_packages $missing)" ] || { echo "apt-get failed; see build/apt.log"; return 1; }
 }
 
-# Configures (quietly, unless it fails) and builds one flavour; ninja shows
-# each step as [done/total].
+# Configures (quietly, unless it fails) and builds one flavour, or only the
+# targets named after it; ninja shows each step as [done/total].
 build_flavour() {
   local preset=$1 folder="$ROOT/build/$1"
+  shift
   mkdir -p "$ROOT/build"
   if ! (cd "$ROOT" && cmake --preset "$preset" >"$ROOT/build/configure-$preset.log" 2>&1); then
     cat "$ROOT/build/configure-$preset.log"
     echo "Configuring the $preset flavour failed"
     return 1
   fi
-  step "Building the $preset flavour"
-  cmake --build "$folder" -j "$JOBS"
+  step "Building the $preset flavour${*:+: $*}"
+  cmake --build "$folder" -j "$JOBS" ${*:+--target "$@"}
 }
 
+# build_native [TARGET...]
 build_native() {
   install_packages "${NATIVE_PACKAGES[@]}"
-  build_flavour native
+  build_flavour native "$@"
 }
 
 build_windows() {
