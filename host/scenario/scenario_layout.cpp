@@ -1,8 +1,6 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-// Writes a scenario document the way the scenario files are laid out by
-// hand: nested objects and lists one entry a line, but short ones whole on
-// one line, so that a rewritten file differs from the old one only where
-// its content does.
+// Lays values out the way the scenario files are laid out by hand: nested
+// objects and lists one entry a line, but short ones whole on one line.
 #include <string>
 
 #include "scenario/scenario.h"
@@ -47,15 +45,6 @@ std::string laidOut(const json &value, size_t indent, size_t used) {
 
 }  // namespace
 
-std::string scenarioText(const json &document) {
-    // The top level is always broken up, as every file has it.
-    if (!document.is_object() || document.empty()) return oneLine(document) + "\n";
-    std::string text = "{\n";
-    bool first = true;
-    for (auto entry = document.begin(); entry != document.end(); ++entry) {
-        std::string key = json(entry.key()).dump() + ": ";
-        text += (first ? "  " : ",\n  ") + key + laidOut(entry.value(), 2, 2 + key.size());
-        first = false;
-    }
-    return text + "\n}\n";
+std::string scenarioValueText(const json &value, size_t indent, size_t column) {
+    return laidOut(value, indent, column);
 }

@@ -30,7 +30,8 @@ LoadedPicture optionsForm(int textHeight) {
         "scene": [{"name": "Cube", "type": "object", "file": "D:\\objects\\cube.lwo", "points": 8, "polygons": 6}],
         "selection": ["Cube"],
         "user": {"form": [{"set": {"Prefix With": "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}},
-                          "cancel"]}})");
+                          "cancel"]},
+        "expect": {"result": 0}})");
     document["display"] = {{"textHeight", textHeight}};
     RunOptions options;
     options.inProcess = ActivateGeneric;
