@@ -30,8 +30,9 @@ add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_update_unch
 set_tests_properties(${name} PROPERTIES LABELS tree TIMEOUT 300)
 vacuize_flavour_tests(${name})
 
-# The README's pictures are what the demo draws now (built apart, with a fixed date).
-add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check)
+# The README's pictures are what the demo draws now, drawn by the build with
+# a fixed date that scripts/test makes first.
+add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check --built)
 gtest_discover_tests(vacuize_tests
   TEST_PREFIX "unit."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -10,7 +10,7 @@ JOBS=${VACUIZE_JOBS:-$(nproc)}
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils cmark-gfm)
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386)
-# Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
+# Only the fuzzing build needs these: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 step() { echo; echo "== $*"; }
@@ -63,6 +63,30 @@ build_flavour() {
 build_native() {
   install_packages "${NATIVE_PACKAGES[@]}"
   build_flavour native "$@"
+}
+
+# The README pictures' build: the stand-in and the module only, with one
+# fixed build date (1 January 2026; the compiler takes __DATE__ from it too),
+# so that the About panel's date does not change the pictures.
+PICTURES_BUILD="$ROOT/build/pictures"
+build_pictures() {
+  install_packages "${NATIVE_PACKAGES[@]}"
+  step "Building the module with the fixed date in $PICTURES_BUILD"
+  (export SOURCE_DATE_EPOCH=1767225600
+   cmake -S "$ROOT" -B "$PICTURES_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_TESTS=OFF >/dev/null &&
+     cmake --build "$PICTURES_BUILD" -j "$JOBS" --target standin vacuize_module)
+}
+
+# The libFuzzer targets, built with clang and the sanitizers.
+FUZZ_BUILD="$ROOT/build/fuzz"
+FUZZ_TARGETS=(scenario_loader run)
+build_fuzz() {
+  install_packages "${NATIVE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+  step "Building the fuzzing targets with clang in $FUZZ_BUILD"
+  cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVACUIZE_SANITIZE=ON -DVACUIZE_FUZZ=ON -DVACUIZE_TESTS=OFF >/dev/null
+  cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 }
 
 build_windows() {
