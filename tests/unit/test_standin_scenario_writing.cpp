@@ -184,27 +184,15 @@ TEST(StandinScenarioWriting, AScenarioThatExpectsNothingGetsEveryExpectation) {
 
     // In a list: after the last key on its line, or in place of the filters alone.
     std::string list = std::string(sceneOfTwoLaidOut) + R"(  "activations": [
-    {"selection": []},
+    {"version": 1},
     {"expect": {"kinds": ["message", "lookup"], "ignore": ["* given"]}, "withhold": ["LW Item Info 3"]}
   ]
 }
 )";
     EXPECT_EQ(updatedText("standin_update_list.json", list), std::string(sceneOfTwoLaidOut) + R"(  "activations": [
-    {"selection": [], "expect": {
-      "result": 0,
-      "transcript": [
-        "activate version 2",
-        "lookup \"Info Messages 2\" given",
-        "lookup \"LWPanelServices\" given",
-        "lookup \"Info Messages 2\" given",
-        "lookup \"LW Interface Info 3\" given",
-        "lookup \"LW Item Info 3\" given",
-        "lookup \"LW Bone Info 3\" given",
-        "lookup \"LW Object Info 4\" given",
-        "lookup \"LWPanelServices\" given",
-        "message error \"Vacuize Error: At least one object must be selected\" none",
-        "activate result 0"
-      ],
+    {"version": 1, "expect": {
+      "result": 1,
+      "transcript": ["activate version 1", "activate result 1"],
       "scene": [
         "item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 1 tags []",
         "item 1002 object \"Ball\" parent none file \"D:\\objects\\ball.lwo\" points 8 polygons 6 shadows 0 tags []",
