@@ -150,8 +150,8 @@ bool comparesSomething(const Scenario &scenario);
 ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &options);
 // The value laid out as the scenario files are: two-blank indents, objects
 // and lists that fit on the line kept on one line. `indent` is that of the
-// line the value starts on, `column` where on it the value starts.
-std::string scenarioValueText(const nlohmann::ordered_json &value, size_t indent, size_t column);
+// line the value starts on, `used` the columns before it on that line.
+std::string scenarioValueText(const nlohmann::ordered_json &value, size_t indent, size_t used);
 
 // Expected against actual lines, unified-diff-like: "- " only expected,
 // "+ " only actual, "  " both; long runs of equal lines are shortened.

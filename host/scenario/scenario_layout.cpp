@@ -27,8 +27,9 @@ std::string oneLine(const json &value) {
     return value.dump();
 }
 
-// The value, starting after `used` columns at the given indent.
-std::string laidOut(const json &value, size_t indent, size_t used) {
+}  // namespace
+
+std::string scenarioValueText(const json &value, size_t indent, size_t used) {
     std::string whole = oneLine(value);
     if (!value.is_structured() || value.empty() || used + whole.size() <= lineWidth) return whole;
     std::string inner(indent + 2, ' ');
@@ -38,13 +39,7 @@ std::string laidOut(const json &value, size_t indent, size_t used) {
         text += first ? inner : ",\n" + inner;
         first = false;
         std::string key = value.is_object() ? json(entry.key()).dump() + ": " : "";
-        text += key + laidOut(entry.value(), indent + 2, inner.size() + key.size());
+        text += key + scenarioValueText(entry.value(), indent + 2, inner.size() + key.size());
     }
     return text + "\n" + std::string(indent, ' ') + (value.is_object() ? "}" : "]");
-}
-
-}  // namespace
-
-std::string scenarioValueText(const json &value, size_t indent, size_t column) {
-    return laidOut(value, indent, column);
 }

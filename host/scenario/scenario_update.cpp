@@ -108,10 +108,9 @@ void fillActivation(const std::string &text, JsonSpan activation, const Observed
 std::string filledText(const std::string &text, const Scenario &scenario,
                        const std::vector<ObservedActivation> &observed) {
     JsonSpan document = jsonValueSpan(text, 0);
-    const JsonMember *list = nullptr;
     std::vector<JsonMember> members = jsonMembers(text, document);
     std::vector<JsonSpan> activations = {document};
-    if ((list = findMember(members, "activations"))) activations = jsonElements(text, list->value);
+    if (const JsonMember *list = findMember(members, "activations")) activations = jsonElements(text, list->value);
     bool everything = !comparesSomething(scenario);
     std::vector<TextEdit> edits;
     for (size_t i = 0; i < activations.size() && i < observed.size(); ++i)
