@@ -110,8 +110,10 @@ std::string updatedText(const std::string &name, const std::string &original) {
     return once;
 }
 
+// The description holds what a careless scan of the text would take for
+// the ends of values.
 const char sceneOfTwoLaidOut[] = R"({
-  "description": "two activations",
+  "description": "two activations: \"quoted\", {braced}, [listed], \\",
   "scene": [
     {"name": "Cube", "type": "object", "file": "D:\\objects\\cube.lwo", "points": 8, "polygons": 6, "shadows": 1},
     {"name": "Ball", "type": "object", "file": "D:\\objects\\ball.lwo", "points": 8, "polygons": 6}],
