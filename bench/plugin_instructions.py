@@ -8,12 +8,32 @@ what was collected is the host's (the stand-in and the benchmark).
 usage: plugin_instructions.py PROFILE ROOT UNITS [detail]
 UNITS is a number (the objects of an activation) or a pattern: the calls
 of the functions whose names match it (a draw callback) are counted.
-prints: total, plug-in and host instructions, each also per unit."""
+prints: total, plug-in and host instructions, each also per unit; fails when
+it finds none of the plug-in's."""
+import functools
+import glob
+import os
 import re
 import sys
 
 
+@functools.lru_cache(maxsize=None)
+def source_path(path, root):
+    """The file's full path. The build maps the checkout and the build folder
+    to ".", so a profile names the plug-in's files ./src/... or ././src/...
+    and the build's generated ones ./generated/...; a relative name found in
+    neither (the C library's ./malloc/...) is left as it is."""
+    if not path.startswith("./"):
+        return path
+    relative = os.path.normpath(path)
+    for folder in [root] + sorted(glob.glob(root + "/build/*")):
+        if os.path.exists(os.path.join(folder, relative)):
+            return os.path.join(folder, relative)
+    return path
+
+
 def classify(path, root):
+    path = source_path(path, root)
     if path.startswith(root + "/src/"):
         return "plugin"
     if path.startswith(root + "/"):
@@ -110,6 +130,12 @@ def main():
         elif caller_kind == "other" and callee_kind == "plugin":
             plugin -= cost
     host = total - plugin
+    # A zero is never a measurement: say what went wrong instead of a figure.
+    if total <= 0:
+        sys.exit(f"{profile}: nothing was collected (no benchmark matched, or the toggled function never ran)")
+    if plugin <= 0:
+        sys.exit(f"{profile}: {total} instructions collected, none of them the plug-in's: "
+                 f"no function's file was found under {root}/src")
     if len(sys.argv) > 4:
         show_detail(file_of, self_cost, edges, kind, units)
     print(f"total {total} ({total / units:.0f} per unit), plug-in {plugin} ({plugin / units:.0f} per unit), "

@@ -27,6 +27,7 @@ file(WRITE ${PROJECT_BINARY_DIR}/sweep_test_environment.cmake
   "set_tests_properties(\${vacuize_sweeps_TESTS} PROPERTIES ENVIRONMENT \"${VACUIZE_SANITIZER_ENVIRONMENT}\")\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/sweep_test_environment.cmake)
 
-# A short fuzzing budget in every run; scripts/fuzz with a longer one finds more.
-add_test(NAME fuzz.short_budget COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz 10)
-set_tests_properties(fuzz.short_budget PROPERTIES LABELS fuzz TIMEOUT 900)
+# A short fuzzing budget in every run, on the fuzzing build scripts/test
+# makes first; scripts/fuzz with a longer one finds more.
+add_test(NAME fuzz.short_budget COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz --built 10)
+set_tests_properties(fuzz.short_budget PROPERTIES LABELS fuzz TIMEOUT 300 PROCESSORS 2 ENVIRONMENT FUZZ_WORKERS=2)

@@ -19,8 +19,20 @@ target_compile_definitions(vacuize_tests PRIVATE
   BROKEN_SYNC_MODULE_PATH="$<TARGET_FILE:broken_sync_module>"
   SERVERLESS_MODULE_PATH="$<TARGET_FILE:serverless_module>")
 
-# The README's pictures are what the demo draws now (built apart, with a fixed date).
-add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check)
+# The README renders: code blocks closed, tables where they belong.
+add_test(NAME readme.renders COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_readme.sh ${PROJECT_SOURCE_DIR}/README.md)
+set_tests_properties(readme.renders PROPERTIES LABELS tree)
+
+# --update over the shipped scenarios (copies of them) changes no byte.
+set(name scenarios.update_changes_nothing)
+add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_update_unchanged.sh $<TARGET_FILE:standin>
+  ${PROJECT_SOURCE_DIR}/tests/scenarios ${PROJECT_BINARY_DIR}/update-unchanged)
+set_tests_properties(${name} PROPERTIES LABELS tree TIMEOUT 300)
+vacuize_flavour_tests(${name})
+
+# The README's pictures are what the demo draws now, drawn by the build with
+# a fixed date that scripts/test makes first.
+add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check --built)
 gtest_discover_tests(vacuize_tests
   TEST_PREFIX "unit."
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

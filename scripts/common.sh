@@ -9,10 +9,10 @@ WINDOWS64="$ROOT/build/windows64"
 JOBS=${VACUIZE_JOBS:-$(nproc)}
 
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
-  fonts-dejavu-core binutils)
+  fonts-dejavu-core binutils cmark-gfm)
 # Both widths' compilers, Wine for 32- and 64-bit programs, and zip for the release.
 WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 zip)
-# Only scripts/fuzz needs these: clang with its libFuzzer and sanitizer runtimes.
+# Only the fuzzing build needs these: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 step() { echo; echo "== $*"; }
@@ -46,23 +46,49 @@ install_packages() {
   [ -z "$(missing_packages $missing)" ] || { echo "apt-get failed; see build/apt.log"; return 1; }
 }
 
-# Configures (quietly, unless it fails) and builds one flavour; ninja shows
-# each step as [done/total].
+# Configures (quietly, unless it fails) and builds one flavour, or only the
+# targets named after it; ninja shows each step as [done/total].
 build_flavour() {
   local preset=$1 folder="$ROOT/build/$1"
+  shift
   mkdir -p "$ROOT/build"
   if ! (cd "$ROOT" && cmake --preset "$preset" >"$ROOT/build/configure-$preset.log" 2>&1); then
     cat "$ROOT/build/configure-$preset.log"
     echo "Configuring the $preset flavour failed"
     return 1
   fi
-  step "Building the $preset flavour"
-  cmake --build "$folder" -j "$JOBS"
+  step "Building the $preset flavour${*:+: $*}"
+  cmake --build "$folder" -j "$JOBS" ${*:+--target "$@"}
 }
 
+# build_native [TARGET...]
 build_native() {
   install_packages "${NATIVE_PACKAGES[@]}"
-  build_flavour native
+  build_flavour native "$@"
+}
+
+# The README pictures' build: the stand-in and the module only, with one
+# fixed build date (1 January 2026; the compiler takes __DATE__ from it too),
+# so that the About panel's date does not change the pictures.
+PICTURES_BUILD="$ROOT/build/pictures"
+build_pictures() {
+  install_packages "${NATIVE_PACKAGES[@]}"
+  step "Building the module with the fixed date in $PICTURES_BUILD"
+  (export SOURCE_DATE_EPOCH=1767225600
+   cmake -S "$ROOT" -B "$PICTURES_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_TESTS=OFF >/dev/null &&
+     cmake --build "$PICTURES_BUILD" -j "$JOBS" --target standin vacuize_module)
+}
+
+# The libFuzzer targets, built with clang and the sanitizers.
+FUZZ_BUILD="$ROOT/build/fuzz"
+FUZZ_TARGETS=(scenario_loader run)
+build_fuzz() {
+  install_packages "${NATIVE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+  step "Building the fuzzing targets with clang in $FUZZ_BUILD"
+  cmake -S "$ROOT" -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DVACUIZE_SANITIZE=ON -DVACUIZE_FUZZ=ON -DVACUIZE_TESTS=OFF >/dev/null
+  cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
 }
 
 # Both Windows flavours: the 32-bit one (windows) and the 64-bit one (windows64).

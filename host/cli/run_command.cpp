@@ -80,8 +80,8 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
     run->add_flag("--print", arguments->options.print,
                   "Show the scene before, the transcript of the module and of each activation, and the scene after");
     run->add_flag("--update", arguments->update,
-                  "Write the observed result, transcript and scene into each scenario's expect, keeping its kinds "
-                  "and ignore filters");
+                  "Write what each run showed into the result, transcript and scene a scenario already expects "
+                  "(all three where it expects nothing yet); the rest of the file stays as written");
     run->add_option("--module", arguments->options.modulePath,
                     std::string("The module file (default: vacuize") + moduleFileExtension() +
                         " next to standin)")

@@ -94,7 +94,8 @@ std::vector<ItemId> buildScenarioScene(Scene &scene, const Scenario &scenario);
 // included, before anything runs; throws ScenarioError naming the bad key.
 // Keys keep the order they are written in.
 Scenario parseScenario(const nlohmann::ordered_json &document);
-nlohmann::ordered_json readScenarioDocument(const std::string &path);
+// The file's text, as read, goes to fileText when one is given.
+nlohmann::ordered_json readScenarioDocument(const std::string &path, std::string *fileText = nullptr);
 Scenario readScenarioFile(const std::string &path);
 
 // The scenario's name: its file name without folder and ".json".
@@ -136,15 +137,21 @@ ScenarioOutcome runScenario(const Scenario &scenario, const std::string &name,
                             const RunOptions &options);
 ScenarioOutcome runScenarioFile(const std::string &path, const RunOptions &options);
 
-// Runs the scenario and writes what each activation showed into its
-// "expect" (result, transcript and scene), keeping the kinds and ignore
-// filters; the file is rewritten only when that changes it. A run with an
-// error or a contract violation is a failure and leaves the file alone.
+// True when some activation expects a result, a transcript or a scene: a
+// scenario that compares nothing fails.
+bool comparesSomething(const Scenario &scenario);
+
+// Runs the scenario and writes what each activation showed into the
+// expectations it already has (result, transcript, scene; each filtered as
+// compared). A scenario that expects nothing yet gets all three in every
+// activation. Only those values' text changes; every other byte stays, and
+// the file is rewritten only when that changes it. A run with an error or a
+// contract violation is a failure and leaves the file alone.
 ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &options);
-void writeExpectations(nlohmann::ordered_json &document, const std::vector<ObservedActivation> &observed);
-// The scenario as its files are laid out: two-blank indents, and objects and
-// lists that fit on one line kept on one line.
-std::string scenarioText(const nlohmann::ordered_json &document);
+// The value laid out as the scenario files are: two-blank indents, objects
+// and lists that fit on the line kept on one line. `indent` is that of the
+// line the value starts on, `used` the columns before it on that line.
+std::string scenarioValueText(const nlohmann::ordered_json &value, size_t indent, size_t used);
 
 // Expected against actual lines, unified-diff-like: "- " only expected,
 // "+ " only actual, "  " both; long runs of equal lines are shortened.

@@ -1,8 +1,6 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-// Writes a scenario document the way the scenario files are laid out by
-// hand: nested objects and lists one entry a line, but short ones whole on
-// one line, so that a rewritten file differs from the old one only where
-// its content does.
+// Lays values out the way the scenario files are laid out by hand: nested
+// objects and lists one entry a line, but short ones whole on one line.
 #include <string>
 
 #include "scenario/scenario.h"
@@ -29,8 +27,9 @@ std::string oneLine(const json &value) {
     return value.dump();
 }
 
-// The value, starting after `used` columns at the given indent.
-std::string laidOut(const json &value, size_t indent, size_t used) {
+}  // namespace
+
+std::string scenarioValueText(const json &value, size_t indent, size_t used) {
     std::string whole = oneLine(value);
     if (!value.is_structured() || value.empty() || used + whole.size() <= lineWidth) return whole;
     std::string inner(indent + 2, ' ');
@@ -40,22 +39,7 @@ std::string laidOut(const json &value, size_t indent, size_t used) {
         text += first ? inner : ",\n" + inner;
         first = false;
         std::string key = value.is_object() ? json(entry.key()).dump() + ": " : "";
-        text += key + laidOut(entry.value(), indent + 2, inner.size() + key.size());
+        text += key + scenarioValueText(entry.value(), indent + 2, inner.size() + key.size());
     }
     return text + "\n" + std::string(indent, ' ') + (value.is_object() ? "}" : "]");
-}
-
-}  // namespace
-
-std::string scenarioText(const json &document) {
-    // The top level is always broken up, as every file has it.
-    if (!document.is_object() || document.empty()) return oneLine(document) + "\n";
-    std::string text = "{\n";
-    bool first = true;
-    for (auto entry = document.begin(); entry != document.end(); ++entry) {
-        std::string key = json(entry.key()).dump() + ": ";
-        text += (first ? "  " : ",\n  ") + key + laidOut(entry.value(), 2, 2 + key.size());
-        first = false;
-    }
-    return text + "\n}\n";
 }

@@ -376,11 +376,12 @@ Scenario parseScenario(const json &document) {
     return scenario;
 }
 
-json readScenarioDocument(const std::string &path) {
+json readScenarioDocument(const std::string &path, std::string *fileText) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw ScenarioError(path + ": cannot be read");
     std::stringstream text;
     text << file.rdbuf();
+    if (fileText) *fileText = text.str();
     json document;
     // No scenario nests deeply; refusing it while parsing keeps every later
     // walk over the document shallow.

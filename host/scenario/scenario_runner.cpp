@@ -105,6 +105,10 @@ ScenarioOutcome ScenarioRun::run() {
         outcome_.passed = false;
         outcome_.report.push_back(std::string("error: ") + error.what());
     }
+    if (!options_.observeOnly && !comparesSomething(scenario_)) {
+        outcome_.passed = false;
+        outcome_.report.push_back("error: nothing to compare: no activation expects a result, a transcript or a scene");
+    }
     if (session_.transcript.violationCount() > 0) {
         outcome_.passed = false;
         std::vector<std::string> violations = session_.transcript.texts({LineKind::Violation});
@@ -205,7 +209,7 @@ void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     observed.result = result;
     observed.transcript = comparedLines(expect, lines, firstLine, lines.size());
     // A big scene's dump is made only when something reads it.
-    if (expect.hasScene || options_.observeOnly) observed.scene = session_.scene.dump();
+    if (expect.hasScene || (options_.observeOnly && !comparesSomething(scenario_))) observed.scene = session_.scene.dump();
     outcome_.observed.push_back(observed);
     if (options_.observeOnly) return;
     std::string where = "activation " + std::to_string(index + 1);
@@ -266,6 +270,14 @@ std::vector<ItemId> buildScenarioScene(Scene &scene, const Scenario &scenario) {
     return ids;
 }
 
+
+bool comparesSomething(const Scenario &scenario) {
+    for (const ScenarioActivation &activation : scenario.activations) {
+        const ScenarioExpectation &expect = activation.expect;
+        if (expect.hasResult || expect.hasTranscript || expect.hasScene) return true;
+    }
+    return false;
+}
 
 ScenarioOutcome runScenario(const Scenario &scenario, const std::string &name,
                             const RunOptions &options) {

@@ -6,6 +6,7 @@
 #include "toolkits/form_picture.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "pictures/window_picture.h"
 #include "toolkits/panel_drawing.h"
@@ -66,6 +67,24 @@ FormLayout layOut(PanelFont &font, const FormRecord &form) {
     return layout;
 }
 
+// A line two pixels thick from (x0, y0) to (x1, y1).
+void drawThickLine(Picture &picture, int x0, int y0, int x1, int y1, Rgb colour) {
+    int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    for (int i = 0; i <= steps; ++i) {
+        int x = x0 + (steps ? (x1 - x0) * i / steps : 0);
+        int y = y0 + (steps ? (y1 - y0) * i / steps : 0);
+        picture.fillBox(x, y, 2, 2, colour);
+    }
+}
+
+// The tick of a switch that is on, inside its box of that side at (left, top):
+// down from the left, then up to the top right.
+void drawTick(Picture &picture, int left, int top, int side) {
+    int downX = left + side * 2 / 5, downY = top + side - 4;
+    drawThickLine(picture, left + 3, top + side / 2, downX, downY, black);
+    drawThickLine(picture, downX, downY, left + side - 4, top + 3, black);
+}
+
 void drawRow(Picture &picture, const FormLayout &layout, const FormField &field, int y) {
     int labelWidth = layout.font.textWidth(field.label);
     layout.font.drawText(picture, field.label, layout.valueLeft - columnGap - labelWidth, y + 3, black);
@@ -80,7 +99,7 @@ void drawRow(Picture &picture, const FormLayout &layout, const FormField &field,
     int top = y + 1 + (boxHeight - side) / 2;
     picture.fillBox(layout.valueLeft, top, side, side, black);
     picture.fillBox(layout.valueLeft + 1, top + 1, side - 2, side - 2, white);
-    if (field.number > 0) picture.fillBox(layout.valueLeft + 3, top + 3, side - 6, side - 6, black);
+    if (field.number > 0) drawTick(picture, layout.valueLeft, top, side);
 }
 
 void drawFrame(Picture &picture, const FormLayout &layout, int top, int height) {

@@ -479,7 +479,7 @@ TEST(StandinScenarioRun, BadFilesFailWithTheirReason) {
     EXPECT_NE(outcome.report[0].find("nested deeper than 64 levels"), std::string::npos) << outcome.report[0];
 
     options.modulePath = writeFile("standin_text_module.so", "text");
-    outcome = runScenarioFile(writeFile("standin_ok.json", "{}"), options);
+    outcome = runScenarioFile(writeFile("standin_ok.json", R"({"expect": {"result": 0}})"), options);
     EXPECT_FALSE(outcome.passed);
     ASSERT_EQ(outcome.report.size(), 1u);
     EXPECT_NE(outcome.report[0].find("error: not a loadable module"), std::string::npos);

@@ -57,7 +57,8 @@ TEST(StandinScenarioWriting, FormSettingsApplyInTheOrderWritten) {
 
 TEST(StandinScenarioWriting, ALabelTheFormLacksIsAnErrorListingItsLabels) {
     ScenarioOutcome outcome = runInProcess(std::string("{") + sceneOfTwo + R"(, "selection": ["Cube"],
-        "user": {"form": [{"set": {"Prefx With": "P_"}}, {"press": "Prefix With"}, "cancel"]}})");
+        "user": {"form": [{"set": {"Prefx With": "P_"}}, {"press": "Prefix With"}, "cancel"]},
+        "expect": {"result": 0}})");
     EXPECT_FALSE(outcome.passed);
     EXPECT_EQ(outcome.report,
               (std::vector<std::string>{
@@ -71,7 +72,7 @@ TEST(StandinScenarioWriting, PrintShowsTheModuleLinesApartFromEachActivation) {
     RunOptions options;
     options.modulePath = VACUIZE_MODULE_PATH;
     options.print = true;
-    Scenario scenario = parseScenario(json::parse(R"({"activations": [{"version": 1}, {"reload": true, "version": 3}]})"));
+    Scenario scenario = parseScenario(json::parse(R"({"activations": [{"version": 1, "expect": {"result": 1}}, {"reload": true, "version": 3}]})"));
     ScenarioOutcome outcome = runScenario(scenario, "print", options);
     EXPECT_TRUE(outcome.passed) << joined(outcome.report);
     const std::vector<std::string> load = {
@@ -89,51 +90,148 @@ TEST(StandinScenarioWriting, PrintShowsTheModuleLinesApartFromEachActivation) {
     EXPECT_EQ(outcome.report, expected);
 }
 
-TEST(StandinScenarioWriting, UpdatedExpectationsKeepTheFiltersAndHoldOnTheNextRun) {
-    std::string original = std::string("{\n  \"description\": \"two activations\",\n  ") + sceneOfTwo + R"(,
-  "activations": [
-    {"selection": ["Cube"], "user": {"form": [{"set": {"Prefix With": "P_", "Suffix With": "", "Vacuize Decendants": false,
-        "Remove Bones": false, "Disable Shadow Options": true, "Store Original Names": false, "Remove Morph Mixer": false}}]},
-     "expect": {"result": 7, "kinds": ["user", "command"], "ignore": ["*AutoConfirm*"], "transcript": ["stale"]}},
-    {"selection": ["Ball"]}
-  ]
-})";
-    std::string path = writeFile("standin_update.json", original);
+// Runs --update on the file, then checks that the file holds on the next
+// run and that a second update leaves it alone; gives the updated text. The
+// module is loaded for each run, so that each starts from its defaults.
+std::string updatedText(const std::string &name, const std::string &original) {
+    std::string path = writeFile(name, original);
     RunOptions options;
-    options.inProcess = ActivateGeneric;
-    EXPECT_FALSE(runScenarioFile(path, options).passed);
-
+    options.modulePath = VACUIZE_MODULE_PATH;
     ScenarioOutcome update = updateScenarioFile(path, options);
     EXPECT_TRUE(update.passed) << joined(update.report);
-    EXPECT_TRUE(update.updated);
+    std::string once = readFile(path);
+    EXPECT_EQ(update.updated, once != original);
     ScenarioOutcome rerun = runScenarioFile(path, options);
     EXPECT_TRUE(rerun.passed) << joined(rerun.report);
-
-    json written = json::parse(readFile(path));
-    EXPECT_EQ(written["description"], "two activations");
-    EXPECT_EQ(written["scene"][0]["name"], "Cube");
-    const json &first = written["activations"][0]["expect"];
-    EXPECT_EQ(first["result"], 0);
-    EXPECT_EQ(first["kinds"], json::parse(R"(["user", "command"])"));
-    EXPECT_EQ(first["ignore"], json::parse(R"(["*AutoConfirm*"])"));
-    // Filtered as compared: of its kinds only, the ignored lines left out.
-    EXPECT_EQ(first["transcript"], json::parse(R"([
-        "user set \"Prefix With\" \"P_\"", "user set \"Suffix With\" \"\"", "user set \"Vacuize Decendants\" 0",
-        "user set \"Remove Bones\" 0", "user set \"Disable Shadow Options\" 1", "user set \"Store Original Names\" 0",
-        "user set \"Remove Morph Mixer\" 0", "user accept", "command \"SelectItem 1001\" ok",
-        "command \"ReplaceWithNull P_cube.lwo\" ok", "command \"SelfShadow\" ok", "command \"AddToSelection 1001\" ok"])"));
-    EXPECT_EQ(first["scene"].back(), "selection 1001");
-    // Without filters the whole transcript is kept.
-    const json &second = written["activations"][1]["expect"];
-    EXPECT_EQ(second["transcript"].front(), "activate version 2");
-    EXPECT_EQ(second["scene"].back(), "selection 1002");
-
-    // A second update finds nothing to change and leaves the file alone.
-    std::string once = readFile(path);
     ScenarioOutcome again = updateScenarioFile(path, options);
-    EXPECT_TRUE(again.passed);
+    EXPECT_TRUE(again.passed) << joined(again.report);
     EXPECT_FALSE(again.updated);
     EXPECT_EQ(readFile(path), once);
+    return once;
+}
+
+// The description holds what a careless scan of the text would take for
+// the ends of values.
+const char sceneOfTwoLaidOut[] = R"({
+  "description": "two activations: \"quoted\", {braced}, [listed], \\",
+  "scene": [
+    {"name": "Cube", "type": "object", "file": "D:\\objects\\cube.lwo", "points": 8, "polygons": 6, "shadows": 1},
+    {"name": "Ball", "type": "object", "file": "D:\\objects\\ball.lwo", "points": 8, "polygons": 6}],
+)";
+
+TEST(StandinScenarioWriting, UpdateWritesOnlyTheValuesAlreadyExpected) {
+    // Stale values are replaced where they stand; a key that is not there is
+    // not added; every other byte, odd line breaks included, stays.
+    std::string original = std::string(sceneOfTwoLaidOut) + R"(  "activations": [
+    {"selection": ["Cube"], "user": {"form": [{"set": {"Prefix With": "P_",
+                                                       "Disable Shadow Options": true}}]},
+     "expect": {"result": 7, "kinds": ["command"], "ignore": ["*AutoConfirm*", "*Select*", "*Shadow*"],
+                "transcript": ["stale"]}},
+    {"selection": ["Ball"],
+     "expect": {"result": 3, "scene": []}}
+  ]
+}
+)";
+    EXPECT_EQ(updatedText("standin_update_expected.json", original), std::string(sceneOfTwoLaidOut) + R"(  "activations": [
+    {"selection": ["Cube"], "user": {"form": [{"set": {"Prefix With": "P_",
+                                                       "Disable Shadow Options": true}}]},
+     "expect": {"result": 0, "kinds": ["command"], "ignore": ["*AutoConfirm*", "*Select*", "*Shadow*"],
+                "transcript": ["command \"ReplaceWithNull P_cube.lwo\" ok"]}},
+    {"selection": ["Ball"],
+     "expect": {"result": 0, "scene": [
+       "item 1001 null \"P_cube.lwo\" parent none file none points 0 polygons 0 shadows 0 tags [\"OriginalItem 1 D:\\objects\\cube.lwo\"]",
+       "item 1002 null \"P_ball.lwo\" parent none file none points 0 polygons 0 shadows 0 tags [\"OriginalItem 1 D:\\objects\\ball.lwo\"]",
+       "selection 1002"
+     ]}}
+  ]
+}
+)");
+    // Already as it is: nothing is written.
+    std::string holding = std::string(sceneOfTwoLaidOut) + R"(  "selection": ["Ball"],
+  "expect": {"result":   0}
+}
+)";
+    EXPECT_EQ(updatedText("standin_update_holding.json", holding), holding);
+}
+
+TEST(StandinScenarioWriting, AScenarioThatExpectsNothingGetsEveryExpectation) {
+    // At the top level, on a line of its own as the keys stand.
+    std::string single = std::string(sceneOfTwoLaidOut) + R"(  "selection": []
+}
+)";
+    EXPECT_EQ(updatedText("standin_update_single.json", single), std::string(sceneOfTwoLaidOut) + R"(  "selection": [],
+  "expect": {
+    "result": 0,
+    "transcript": [
+      "activate version 2",
+      "lookup \"Info Messages 2\" given",
+      "lookup \"LWPanelServices\" given",
+      "lookup \"Info Messages 2\" given",
+      "lookup \"LW Interface Info 3\" given",
+      "lookup \"LW Item Info 3\" given",
+      "lookup \"LW Bone Info 3\" given",
+      "lookup \"LW Object Info 4\" given",
+      "lookup \"LWPanelServices\" given",
+      "message error \"Vacuize Error: At least one object must be selected\" none",
+      "activate result 0"
+    ],
+    "scene": [
+      "item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 1 tags []",
+      "item 1002 object \"Ball\" parent none file \"D:\\objects\\ball.lwo\" points 8 polygons 6 shadows 0 tags []",
+      "selection"
+    ]
+  }
+}
+)");
+
+    // In a list: after the last key on its line, or in place of the filters alone.
+    std::string list = std::string(sceneOfTwoLaidOut) + R"(  "activations": [
+    {"version": 1},
+    {"expect": {"kinds": ["message", "lookup"], "ignore": ["* given"]}, "withhold": ["LW Item Info 3"]}
+  ]
+}
+)";
+    EXPECT_EQ(updatedText("standin_update_list.json", list), std::string(sceneOfTwoLaidOut) + R"(  "activations": [
+    {"version": 1, "expect": {
+      "result": 1,
+      "transcript": ["activate version 1", "activate result 1"],
+      "scene": [
+        "item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 1 tags []",
+        "item 1002 object \"Ball\" parent none file \"D:\\objects\\ball.lwo\" points 8 polygons 6 shadows 0 tags []",
+        "selection"
+      ]
+    }},
+    {"expect": {
+      "result": 2,
+      "kinds": ["message", "lookup"],
+      "ignore": ["* given"],
+      "transcript": ["lookup \"LW Item Info 3\" withheld"],
+      "scene": [
+        "item 1001 object \"Cube\" parent none file \"D:\\objects\\cube.lwo\" points 8 polygons 6 shadows 1 tags []",
+        "item 1002 object \"Ball\" parent none file \"D:\\objects\\ball.lwo\" points 8 polygons 6 shadows 0 tags []",
+        "selection"
+      ]
+    }, "withhold": ["LW Item Info 3"]}
+  ]
+}
+)");
+
+}
+
+TEST(StandinScenarioWriting, AScenarioThatComparesNothingFails) {
+    RunOptions options;
+    options.inProcess = ActivateGeneric;
+    const char *const scenarios[] = {
+        R"({"selection": []})",
+        R"({"activations": [{"selection": []}, {"expect": {"kinds": ["command"], "ignore": ["*"]}}]})",
+    };
+    for (const char *text : scenarios) {
+        ScenarioOutcome outcome = runScenario(parseScenario(json::parse(text)), "nothing", options);
+        EXPECT_FALSE(outcome.passed) << text;
+        EXPECT_EQ(outcome.report, (std::vector<std::string>{
+                                      "error: nothing to compare: no activation expects a result, a transcript or a scene"}))
+            << text;
+    }
 }
 
 TEST(StandinScenarioWriting, AFailingRunUpdatesNothing) {
@@ -153,17 +251,6 @@ TEST(StandinScenarioWriting, AFailingRunUpdatesNothing) {
         EXPECT_EQ(outcome.report[0].rfind("error: ", 0), 0u) << outcome.report[0];
         EXPECT_EQ(readFile(path), text);
     }
-}
-
-TEST(StandinScenarioWriting, ShippedScenariosAreLaidOutAsTheyReadBack) {
-    // The layout keeps every value and keeps short entries on one line.
-    std::string path = std::string(VACUIZE_SOURCE_DIR) + "/tests/scenarios/form_values_kept.json";
-    json document = readScenarioDocument(path);
-    std::string text = scenarioText(document);
-    EXPECT_EQ(json::parse(text), document);
-    EXPECT_NE(text.find("\n      \"selection\": [\"Cube\"],\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n          \"user set \\\"Prefix With\\\" \\\"P_\\\"\",\n"), std::string::npos) << text;
-    EXPECT_EQ(scenarioText(json::parse(text)), text);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // Panels drawn as the host shows them: the options form of the plug-in run
 // in this program fits its labels at every text height, shows the host's OK
-// and Cancel, and cuts texts at their fields; a text drawn in a canvas is cut
-// at the canvas.
+// and Cancel, cuts texts at their fields and ticks the switches that are on;
+// a text drawn in a canvas is cut at the canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,16 +22,16 @@ using json = nlohmann::ordered_json;
 
 const int formMargin = 8;  // client edge to the group frames
 
-// The options form at the text height, the prefix set to a long text.
-LoadedPicture optionsForm(int textHeight) {
+// The options form at the text height, as the form actions leave it.
+LoadedPicture optionsForm(int textHeight, const json &actions) {
     std::string folder = ::testing::TempDir() + "standin-window-pictures-" + std::to_string(textHeight);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     json document = json::parse(R"({
         "scene": [{"name": "Cube", "type": "object", "file": "D:\\objects\\cube.lwo", "points": 8, "polygons": 6}],
         "selection": ["Cube"],
-        "user": {"form": [{"set": {"Prefix With": "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}},
-                          "cancel"]}})");
+        "expect": {"result": 0}})");
+    document["user"] = {{"form", actions}};
     document["display"] = {{"textHeight", textHeight}};
     RunOptions options;
     options.inProcess = ActivateGeneric;
@@ -42,6 +43,12 @@ LoadedPicture optionsForm(int textHeight) {
             return windowClient(loadPng(entry.path().string()), textHeight);
     ADD_FAILURE() << "no form picture at text height " << textHeight;
     return LoadedPicture();
+}
+
+// The prefix set to a long text, and the form cancelled.
+LoadedPicture optionsForm(int textHeight) {
+    return optionsForm(textHeight, json::parse(R"([
+        {"set": {"Prefix With": "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"}}, "cancel"])"));
 }
 
 bool isInk(const LoadedPicture &picture, int x, int y) {
@@ -93,6 +100,32 @@ TEST(StandinWindowPictures, TheFormFitsItsLabelsShowsOkAndCancelAndCutsItsTexts)
         for (int y = 0; y < form.height && !found; ++y) found = runs(form, y, 170, 170, 174) == expected;
         EXPECT_TRUE(found);
     }
+}
+
+TEST(StandinWindowPictures, ASwitchShowsWhetherItIsOn) {
+    // Every switch off, then one of them on: the pictures differ only in
+    // that switch's box, and there by ink.
+    json off = json::parse(R"([{"set": {"Vacuize Decendants": false, "Remove Bones": false,
+        "Disable Shadow Options": false, "Store Original Names": false, "Remove Morph Mixer": false}}, "cancel"])");
+    json oneOn = off;
+    oneOn[0]["set"]["Remove Bones"] = true;
+    LoadedPicture before = optionsForm(14, off), after = optionsForm(14, oneOn);
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+    int left = after.width, right = -1, top = after.height, bottom = -1, inked = 0;
+    for (int y = 0; y < after.height; ++y) {
+        for (int x = 0; x < after.width; ++x) {
+            std::size_t at = (static_cast<std::size_t>(y) * after.width + x) * 3;
+            if (std::equal(&before.bytes[at], &before.bytes[at] + 3, &after.bytes[at])) continue;
+            EXPECT_TRUE(before.has(x, y, 255, 255, 255)) << x << "," << y;
+            inked += isInk(after, x, y) ? 1 : 0;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_GT(inked, 15);
+    EXPECT_LT(right - left, 12);
+    EXPECT_LT(bottom - top, 12);
 }
 
 TEST_F(StandinPanelsTest, TextDrawnInACanvasIsCutAtTheCanvas) {

@@ -3,8 +3,8 @@
 //   write_sweep_scenarios FOLDER
 // a thousand activations in one load, a hundred reloads of the module, long
 // and odd texts for names, files and prefixes, and each service withheld
-// (that one without expectations: it must run without a contract violation,
-// and with the same transcript natively and under Wine).
+// (that one expects only no contract violation, and the same transcript
+// natively and under Wine).
 #include <cctype>
 #include <fstream>
 #include <iostream>
@@ -135,6 +135,7 @@ void writeWithheldScenarios(const std::string &folder) {
     for (const char *service : services) {
         json scenario = json::parse(fullRunScenario());
         scenario["withhold"] = {service};
+        scenario["expect"] = {{"kinds", {"violation"}}, {"transcript", json::array()}};
         scenario["description"] = std::string("A full activation without \"") + service + "\"";
         std::string name = service;
         for (char &c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
