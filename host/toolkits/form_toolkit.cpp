@@ -56,7 +56,7 @@ FormId create(int type, const FormControlRow *controls) {
     std::unique_ptr<FormRecord> form(new FormRecord);
     if (!readControls(*state, controls, form->fields)) return nullptr;
     std::string rest = "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size());
-    if (type != FORM_TYPE_VIEW) return state->violation("form create of type " + std::to_string(type)), nullptr;
+    if (type != FORM_TYPE_FORM) return state->violation("form create of type " + std::to_string(type)), nullptr;
     if (state->user.script.failFormCreate) {
         state->line(LineKind::Form, "create none " + rest);
         return nullptr;

@@ -24,10 +24,11 @@ public:
     // The child at index i; i must be below children.count.
     ItemNode *child(uint32_t i) const { return static_cast<ItemNode *>(children.items[i]); }
 
-    // Walk bookkeeping: start a node's child loop, take its next child (null
-    // when done), and go back to the node above, within a walk from start.
+    // Walk bookkeeping (the run's own nodes, not the host's next child query):
+    // start a node's child loop, take its next child (null when done), and go
+    // back to the node above, within a walk from start.
     void beginChildren() { walkCursor = 0; }
-    ItemNode *nextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
+    ItemNode *takeNextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
     ItemNode *walkParent(ItemNode *start) { return parent ? parent : start; }
 
     // The host's ID; null for the root.
@@ -65,7 +66,7 @@ void visitPreorder(ItemNode *start, Visit visit) {
     visit(node);
     node->beginChildren();
     for (;;) {
-        ItemNode *next = node->nextChild();
+        ItemNode *next = node->takeNextChild();
         if (next) {
             visit(next);
             next->beginChildren();

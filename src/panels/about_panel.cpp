@@ -120,7 +120,7 @@ int AboutPanel::showModal() {
 
     setPanelValue(PANEL_LEFT, left);
     setPanelValue(PANEL_TOP, top);
-    panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     // Opening may move the panel; place it again.
     setPanelValue(PANEL_LEFT, left);
     setPanelValue(PANEL_TOP, top);
@@ -168,9 +168,9 @@ bool AboutPanel::drawDivider(PanelId panel, const PanelDrawFuncs &table, int x, 
                              int thickness) {
     int band = thickness / 3;
     if (band < 1) band = 1;
-    table.drawBox(panel, 100, 100, 100, x + 1, y - 1, width - 2, band);
-    table.drawBox(panel, 0, 0, 0, x, y, width, band);
-    table.drawBox(panel, 200, 200, 200, x + 1, y + 1, width - 2, band);
+    table.rgbBox(panel, 100, 100, 100, x + 1, y - 1, width - 2, band);
+    table.rgbBox(panel, 0, 0, 0, x, y, width, band);
+    table.rgbBox(panel, 200, 200, 200, x + 1, y + 1, width - 2, band);
     return true;
 }
 

@@ -9,9 +9,9 @@ class DrawTable {
 public:
     explicit DrawTable(PanelDrawFuncs &host);
 
-    void (*drawPixel)(PanelId panel, int red, int green, int blue, int x, int y);
-    void (*drawBox)(PanelId panel, int red, int green, int blue, int x, int y,
-                    int width, int height);
+    void (*rgbPixel)(PanelId panel, int red, int green, int blue, int x, int y);
+    void (*rgbBox)(PanelId panel, int red, int green, int blue, int x, int y,
+                   int width, int height);
     int (*textWidth)(PanelId panel, const char *text);
     void (*drawText)(PanelId panel, const char *text, int colour, int x, int y);
     const DisplayMetrics *(*displayMetrics)(void);

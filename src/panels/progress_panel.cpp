@@ -69,7 +69,7 @@ int32_t ProgressPanel::openPanel(const char *title) {
     CanvasDrawCallback draw = &ProgressPanel::drawBar;
     setControlPointer(canvas, CONTROL_DRAW_CALLBACK, reinterpret_cast<void *>(draw));
     isOpen = true;
-    return panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    return panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
 }
 
 bool ProgressPanel::step() {
@@ -88,7 +88,7 @@ bool ProgressPanel::step() {
         isOpen = false;
         return false;
     }
-    panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     return true;
 }
 
@@ -121,8 +121,8 @@ void ProgressPanel::drawBar(PanelControl *control, void *userData, int) {
     int32_t w = readControlInt(control, CONTROL_WIDTH);
     int32_t h = readControlInt(control, CONTROL_HEIGHT);
     PanelDrawFuncs *draw = self->panelServices->drawFuncs;
-    draw->drawBox(self->panel, 132, 130, 132, x, y + 1, w, h - 2);
+    draw->rgbBox(self->panel, 132, 130, 132, x, y + 1, w, h - 2);
     int32_t fill = fillWidth(self->current, self->total, w - 2);
-    draw->drawBox(self->panel, 0, 60, 150, x + 1, y + 1, fill, h - 2);
+    draw->rgbBox(self->panel, 0, 60, 150, x + 1, y + 1, fill, h - 2);
     if (self->status) draw->drawText(self->panel, self->status, COLOUR_STATUS_TEXT, x + 3, y + 2);
 }

@@ -5,7 +5,7 @@
 
 #include "options/option_values.h"
 #include "shell/activation.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "standin_run.h"
 
 using nlohmann::json;

@@ -8,7 +8,7 @@
 #include "convert/item_tree.h"
 #include "failing_allocations.h"
 #include "options/option_values.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "standin_run.h"
 
 using nlohmann::json;

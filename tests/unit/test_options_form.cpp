@@ -7,7 +7,7 @@
 
 #include "options/option_values.h"
 #include "options/options_form.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "shell/title_line.h"
 #include "standin_run.h"
 

@@ -45,7 +45,7 @@ void aboutButton(FormId, int) {
     ++pressCount;
     PanelId panel = aboutServices->create("About Vacuize", aboutServices);
     aboutServices->set(panel, PANEL_KEY_CALLBACK, reinterpret_cast<void *>(aboutKey));
-    aboutServices->open(panel, PANEL_OPEN_NO_WAIT);
+    aboutServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     aboutServices->handleEvents(panel, PANEL_EVENTS_BLOCK);
     aboutServices->destroy(panel);
 }
@@ -66,7 +66,7 @@ protected:
         aboutServices = panels;
         keysSeen.clear();
         pressCount = 0;
-        FormId form = forms->create(FORM_TYPE_VIEW, controls);
+        FormId form = forms->create(FORM_TYPE_FORM, controls);
         if (!form) return nullptr;
         forms->describe(form, data, nullptr, nullptr);
         std::vector<FormHint> words = hints();
@@ -180,7 +180,7 @@ TEST_F(StandinFormsTest, ScriptedCreateFailureGivesNoForm) {
 
 TEST_F(StandinFormsTest, UnknownHintTagIsAViolation) {
     begin();
-    FormId form = forms->create(FORM_TYPE_VIEW, controls);
+    FormId form = forms->create(FORM_TYPE_FORM, controls);
     FormHint words[] = {FORM_HINT_GROUP, 0x8008, 0x8001, 0, 0x3D000000u, 1, 2, 0};
     forms->hint(form, 0, words);
     forms->destroy(form);
@@ -191,7 +191,7 @@ TEST_F(StandinFormsTest, UnknownHintTagIsAViolation) {
 
 TEST_F(StandinFormsTest, MalformedDescriptionsAreViolations) {
     begin();
-    FormId form = forms->create(FORM_TYPE_VIEW, controls);
+    FormId form = forms->create(FORM_TYPE_FORM, controls);
     const FormDataRow wrongType[] = {{0x8003, "Vacuize Decendants", "string"}, {0x9999, "Ghost", "integer"},
                                      {0, nullptr, nullptr}};
     forms->describe(form, wrongType, nullptr, nullptr);

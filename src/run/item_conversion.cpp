@@ -6,7 +6,7 @@
 #include "convert/item_tree.h"
 #include "options/option_values.h"
 #include "shell/command_text.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 
 
 static const char *const originalItemWord = "OriginalItem";
@@ -38,7 +38,7 @@ void RunContext::convertNode(ItemNode *start) {
     ItemNode *node = start;
     node->beginChildren();
     for (;;) {
-        ItemNode *next = node->nextChild();
+        ItemNode *next = node->takeNextChild();
         if (next) {
             bool carryOn = !(next->type == ITEM_OBJECT && next->marked) || convertObject(next);
             if (carryOn) {
