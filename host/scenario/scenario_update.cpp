@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "scenario/scenario.h"
-#include "session/session.h"
+#include "scenario/scenario_error.h"
 
 using json = nlohmann::ordered_json;
 

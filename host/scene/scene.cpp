@@ -1,10 +1,10 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's scene/: the in-memory scene and the texts its services hand out.
 #include "scene/scene.h"
 
 #include <algorithm>
 
-#include "session/transcript.h"
-#include "session/trap_slots.h"
+#include "record/transcript.h"
+#include "record/trap_slots.h"
 
 namespace {
 

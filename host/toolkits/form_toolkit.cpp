@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 #include "toolkits/form_picture.h"
 #include "toolkits/handle_registry.h"
 #include "toolkits/toolkit_calls.h"
-#include "user/form_user.h"
+#include "toolkits/form_user.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ int post(FormId handle) {
     rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
     // Without paint the form keeps its lines but no picture (fast runs).
-    if (form->alive && state->user.script.paint && !state->session.quiet) drawForm(*state, *form);
+    if (form->alive && state->user.script.paint && !state->record.quiet) drawForm(*state, *form);
     state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
     return result;
 }

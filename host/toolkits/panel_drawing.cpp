@@ -6,7 +6,7 @@
 #include "toolkits/panel_drawing.h"
 
 #include "pictures/window_picture.h"
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 #include "toolkits/handle_registry.h"
 #include "toolkits/toolkit_calls.h"
 

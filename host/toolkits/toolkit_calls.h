@@ -10,6 +10,10 @@
 
 #include "toolkits/toolkit_state.h"
 
+// The toolkits the C callbacks act on: those of the session whose module is
+// loaded (set with it), or none.
+void setActiveToolkits(ToolkitState *state);
+
 // The toolkits of the session whose activation is running, for a call that
 // takes no handle; null (after recording why) outside an activation. Flushes
 // the counted pixels, since the caller is about to write a line.

@@ -58,9 +58,10 @@ Scenario scenarioWith(const Texts &texts) {
     scenario.itemIndex = {{cube.name, 0}, {bone.name, 1}};
     ScenarioActivation &activation = scenario.activations[0];
     activation.selection = {texts.name};
-    auto &settings = activation.panelPart["user"]["form"][0]["set"];
-    settings["Prefix With"] = texts.prefix;
-    settings["Suffix With"] = texts.suffix;
+    for (FormAction &action : activation.user.formActions) {
+        if (action.control == "Prefix With") action.text = texts.prefix;
+        if (action.control == "Suffix With") action.text = texts.suffix;
+    }
     return scenario;
 }
 

@@ -15,6 +15,7 @@
 #include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::unique_ptr<HostSession> sessionWithSelectedBone() {
     scene.setSelection({body.id, thigh.id, lamp.id});
     nlohmann::json form = nlohmann::json::array(
         {{{"set", {{"Remove Bones", true}, {"Store Original Names", false}}}}, "accept"});
-    session->panels.configure({{"user", {{"form", form}}}});
+    session->panels.configure(readPanelScript({{"user", {{"form", form}}}}));
     return session;
 }
 

@@ -15,6 +15,7 @@
 #include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::unique_ptr<HostSession> sessionWithFile(const std::string &file) {
                                                     {"Store Original Names", true},
                                                     {"Remove Morph Mixer", true}}}},
                                                  "accept"});
-    session->panels.configure({{"user", {{"form", form}}}});
+    session->panels.configure(readPanelScript({{"user", {{"form", form}}}}));
     return session;
 }
 

@@ -319,7 +319,7 @@ const Misuse misuses[] = {
          PanelId panel = p.create("Old", &p);
          p.destroy(panel);
          test.session.panels.endActivation();
-         test.session.panels.configure(json::object());
+         test.session.panels.configure(PanelScript());
          p.create("New", &p);
          p.open(panel, PANEL_OPEN_PASS_ALL_KEYS);
          p.destroy(panel);

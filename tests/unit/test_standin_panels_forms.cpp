@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "test_standin_panels_fixture.h"
+#include "scenario/panel_script_reader.h"
+#include "scenario/scenario_error.h"
 
 namespace {
 
@@ -263,15 +265,15 @@ TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
         R"({"user": {"modal": {"keys": [-1]}}})",
         R"({"display": {"paint": 0}})",
     };
-    for (const char *text : bad) EXPECT_THROW(session.panels.configure(json::parse(text)), ScenarioError) << text;
-    EXPECT_NO_THROW(session.panels.configure(json::parse(
+    for (const char *text : bad) EXPECT_THROW(readPanelScript(json::parse(text)), ScenarioError) << text;
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
         R"({"user": {"failPanelCreate": [1], "form": [{"clear": "A"}, "cancel"], "progress": {"closeAt": [3]}},
-            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})")));
-    EXPECT_NO_THROW(session.panels.configure(json::parse(
+            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})"))));
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
         R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
                      "formRereadsTitle": true,
                      "modal": {"keys": [27, 13]}},
-            "display": {"paint": false}})")));
+            "display": {"paint": false}})"))));
 }
 
 }  // namespace

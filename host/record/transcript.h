@@ -1,4 +1,4 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
 // The record of every host call that matters: one stable text line each, the
 // same in the native and the Windows build.
 #ifndef STANDIN_TRANSCRIPT_H

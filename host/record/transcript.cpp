@@ -1,5 +1,5 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
-#include "session/transcript.h"
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+#include "record/transcript.h"
 
 #include <cstdio>
 
