@@ -361,10 +361,10 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
     ItemId obj = host.add(ITEM_OBJECT, longName);
     host.select({obj});
     // Fail only blocks of the size of the long command and tag texts.
-    static const size_t limit = 2048;
-    setAllocationGate([](size_t size) { return size < limit; });
-    convert();
-    setAllocationGate(nullptr);
+    {
+        HeapGate gate([](long, size_t size) { return size < 2048; });
+        convert();
+    }
     // Nothing is sent for an object whose texts cannot all be had.
     EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj)}));
     // Status texts are shortened, never run past their buffer.
