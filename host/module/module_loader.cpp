@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -31,15 +30,9 @@ bool equalIgnoringCase(const char *a, const char *b) {
     return *a == *b;
 }
 
-std::string hexText(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
-    return text;
-}
-
 void expectWord(const char *what, uint32_t value, uint32_t expected) {
     if (value != expected) {
-        throw LoadError("module has " + std::string(what) + " " + hexText(value) + ", expected " +
+        throw LoadError("module has " + std::string(what) + " 0x" + hexText(value) + ", expected 0x" +
                         hexText(expected));
     }
 }
@@ -163,7 +156,7 @@ void LoadedModule::start(const std::string &path) {
     transcript.add(LineKind::Module, "server " + quoteText(server_->hostClass) + " " +
                                          quoteText(server_->serverName));
     for (int i = 0; server_->tagList && server_->tagList[i].tagText; ++i) {
-        transcript.add(LineKind::Module, "tag " + hexText(server_->tagList[i].tagCode) + " " +
+        transcript.add(LineKind::Module, "tag 0x" + hexText(server_->tagList[i].tagCode) + " " +
                                              quoteText(server_->tagList[i].tagText));
     }
 }

@@ -117,3 +117,13 @@ std::string quoteText(const char *text) {
     }
     return result + "\"";
 }
+
+std::string hexText(std::uint64_t number) {
+    char text[2 * sizeof number];
+    char *end = text + sizeof text, *at = end;
+    do {
+        *--at = "0123456789abcdef"[number & 15];
+        number >>= 4;
+    } while (number);
+    return std::string(at, end);
+}

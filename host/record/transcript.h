@@ -82,4 +82,9 @@ private:
 // paths read naturally. A missing text is written none.
 std::string quoteText(const char *text);
 
+// A number in lower-case hexadecimal without a prefix, as %x formats it:
+// the one form of every hexadecimal number in the transcript (IDs, tag
+// codes, control IDs). By hand, since every query line formats IDs.
+std::string hexText(std::uint64_t number);
+
 #endif

@@ -20,16 +20,6 @@ uintptr_t idNumber(ItemId id) { return reinterpret_cast<uintptr_t>(id); }
 
 ItemId idFromNumber(uintptr_t number) { return reinterpret_cast<ItemId>(number); }
 
-// As %x formats it; by hand, as every query line formats IDs.
-std::string hexText(uintptr_t number) {
-    char text[2 * sizeof number];
-    char *end = text + sizeof text, *at = end;
-    do {
-        *--at = "0123456789abcdef"[number & 15];
-        number >>= 4;
-    } while (number);
-    return std::string(at, end);
-}
 
 std::string quotedList(const std::vector<std::string> &texts) {
     std::string result = "[";

@@ -1,7 +1,6 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 #include "toolkits/toolkit_calls.h"
 
-#include <cstdio>
 
 #include "toolkits/handle_registry.h"
 
@@ -96,8 +95,4 @@ FormRecord *enterForm(FormId handle, const char *what) {
     return stillValid(*state, *form, "form", what) ? form : nullptr;
 }
 
-std::string hexId(std::uint32_t id) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(id));
-    return buffer;
-}
+std::string hexId(std::uint32_t id) { return "0x" + hexText(id); }

@@ -32,6 +32,7 @@ FormRecord *enterForm(FormId form, const char *what);
 // look the panel up quietly.
 PanelRecord *livePanel(ToolkitState &state, PanelId panel, const char *what);
 
+// A form control's ID as its lines show it: 0x and hexText.
 std::string hexId(std::uint32_t id);
 
 #endif
