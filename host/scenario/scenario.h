@@ -153,9 +153,4 @@ void writeExpectations(nlohmann::ordered_json &document, const std::vector<Obser
 // lists that fit on one line kept on one line.
 std::string scenarioText(const nlohmann::ordered_json &document);
 
-// Expected against actual lines, unified-diff-like: "- " only expected,
-// "+ " only actual, "  " both; long runs of equal lines are shortened.
-std::vector<std::string> lineDiff(const std::vector<std::string> &expected,
-                                  const std::vector<std::string> &actual);
-
 #endif

@@ -4,6 +4,7 @@
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
+#include "scenario/line_diff.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"

@@ -10,6 +10,7 @@
 
 #include "module/module_loader.h"
 #include "panels/panel_api.h"
+#include "scenario/line_diff.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 #include "shell/activation.h"
