@@ -5,6 +5,13 @@
 
 #include "panels/panel_api.h"
 
+// A colour for the host's RGB calls, each part 0 to 255.
+struct RgbColour {
+    int red;
+    int green;
+    int blue;
+};
+
 class DrawTable {
 public:
     explicit DrawTable(PanelDrawFuncs &host);
