@@ -10,6 +10,7 @@
 #include "options/option_values.h"
 #include "run/run_context.h"
 #include "standin_run.h"
+#include "option_values_test.h"
 
 using nlohmann::json;
 
@@ -21,16 +22,14 @@ static void convertOn(StandinRun &host, const json &part = json::object()) {
     context.convertSelection();
 }
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public OptionValuesTest {
 protected:
     StandinRun host;
-    OptionValues savedOptions;
 
     void SetUp() override {
-        savedOptions = optionValues;
+        OptionValuesTest::SetUp();
         optionValues = OptionValues{"", "", 0, 0, 0, 1, 0};
     }
-    void TearDown() override { optionValues = savedOptions; }
 
     void convert(const json &part = json::object()) { convertOn(host, part); }
 

@@ -16,6 +16,7 @@
 #include "session/session.h"
 #include "shell/activation.h"
 #include "scenario/panel_script_reader.h"
+#include "option_values_test.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ bool restoreBegun(const HostSession &session) {
     return false;
 }
 
-class RestoreLiveItemsTest : public ::testing::Test {
-protected:
-    void SetUp() override { kept = optionValues; }
-    void TearDown() override { optionValues = kept; }
-    OptionValues kept;
-};
+class RestoreLiveItemsTest : public OptionValuesTest {};
 
 TEST_F(RestoreLiveItemsTest, WithoutMemoryForTheListNothingIsReAdded) {
     std::unique_ptr<HostSession> session = sessionWithSelectedBone();

@@ -16,6 +16,7 @@
 #include "session/session.h"
 #include "shell/activation.h"
 #include "scenario/panel_script_reader.h"
+#include "option_values_test.h"
 
 namespace {
 
@@ -56,12 +57,7 @@ std::unique_ptr<HostSession> sessionWithFile(const std::string &file) {
     return session;
 }
 
-class WholeOrUntouchedTest : public ::testing::Test {
-protected:
-    void SetUp() override { kept = optionValues; }
-    void TearDown() override { optionValues = kept; }
-    OptionValues kept;
-};
+class WholeOrUntouchedTest : public OptionValuesTest {};
 
 struct Case {
     const char *what;
