@@ -113,8 +113,7 @@ void checkTags(const ServerRecord &server, const ModuleImage &image) {
 }
 
 std::string moduleBaseName(const std::string &path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = pathFileName(path);
     size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }

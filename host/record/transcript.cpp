@@ -127,3 +127,8 @@ std::string hexText(std::uint64_t number) {
     } while (number);
     return std::string(at, end);
 }
+
+std::string pathFileName(const std::string &path) {
+    size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}

@@ -82,6 +82,10 @@ private:
 // paths read naturally. A missing text is written none.
 std::string quoteText(const char *text);
 
+// The part of a path after its last '/', '\' or ':' (the whole path
+// without one): the file name that module and scenario lines show.
+std::string pathFileName(const std::string &path);
+
 // A number in lower-case hexadecimal without a prefix, as %x formats it:
 // the one form of every hexadecimal number in the transcript (IDs, tag
 // codes, control IDs). By hand, since every query line formats IDs.

@@ -408,8 +408,7 @@ Scenario readScenarioFile(const std::string &path) {
 }
 
 std::string scenarioName(const std::string &path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = pathFileName(path);
     const std::string extension = ".json";
     if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
         name.erase(name.size() - extension.size());

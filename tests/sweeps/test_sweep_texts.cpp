@@ -6,6 +6,7 @@
 
 #include "full_run.h"
 #include "sweep_run.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ std::string filled(const char *pattern, size_t length) {
     std::string text;
     while (text.size() < length) text += pattern;
     return text.substr(0, length);
-}
-
-// The part after the last '/', ':' or '\'.
-std::string fileNamePart(const std::string &file) {
-    size_t last = file.find_last_of("/:\\");
-    return last == std::string::npos ? file : file.substr(last + 1);
 }
 
 struct Texts {
@@ -94,7 +89,7 @@ TEST(SweepTexts, LongAndOddTextsAreSentWholeOrAsTheFormCutsThem) {
 
                 SweepRun run = runInProcess(scenarioWith(texts));
                 EXPECT_TRUE(run.texts(LineKind::Violation).empty()) << joined(run.texts(LineKind::Violation));
-                std::string part = fileNamePart(texts.file);
+                std::string part = pathFileName(texts.file);
                 std::string nullName = texts.prefix.substr(0, 255) + (part.empty() ? texts.name : part) +
                                        texts.suffix.substr(0, 255);
                 std::vector<std::string> commands = run.texts(LineKind::Command);
