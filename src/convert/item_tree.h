@@ -58,25 +58,35 @@ private:
 uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
                                bool includeDescendants);
 
-// Calls visit(node) on start and on every node below it, a node before its
-// children, children in their order.
+// The one walk of the tree: calls visit(node) on start and on every node
+// below it, a node before its children, children in their order, until a
+// visit returns false. False when a visit stopped it.
 template <class Visit>
-void visitPreorder(ItemNode *start, Visit visit) {
+bool walkPreorder(ItemNode *start, Visit visit) {
+    if (!visit(start)) return false;
     ItemNode *node = start;
-    visit(node);
     node->beginChildren();
     for (;;) {
         ItemNode *next = node->takeNextChild();
         if (next) {
-            visit(next);
+            if (!visit(next)) return false;
             next->beginChildren();
             node = next;
         } else if (node == start) {
-            return;
+            return true;
         } else {
             node = node->walkParent(start);
         }
     }
+}
+
+// The same walk over every node, for a visit that never stops it.
+template <class Visit>
+void visitPreorder(ItemNode *start, Visit visit) {
+    walkPreorder(start, [&visit](ItemNode *node) {
+        visit(node);
+        return true;
+    });
 }
 
 class ItemTree {
