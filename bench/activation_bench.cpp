@@ -14,6 +14,7 @@
 #include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOpt
                 {"Remove Morph Mixer", 1}}}},
              "accept"});
     }
-    session->panels.configure(activation);
+    session->panels.configure(readPanelScript(activation));
     return session;
 }
 

@@ -8,7 +8,7 @@
 
 #include <sys/resource.h>
 
-#include "scenario/scenario.h"
+#include "scenario/line_diff.h"
 
 namespace {
 

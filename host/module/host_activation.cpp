@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scene/commands.h"
+#include "session/commands.h"
 #include "session/session.h"
 
 ActivationScope::ActivationScope(HostSession &session, int version)

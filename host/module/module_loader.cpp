@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "module/host_activation.h"
@@ -31,15 +30,9 @@ bool equalIgnoringCase(const char *a, const char *b) {
     return *a == *b;
 }
 
-std::string hexText(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(value));
-    return text;
-}
-
 void expectWord(const char *what, uint32_t value, uint32_t expected) {
     if (value != expected) {
-        throw LoadError("module has " + std::string(what) + " " + hexText(value) + ", expected " +
+        throw LoadError("module has " + std::string(what) + " 0x" + hexText(value) + ", expected 0x" +
                         hexText(expected));
     }
 }
@@ -120,8 +113,7 @@ void checkTags(const ServerRecord &server, const ModuleImage &image) {
 }
 
 std::string moduleBaseName(const std::string &path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = pathFileName(path);
     size_t dot = name.rfind('.');
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
@@ -164,7 +156,7 @@ void LoadedModule::start(const std::string &path) {
     transcript.add(LineKind::Module, "server " + quoteText(server_->hostClass) + " " +
                                          quoteText(server_->serverName));
     for (int i = 0; server_->tagList && server_->tagList[i].tagText; ++i) {
-        transcript.add(LineKind::Module, "tag " + hexText(server_->tagList[i].tagCode) + " " +
+        transcript.add(LineKind::Module, "tag 0x" + hexText(server_->tagList[i].tagCode) + " " +
                                              quoteText(server_->tagList[i].tagText));
     }
 }

@@ -6,7 +6,6 @@
 #include <unordered_map>
 
 #include "scenario/line_diff.h"
-#include "scenario/scenario.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
 #include "scenario/line_pattern.h"
 
-#include "session/session.h"
+#include "scenario/scenario_error.h"
 
 namespace {
 

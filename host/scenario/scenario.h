@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -14,9 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "record/transcript.h"
+#include "scenario/scenario_error.h"
 #include "session/session.h"
 #include "shell/host_api.h"
-#include "session/transcript.h"
+#include "user/panel_script.h"
 
 struct ScenarioItem {
     std::string name;
@@ -60,7 +63,7 @@ struct ScenarioActivation {
     bool hasSelection = false;  // without one, the selection stays as it is
     std::vector<std::string> selection;
     std::deque<bool> answers;
-    nlohmann::ordered_json panelPart;  // the whole activation object, for the panels
+    PanelScript user;  // the panel part: the scripted user, the display, the pictures
     ScenarioExpectation expect;
 };
 
@@ -114,6 +117,10 @@ struct RunOptions {
     // as --print shows it (headings, lines indented by two blanks, the scene
     // before and after), so that a big run needs no transcript in memory.
     std::ostream *transcriptOut = nullptr;
+    // For a caller that reads the session itself: called just before each
+    // activation (its selection made), and once after the run.
+    std::function<void(const HostSession &session)> beforeActivation;
+    std::function<void(const HostSession &session)> afterRun;
 };
 
 // What one activation showed, in the shape its expectation takes: the
@@ -152,10 +159,5 @@ ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &op
 // and lists that fit on the line kept on one line. `indent` is that of the
 // line the value starts on, `used` the columns before it on that line.
 std::string scenarioValueText(const nlohmann::ordered_json &value, size_t indent, size_t used);
-
-// Expected against actual lines, unified-diff-like: "- " only expected,
-// "+ " only actual, "  " both; long runs of equal lines are shortened.
-std::vector<std::string> lineDiff(const std::vector<std::string> &expected,
-                                  const std::vector<std::string> &actual);
 
 #endif

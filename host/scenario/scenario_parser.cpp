@@ -8,8 +8,9 @@
 #include "panels/panel_api.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
+#include "scenario/panel_script_reader.h"
+#include "scenario/scenario_error.h"
 #include "session/session.h"
-#include "user/panel_script.h"
 
 using json = nlohmann::ordered_json;
 
@@ -284,7 +285,6 @@ ScenarioActivation parseActivation(const json &value, const Scenario &scenario,
                                    const std::string &where) {
     checkKeys(value, activationKeys, where);
     ScenarioActivation activation;
-    activation.panelPart = value;
     if (value.contains("reload")) {
         if (!value["reload"].is_boolean()) fail(where + ".reload", "expected true or false");
         activation.reload = value["reload"].get<bool>();
@@ -310,10 +310,9 @@ ScenarioActivation parseActivation(const json &value, const Scenario &scenario,
     if (value.contains("channel")) activation.channel = channelValue(value["channel"], where + ".channel");
     if (value.contains("reactions")) activation.reactions = reactionList(value["reactions"], scenario, where + ".reactions");
     if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
-    // The panel part is read again when the activation starts; reading it
-    // here finds its faults before any activation runs.
+    // Read here, once: its faults are found before any activation runs.
     try {
-        readPanelScript(value);
+        activation.user = readPanelScript(value);
     } catch (const ScenarioError &error) {
         fail(where, error.what());
     }
@@ -410,8 +409,7 @@ Scenario readScenarioFile(const std::string &path) {
 }
 
 std::string scenarioName(const std::string &path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string name = pathFileName(path);
     const std::string extension = ".json";
     if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
         name.erase(name.size() - extension.size());

@@ -4,6 +4,7 @@
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
+#include "scenario/line_diff.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
@@ -120,6 +121,7 @@ ScenarioOutcome ScenarioRun::run() {
     }
     streamScene("scene after:");
     session_.transcript.streamTo(nullptr);
+    if (options_.afterRun) options_.afterRun(session_);
     return outcome_;
 }
 
@@ -185,7 +187,8 @@ void ScenarioRun::runActivation(size_t index) {
         for (const std::string &name : reaction.selection) given.selection.push_back(idOf(name));
         session_.reactions.push_back(given);
     }
-    session_.panels.configure(activation.panelPart);
+    session_.panels.configure(activation.user);
+    if (options_.beforeActivation) options_.beforeActivation(session_);
     size_t firstLine = session_.transcript.lines().size();
     session_.transcript.writeHeading("activation " + std::to_string(index + 1) + ":");
     int result = module_ ? module_->activate(activation.version)
@@ -198,7 +201,11 @@ void ScenarioRun::runActivation(size_t index) {
     }
     check(index, firstLine, result);
     if (!options_.picturesFolder.empty()) {
-        session_.panels.writePictures(options_.picturesFolder, name_ + "-" + std::to_string(index + 1));
+        try {
+            session_.panels.writePictures(options_.picturesFolder, name_ + "-" + std::to_string(index + 1));
+        } catch (const PictureWriteError &error) {
+            throw ScenarioError(error.what());
+        }
     }
 }
 

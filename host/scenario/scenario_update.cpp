@@ -7,7 +7,7 @@
 
 #include "scenario/json_spans.h"
 #include "scenario/scenario.h"
-#include "session/session.h"
+#include "scenario/scenario_error.h"
 
 using json = nlohmann::ordered_json;
 

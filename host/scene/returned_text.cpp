@@ -1,4 +1,4 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's scene/: the in-memory scene and the texts its services hand out.
 #include "scene/returned_text.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's scene/: the in-memory scene and the texts its services hand out.
 // The texts the scene services return: each stays valid only until the next
 // call of the same service, as on a host that answers from one buffer it
 // reuses.

@@ -1,10 +1,10 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's scene/: the in-memory scene and the texts its services hand out.
 #include "scene/scene.h"
 
 #include <algorithm>
 
-#include "session/transcript.h"
-#include "session/trap_slots.h"
+#include "record/transcript.h"
+#include "record/trap_slots.h"
 
 namespace {
 
@@ -20,16 +20,6 @@ uintptr_t idNumber(ItemId id) { return reinterpret_cast<uintptr_t>(id); }
 
 ItemId idFromNumber(uintptr_t number) { return reinterpret_cast<ItemId>(number); }
 
-// As %x formats it; by hand, as every query line formats IDs.
-std::string hexText(uintptr_t number) {
-    char text[2 * sizeof number];
-    char *end = text + sizeof text, *at = end;
-    do {
-        *--at = "0123456789abcdef"[number & 15];
-        number >>= 4;
-    } while (number);
-    return std::string(at, end);
-}
 
 std::string quotedList(const std::vector<std::string> &texts) {
     std::string result = "[";

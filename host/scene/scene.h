@@ -1,4 +1,4 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's scene/: the in-memory scene and the texts its services hand out.
 // The stand-in's scene: the items a scenario describes, changed only by the
 // commands the plug-in sends, and the host's live selection list.
 #ifndef STANDIN_SCENE_H

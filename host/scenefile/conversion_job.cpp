@@ -102,17 +102,21 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
     return selection;
 }
 
-nlohmann::json formScript(const ConvertOptions &options) {
-    nlohmann::json settings = {{"Prefix With", options.prefix},
-                               {"Suffix With", options.suffix},
-                               {"Vacuize Decendants", options.descendants},
-                               {"Remove Bones", options.removeBones},
-                               {"Disable Shadow Options", options.disableShadows},
-                               {"Store Original Names", options.storeOriginalNames},
-                               {"Remove Morph Mixer", options.removeMorphMixer}};
-    nlohmann::json activation = nlohmann::json::object();
-    activation["user"]["form"] = nlohmann::json::array({{{"set", settings}}, "accept"});
-    return activation;
+PanelScript formScript(const ConvertOptions &options) {
+    // Set in the order of their labels, as the form has always been set here.
+    PanelScript script;
+    script.hasFormActions = true;
+    script.formActions = {
+        FormAction::setNumber("Disable Shadow Options", options.disableShadows),
+        FormAction::setText("Prefix With", options.prefix),
+        FormAction::setNumber("Remove Bones", options.removeBones),
+        FormAction::setNumber("Remove Morph Mixer", options.removeMorphMixer),
+        FormAction::setNumber("Store Original Names", options.storeOriginalNames),
+        FormAction::setText("Suffix With", options.suffix),
+        FormAction::setNumber("Vacuize Decendants", options.descendants),
+        FormAction::accept(),
+    };
+    return script;
 }
 
 JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,

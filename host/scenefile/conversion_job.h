@@ -15,6 +15,7 @@
 #include "scenefile/scene_file.h"
 #include "scenefile/scene_loading.h"
 #include "session/session.h"
+#include "user/panel_script.h"
 
 struct ConvertOptions {
     std::vector<std::string> select;  // item names, as the scene has them
@@ -33,8 +34,8 @@ struct ConvertOptions {
 // that no item has.
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options);
 
-// A scenario activation whose user sets every option and accepts the form.
-nlohmann::json formScript(const ConvertOptions &options);
+// A scripted user who sets every option and accepts the form.
+PanelScript formScript(const ConvertOptions &options);
 
 struct JobSetup {
     std::string modulePath;

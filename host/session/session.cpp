@@ -1,8 +1,9 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/session.h"
 
 #include "panels/panel_api.h"
-#include "scene/scene_services.h"
+#include "session/scene_services.h"
+#include "toolkits/toolkit_calls.h"
 
 namespace {
 
@@ -14,17 +15,19 @@ bool isPanelService(const std::string &name) {
 
 }  // namespace
 
-HostSession::HostSession() : panels(*this) {}
+HostSession::HostSession() : panels(*this, hostGlobalLookup) {}
 
 HostSession::~HostSession() {
-    if (currentSession == this) currentSession = nullptr;
+    if (currentSession == this) setActiveSession(nullptr);
 }
-
-void HostSession::violation(const std::string &what) { transcript.add(LineKind::Violation, what); }
 
 HostSession *activeSession() { return currentSession; }
 
-void setActiveSession(HostSession *session) { currentSession = session; }
+void setActiveSession(HostSession *session) {
+    currentSession = session;
+    setActiveRecord(session);
+    setActiveToolkits(session ? &session->panels.toolkit() : nullptr);
+}
 
 void *hostGlobalLookup(const char *serviceName, int useMode) {
     HostSession *session = activeSession();

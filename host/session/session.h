@@ -1,4 +1,4 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 // One run of the stand-in host: the scene, the transcript, the services over
 // them and the scripted user. The host's C callbacks carry no context, so
 // they reach the session that is running through activeSession().
@@ -7,20 +7,13 @@
 
 #include <deque>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "toolkits/panel_host.h"
+#include "record/call_record.h"
 #include "scene/returned_text.h"
 #include "scene/scene.h"
-#include "session/transcript.h"
-
-// Input that a scenario file or the command line gets wrong.
-class ScenarioError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+#include "toolkits/panel_host.h"
 
 // The command channel an activation is handed: the host's own, none at all,
 // or one whose evaluate function is missing.
@@ -34,7 +27,9 @@ struct CommandReaction {
     std::vector<ItemId> selection;
 };
 
-class HostSession {
+// The transcript, the activation flag and the violations are its record's
+// (record/call_record.h), which the services below the session share.
+class HostSession : public CallRecord {
 public:
     HostSession();
     ~HostSession();
@@ -46,8 +41,6 @@ public:
     Scene scene;
     // The texts the services last returned, each valid until its next call.
     ReturnedTexts returnedTexts;
-    // Every host call that matters, in order; the scenario compares it.
-    Transcript transcript;
     // The panel and form services, with their handles and pictures.
     PanelHost panels;
     // Service names the global lookup answers with null this activation.
@@ -63,24 +56,10 @@ public:
 
     // Host state that the "AutoConfirm" command switches.
     bool autoConfirm = false;
-
-    // True only while the plug-in is inside its activation call; service
-    // tables used at any other time are contract violations.
-    bool activationRunning = false;
-
-    // Near-zero host: the transcript keeps only violations and panels draw
-    // nothing, so that a benchmark measures the plug-in rather than the host.
-    void setQuiet(bool on) {
-        quiet = on;
-        transcript.keepOnly(on ? std::vector<LineKind>{LineKind::Violation} : std::vector<LineKind>{});
-    }
-    bool quiet = false;
-
-    // Records a contract violation by the plug-in (it fails the scenario).
-    void violation(const std::string &what);
 };
 
-// The session whose module is loaded; null when none is.
+// The session whose module is loaded; null when none is. Setting it also
+// sets the record and the toolkits the services reach from their callbacks.
 HostSession *activeSession();
 void setActiveSession(HostSession *session);
 

@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 #include "toolkits/form_picture.h"
 #include "toolkits/handle_registry.h"
 #include "toolkits/toolkit_calls.h"
-#include "user/form_user.h"
+#include "toolkits/form_user.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ FormId create(int type, const FormControlRow *controls) {
     std::unique_ptr<FormRecord> form(new FormRecord);
     if (!readControls(*state, controls, form->fields)) return nullptr;
     std::string rest = "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size());
-    if (type != FORM_TYPE_VIEW) return state->violation("form create of type " + std::to_string(type)), nullptr;
+    if (type != FORM_TYPE_FORM) return state->violation("form create of type " + std::to_string(type)), nullptr;
     if (state->user.script.failFormCreate) {
         state->line(LineKind::Form, "create none " + rest);
         return nullptr;
@@ -171,7 +171,7 @@ int post(FormId handle) {
     rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
     // Without paint the form keeps its lines but no picture (fast runs).
-    if (form->alive && state->user.script.paint && !state->session.quiet) drawForm(*state, *form);
+    if (form->alive && state->user.script.paint && !state->record.quiet) drawForm(*state, *form);
     state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
     return result;
 }

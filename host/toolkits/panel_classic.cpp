@@ -1,12 +1,12 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 #include "toolkits/panel_classic.h"
 
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 #include "toolkits/handle_registry.h"
 #include "toolkits/panel_drawing.h"
 #include "toolkits/panel_pictures.h"
 #include "toolkits/toolkit_calls.h"
-#include "user/panel_user.h"
+#include "toolkits/panel_user.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ PanelId create(const char *title, PanelServices *services) {
     panel->activation = state->activation;
     panel->token = ++state->handles.panelTokens;
     panel->title = title;
-    panel->painted = state->user.script.paint && !state->session.quiet;
+    panel->painted = state->user.script.paint && !state->record.quiet;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
     registerHandle(handle, panel.get());
     state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));
@@ -279,7 +279,7 @@ void paintPanel(ToolkitState &state, PanelRecord &panel) {
         paintControl(state, *panel.controls[at], DRAW_RENDER);
 }
 
-void installPanelTables(ToolkitTables &tables) {
+void installPanelTables(ToolkitTables &tables, GlobalLookup lookup) {
     installDrawTable(tables);
     installTrapSlots(tables.panelTable);
     tables.panelTable.create = create;
@@ -291,5 +291,5 @@ void installPanelTables(ToolkitTables &tables) {
     tables.panelTable.set = set;
     tables.panelTable.addControl = addControl;
     tables.panelTable.drawFuncs = &tables.drawTable;
-    tables.panelTable.globalFunction = hostGlobalLookup;
+    tables.panelTable.globalFunction = lookup;
 }

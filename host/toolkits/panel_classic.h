@@ -7,7 +7,7 @@
 #include "toolkits/toolkit_state.h"
 
 // Fills the panel table and the drawing table it points to.
-void installPanelTables(ToolkitTables &tables);
+void installPanelTables(ToolkitTables &tables, GlobalLookup lookup);
 
 // The whole panel as the host redraws it: its own drawing, then its controls.
 void paintPanel(ToolkitState &state, PanelRecord &panel);

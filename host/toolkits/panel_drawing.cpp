@@ -6,7 +6,7 @@
 #include "toolkits/panel_drawing.h"
 
 #include "pictures/window_picture.h"
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 #include "toolkits/handle_registry.h"
 #include "toolkits/toolkit_calls.h"
 
@@ -49,7 +49,7 @@ Rgb rgb(int red, int green, int blue) {
     return {static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue)};
 }
 
-void drawPixel(PanelId panel, int red, int green, int blue, int x, int y) {
+void rgbPixel(PanelId panel, int red, int green, int blue, int x, int y) {
     ToolkitState *state = enterPixelCall();
     if (!state) return;
     // Looked up quietly while the panel is good, so that only faults cost a line.
@@ -64,7 +64,7 @@ void drawPixel(PanelId panel, int red, int green, int blue, int x, int y) {
     panelSurface(*record).setPixel(x, y, rgb(red, green, blue));
 }
 
-void drawBox(PanelId panel, int red, int green, int blue, int x, int y, int width, int height) {
+void rgbBox(PanelId panel, int red, int green, int blue, int x, int y, int width, int height) {
     PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
     ToolkitState *state = record->toolkit;
@@ -148,8 +148,8 @@ Picture &panelSurface(PanelRecord &panel) {
 
 void installDrawTable(ToolkitTables &tables) {
     installTrapSlots(tables.drawTable);
-    tables.drawTable.drawPixel = drawPixel;
-    tables.drawTable.drawBox = drawBox;
+    tables.drawTable.rgbPixel = rgbPixel;
+    tables.drawTable.rgbBox = rgbBox;
     tables.drawTable.textWidth = textWidth;
     tables.drawTable.drawText = drawText;
     tables.drawTable.displayMetrics = displayMetrics;

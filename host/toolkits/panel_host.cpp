@@ -4,13 +4,13 @@
 #include "toolkits/panel_pictures.h"
 #include "toolkits/toolkit_state.h"
 
-PanelHost::PanelHost(HostSession &session) : state_(new ToolkitState(session)) {}
+PanelHost::PanelHost(CallRecord &record, GlobalLookup lookup) : state_(new ToolkitState(record, lookup)) {}
 
 PanelHost::~PanelHost() = default;
 
-void PanelHost::configure(const nlohmann::ordered_json &activation) {
+void PanelHost::configure(const PanelScript &script) {
     ToolkitState &state = *state_;
-    state.user.begin(readPanelScript(activation));
+    state.user.begin(script);
     ++state.activation;
     state.handles.panelTokens = 0;
     state.handles.formTokens = 0;

@@ -5,24 +5,34 @@
 #define STANDIN_PANEL_HOST_H
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "shell/host_api.h"
+#include "user/panel_script.h"
 
-class HostSession;
+class CallRecord;
 class Picture;
 struct ToolkitState;
 
+// A picture that cannot be written: the output's fault, not the plug-in's.
+class PictureWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class PanelHost {
 public:
-    explicit PanelHost(HostSession &session);
+    // The classic panel table hands the plug-in this lookup as its global
+    // function.
+    PanelHost(CallRecord &record, GlobalLookup lookup);
     ~PanelHost();
 
-    // Reads the panel part of one activation of a scenario: the scripted
-    // user's form, progress and About actions, the display metrics and the
-    // picture moments. Throws ScenarioError on input it cannot use.
-    void configure(const nlohmann::ordered_json &activation);
+    // Starts an activation with its panel part: the scripted user's form,
+    // progress and About actions, the display metrics and the picture
+    // moments.
+    void configure(const PanelScript &script);
 
     // The table registered under "LWPanelServices" or "LWXPanel", else null.
     void *service(const std::string &name);
@@ -36,7 +46,8 @@ public:
     const std::vector<std::string> &scenarioErrors() const;
 
     // Writes a PNG of every panel as the user last saw it, and of the named
-    // moments, into the folder; records a picture line for each.
+    // moments, into the folder; records a picture line for each. Throws
+    // PictureWriteError naming a picture it cannot write.
     void writePictures(const std::string &folder, const std::string &prefix);
 
     // The picture of the panel with this number in the current activation,

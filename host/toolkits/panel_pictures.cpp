@@ -7,6 +7,7 @@
 #include "pictures/png_writer.h"
 #include "pictures/window_picture.h"
 #include "toolkits/panel_drawing.h"
+#include "toolkits/panel_host.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void writeToolkitPictures(ToolkitState &state, const std::string &folder, const 
     auto save = [&](int activation, const std::string &name, const Picture &picture) {
         std::string file = prefix + (numbered ? "-a" + std::to_string(activation) : "") + "-" + name + ".png";
         std::string path = folder.empty() ? file : folder + "/" + file;
-        if (!writePng(path, picture)) throw ScenarioError("cannot write the picture " + path);
+        if (!writePng(path, picture)) throw PictureWriteError("cannot write the picture " + path);
         state.line(LineKind::Picture, quoteText(file.c_str()));
     };
     for (; state.pictures.panelsWritten < state.handles.panels.size(); ++state.pictures.panelsWritten) {

@@ -1,26 +1,22 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 #include "toolkits/toolkit_calls.h"
 
-#include <cstdio>
 
 #include "toolkits/handle_registry.h"
 
 namespace {
 
-ToolkitState *runningToolkits() {
-    HostSession *session = activeSession();
-    return session ? &session->panels.toolkit() : nullptr;
-}
+ToolkitState *runningToolkits = nullptr;
 
 // The record's own state when the running session gave it out, else null.
 template <class Record>
 ToolkitState *ownState(const Record *record) {
-    return record && record->toolkit == runningToolkits() ? record->toolkit : nullptr;
+    return record && record->toolkit == runningToolkits ? record->toolkit : nullptr;
 }
 
 bool inActivation(ToolkitState &state, const char *what) {
     state.flushPixels();
-    if (state.session.activationRunning) return true;
+    if (state.record.activationRunning) return true;
     state.violation(std::string(what) + " outside an activation");
     return false;
 }
@@ -41,15 +37,17 @@ bool stillValid(ToolkitState &state, const Record &record, const char *kind, con
 
 }  // namespace
 
+void setActiveToolkits(ToolkitState *state) { runningToolkits = state; }
+
 ToolkitState *enterPanelCall(const char *what) {
-    ToolkitState *state = runningToolkits();
+    ToolkitState *state = runningToolkits;
     return state && inActivation(*state, what) ? state : nullptr;
 }
 
 ToolkitState *enterPixelCall() {
-    ToolkitState *state = runningToolkits();
+    ToolkitState *state = runningToolkits;
     if (!state) return nullptr;
-    if (!state->session.activationRunning) {
+    if (!state->record.activationRunning) {
         state->violation("draw pixel outside an activation");
         return nullptr;
     }
@@ -68,7 +66,7 @@ PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
 PanelRecord *enterPanel(PanelId handle, const char *what) {
     PanelRecord *panel = registeredPanel(handle);
     ToolkitState *state = ownState(panel);
-    if (!state) state = runningToolkits();
+    if (!state) state = runningToolkits;
     if (!state || !inActivation(*state, what)) return nullptr;
     return livePanel(*state, handle, what);
 }
@@ -76,7 +74,7 @@ PanelRecord *enterPanel(PanelId handle, const char *what) {
 ControlRecord *enterControl(PanelControl *handle, const char *what) {
     ControlRecord *control = registeredControl(handle);
     ToolkitState *state = control ? ownState(control->panel) : nullptr;
-    if (!state) state = runningToolkits();
+    if (!state) state = runningToolkits;
     if (!state || !inActivation(*state, what)) return nullptr;
     if (!control || control->panel->toolkit != state) {
         state->violation(std::string(what) + (handle ? " of a control never given out" : " of control none"));
@@ -88,7 +86,7 @@ ControlRecord *enterControl(PanelControl *handle, const char *what) {
 FormRecord *enterForm(FormId handle, const char *what) {
     FormRecord *form = registeredForm(handle);
     ToolkitState *state = ownState(form);
-    if (!state) state = runningToolkits();
+    if (!state) state = runningToolkits;
     if (!state || !inActivation(*state, what)) return nullptr;
     if (!form || form->toolkit != state) {
         state->violation(std::string(what) + (handle ? " of a form never given out" : " of form none"));
@@ -97,8 +95,4 @@ FormRecord *enterForm(FormId handle, const char *what) {
     return stillValid(*state, *form, "form", what) ? form : nullptr;
 }
 
-std::string hexId(std::uint32_t id) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%x", static_cast<unsigned>(id));
-    return buffer;
-}
+std::string hexId(std::uint32_t id) { return "0x" + hexText(id); }

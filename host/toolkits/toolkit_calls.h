@@ -10,6 +10,10 @@
 
 #include "toolkits/toolkit_state.h"
 
+// The toolkits the C callbacks act on: those of the session whose module is
+// loaded (set with it), or none.
+void setActiveToolkits(ToolkitState *state);
+
 // The toolkits of the session whose activation is running, for a call that
 // takes no handle; null (after recording why) outside an activation. Flushes
 // the counted pixels, since the caller is about to write a line.
@@ -28,6 +32,7 @@ FormRecord *enterForm(FormId form, const char *what);
 // look the panel up quietly.
 PanelRecord *livePanel(ToolkitState &state, PanelId panel, const char *what);
 
+// A form control's ID as its lines show it: 0x and hexText.
 std::string hexId(std::uint32_t id);
 
 #endif

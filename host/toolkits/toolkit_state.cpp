@@ -13,8 +13,8 @@ ToolkitHandles::~ToolkitHandles() {
     for (const auto &form : forms) forgetHandle(form.get());
 }
 
-ToolkitState::ToolkitState(HostSession &owner) : session(owner) {
-    installPanelTables(tables);
+ToolkitState::ToolkitState(CallRecord &owner, GlobalLookup lookup) : record(owner) {
+    installPanelTables(tables, lookup);
     installFormTable(tables);
 }
 

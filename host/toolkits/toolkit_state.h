@@ -11,7 +11,7 @@
 
 #include "panels/panel_api.h"
 #include "pictures/font.h"
-#include "session/session.h"
+#include "record/call_record.h"
 #include "toolkits/picture_book.h"
 #include "toolkits/toolkit_records.h"
 #include "user/scripted_user.h"
@@ -40,9 +40,9 @@ struct ToolkitHandles {
 };
 
 struct ToolkitState {
-    explicit ToolkitState(HostSession &owner);
+    ToolkitState(CallRecord &owner, GlobalLookup lookup);
 
-    HostSession &session;  // the owner
+    CallRecord &record;  // the owning session's
     int activation = 0;    // the running (or last) activation, from 1
     ToolkitTables tables;
     ToolkitHandles handles;
@@ -50,8 +50,8 @@ struct ToolkitState {
     PictureBook pictures;
     std::unique_ptr<PanelFont> font;  // at the display's text height; made on first use
 
-    void line(LineKind kind, const std::string &rest) { session.transcript.add(kind, rest); }
-    void violation(const std::string &what) { session.violation(what); }
+    void line(LineKind kind, const std::string &rest) { record.transcript.add(kind, rest); }
+    void violation(const std::string &what) { record.violation(what); }
     // Writes the counted pixel calls out as one line per panel.
     void flushPixels();
     PanelFont &textFont();

@@ -1,5 +1,7 @@
 // Part of the stand-in host's user/: the scripted user who answers forms and panels.
-// The panel part of one activation of a scenario: what the scripted user does
+// The panel part of one activation of a scenario, typed (a scenario file's
+// is read by scenario/panel_script_reader.h; the converter and the fuzzer
+// build theirs directly): what the scripted user does
 // with forms, the progress panel and the About panel, the display the panels
 // are shown on, and the moments whose pictures are kept.
 #ifndef STANDIN_PANEL_SCRIPT_H
@@ -10,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 struct FormAction {
     enum class Kind { Set, SetRaw, Clear, Press, Accept, Cancel };
     Kind kind = Kind::Accept;
@@ -20,6 +20,25 @@ struct FormAction {
     std::string text;
     int number = 0;
     std::vector<int> aboutKeys; // press: keys given to the About panel it opens
+
+    // The actions a script built in code uses most: set a text, set a number
+    // as given, accept the form.
+    static FormAction setText(const std::string &label, const std::string &value) {
+        FormAction action;
+        action.kind = Kind::Set;
+        action.control = label;
+        action.isText = true;
+        action.text = value;
+        return action;
+    }
+    static FormAction setNumber(const std::string &label, int value) {
+        FormAction action;
+        action.kind = Kind::Set;
+        action.control = label;
+        action.number = value;
+        return action;
+    }
+    static FormAction accept() { return FormAction(); }
 };
 
 struct PanelScript {
@@ -41,8 +60,5 @@ struct PanelScript {
     int screenHeight = 1024;
     std::set<int> progressPicturesAt;
 };
-
-// Throws ScenarioError on keys or values it does not know.
-PanelScript readPanelScript(const nlohmann::ordered_json &activation);
 
 #endif

@@ -24,10 +24,11 @@ public:
     // The child at index i; i must be below children.count.
     ItemNode *child(uint32_t i) const { return static_cast<ItemNode *>(children.items[i]); }
 
-    // Walk bookkeeping: start a node's child loop, take its next child (null
-    // when done), and go back to the node above, within a walk from start.
+    // Walk bookkeeping (the run's own nodes, not the host's next child query):
+    // start a node's child loop, take its next child (null when done), and go
+    // back to the node above, within a walk from start.
     void beginChildren() { walkCursor = 0; }
-    ItemNode *nextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
+    ItemNode *takeNextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
     ItemNode *walkParent(ItemNode *start) { return parent ? parent : start; }
 
     // The host's ID; null for the root.
@@ -57,25 +58,35 @@ private:
 uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
                                bool includeDescendants);
 
-// Calls visit(node) on start and on every node below it, a node before its
-// children, children in their order.
+// The one walk of the tree: calls visit(node) on start and on every node
+// below it, a node before its children, children in their order, until a
+// visit returns false. False when a visit stopped it.
 template <class Visit>
-void visitPreorder(ItemNode *start, Visit visit) {
+bool walkPreorder(ItemNode *start, Visit visit) {
+    if (!visit(start)) return false;
     ItemNode *node = start;
-    visit(node);
     node->beginChildren();
     for (;;) {
-        ItemNode *next = node->nextChild();
+        ItemNode *next = node->takeNextChild();
         if (next) {
-            visit(next);
+            if (!visit(next)) return false;
             next->beginChildren();
             node = next;
         } else if (node == start) {
-            return;
+            return true;
         } else {
             node = node->walkParent(start);
         }
     }
+}
+
+// The same walk over every node, for a visit that never stops it.
+template <class Visit>
+void visitPreorder(ItemNode *start, Visit visit) {
+    walkPreorder(start, [&visit](ItemNode *node) {
+        visit(node);
+        return true;
+    });
 }
 
 class ItemTree {

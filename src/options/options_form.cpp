@@ -1,12 +1,6 @@
 #include "options/options_form.h"
 
 #include "options/option_values.h"
-#include "panels/about_lines.h"
-#include "panels/about_panel.h"
-#include "shell/activation.h"
-#include "shell/plugin_identity.h"
-#include "shell/run_context.h"
-#include "shell/title_line.h"
 
 const FormControlRow optionControls[] = {
     {OPTION_ID_ABOUT, "About", "vButton"},
@@ -43,19 +37,11 @@ FormHint optionHints[] = {
     0,
 };
 
-namespace {
+HintTitle::HintTitle(const char *title) { optionHints[TITLE_TEXT_WORD] = reinterpret_cast<FormHint>(title); }
 
-// Puts the form's title into the hint list for as long as the title buffer
-// lives, so the list never points at a dead buffer.
-class HintTitle {
-public:
-    explicit HintTitle(const char *title) {
-        optionHints[TITLE_TEXT_WORD] = reinterpret_cast<FormHint>(title);
-    }
-    ~HintTitle() { optionHints[TITLE_TEXT_WORD] = 0; }
-    HintTitle(const HintTitle &) = delete;
-    HintTitle &operator=(const HintTitle &) = delete;
-};
+HintTitle::~HintTitle() { optionHints[TITLE_TEXT_WORD] = 0; }
+
+namespace {
 
 const uint32_t switchIds[] = {
     OPTION_ID_DESCENDANTS, OPTION_ID_REMOVE_BONES, OPTION_ID_DISABLE_SHADOWS,
@@ -72,62 +58,23 @@ uint8_t *switchFlags[SWITCH_COUNT] = {
 
 }  // namespace
 
-bool RunContext::runOptionsForm() {
-    char title[TITLE_LINE_SIZE];
-    formatTitleLine(title, sizeof title);
-    HintTitle hintTitle(title);
-
-    formService = lookupService<FormServices>(globalLookup);
-    if (!formService) {
-        resultCode = ACTIVATION_MISSING_SERVICE;
-        return false;
-    }
-    formPanel = formService->create(FORM_TYPE_VIEW, optionControls);
-    if (!formPanel) {
-        messages->error("Vacuize Error: Unable to create XPanels interface", nullptr);
-        formOk = 0;
-        return false;
-    }
-    formService->describe(formPanel, optionData, nullptr, nullptr);
-    formService->hint(formPanel, 0, optionHints);
-
-    formService->setValue(formPanel, OPTION_ID_PREFIX, optionValues.prefix);
-    formService->setValue(formPanel, OPTION_ID_SUFFIX, optionValues.suffix);
+void showOptionValues(const FormServices &forms, FormId form) {
+    forms.setValue(form, OPTION_ID_PREFIX, optionValues.prefix);
+    forms.setValue(form, OPTION_ID_SUFFIX, optionValues.suffix);
     // The form copies each value at the call, so one integer serves them all.
     int32_t switchValue = 0;
     for (int index = 0; index < SWITCH_COUNT; ++index) {
         switchValue = *switchFlags[index] ? 1 : 0;
-        formService->setValue(formPanel, switchIds[index], &switchValue);
+        forms.setValue(form, switchIds[index], &switchValue);
     }
-
-    if (formService->post(formPanel) == FORM_POST_ACCEPTED) return true;
-    cancelled = 1;
-    return false;
 }
 
-bool RunContext::readFormValues() {
-    if (!formPanel) return false;
+void takeOptionValues(const FormServices &forms, FormId form) {
     for (int index = 0; index < SWITCH_COUNT; ++index) {
         // A switch that comes back without a value reads as off.
-        const int32_t *value =
-            static_cast<const int32_t *>(formService->getValue(formPanel, switchIds[index]));
+        const int32_t *value = static_cast<const int32_t *>(forms.getValue(form, switchIds[index]));
         *switchFlags[index] = value && *value > 0 ? 1 : 0;
     }
-    setOptionText(optionValues.prefix,
-                  static_cast<const char *>(formService->getValue(formPanel, OPTION_ID_PREFIX)));
-    setOptionText(optionValues.suffix,
-                  static_cast<const char *>(formService->getValue(formPanel, OPTION_ID_SUFFIX)));
-    return true;
-}
-
-void onAboutButton(FormId, int) {
-    // The host calls it only while the form runs, but must not crash us if not.
-    if (!activeRunContext) return;
-    AboutPanel about(activeRunContext->panelServices, VACUIZE_PROGRAM_NAME, AboutLines, nullptr, true);
-}
-
-void releaseOptionsForm(RunContext &context) {
-    if (!context.formPanel) return;
-    context.formService->destroy(context.formPanel);
-    context.formPanel = nullptr;
+    setOptionText(optionValues.prefix, static_cast<const char *>(forms.getValue(form, OPTION_ID_PREFIX)));
+    setOptionText(optionValues.suffix, static_cast<const char *>(forms.getValue(form, OPTION_ID_SUFFIX)));
 }

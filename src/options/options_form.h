@@ -1,11 +1,9 @@
-// The modal options form: its three descriptions for the host's form service,
-// the About button's callback and the release of the form.
+// The modal options form: its three descriptions for the host's form
+// service, and how the kept option values go into the form and come back.
 #ifndef VACUIZE_OPTIONS_OPTIONS_FORM_H
 #define VACUIZE_OPTIONS_OPTIONS_FORM_H
 
 #include "panels/panel_api.h"
-
-class RunContext;
 
 enum : uint32_t {
     OPTION_ID_ABOUT = 0x8000,
@@ -25,11 +23,24 @@ extern const FormDataRow optionData[];
 // The title entry's text word is filled while a form is being run.
 extern FormHint optionHints[];
 
-// Called by the host during the form's modal run.
-void onAboutButton(FormId form, int controlId);
+// Puts the form's title into the hint list for as long as the title buffer
+// lives, so the list never points at a dead buffer.
+class HintTitle {
+public:
+    explicit HintTitle(const char *title);
+    ~HintTitle();
+    HintTitle(const HintTitle &) = delete;
+    HintTitle &operator=(const HintTitle &) = delete;
+};
 
-// Destroys the form when one was created; the first step of the RunContext's
-// destruction.
-void releaseOptionsForm(RunContext &context);
+// Sets every control of the form to the kept option value.
+void showOptionValues(const FormServices &forms, FormId form);
+// Keeps what the form's controls hold now as the option values.
+void takeOptionValues(const FormServices &forms, FormId form);
+
+// The About button's callback in the hint list, called by the host during
+// the form's modal run. The activation defines it: it shows the About panel
+// through the running activation's panel services.
+void onAboutButton(FormId form, int controlId);
 
 #endif

@@ -9,14 +9,38 @@
 
 namespace {
 
+// The layout: the logo at the top left, the text column to its right with
+// a margin on each side, the panel's frame around both.
 enum : int {
     TITLE_SIZE = 256,
     LOGO_LEFT = 3,
     LOGO_TOP = 3,
     PLAIN_TEXT_TOP = 10,
+    // A block centred against the logo sits this much above the centre.
+    CENTRED_TEXT_RAISE = 4,
+    TEXT_BOTTOM_MARGIN = 5,
+    TEXT_COLUMN_MARGIN = 10,
+    // The title bar and the border the host adds to the content's height.
+    FRAME_HEIGHT = 45,
     DIVIDER_EXTRA = 5,
+    // A divider is inset in the text column and drawn this far below its line's top.
+    DIVIDER_INSET = 10,
+    DIVIDER_DROP = 8,
+    DIVIDER_THICKNESS = 1,
+    // A divider is three bands, shadow, line and highlight, of a third of its
+    // thickness each; the outer two are a pixel shorter at each end.
+    DIVIDER_BANDS = 3,
     KEY_RETURN = 13,
 };
+
+const RgbColour dividerShadow = {100, 100, 100};
+const RgbColour dividerLine = {0, 0, 0};
+const RgbColour dividerHighlight = {200, 200, 200};
+
+void drawBand(PanelId panel, const PanelDrawFuncs &table, const RgbColour &colour, int x, int y, int width,
+              int height) {
+    table.rgbBox(panel, colour.red, colour.green, colour.blue, x, y, width, height);
+}
 
 enum LineKind { LINE_DIVIDER, LINE_VTAB, LINE_YELLOW, LINE_BLACK, LINE_TEXT };
 
@@ -85,13 +109,13 @@ void AboutPanel::layOut() {
     int contentHeight = blockHeight;
     // A short text block is centred against the logo.
     if (blockHeight + PLAIN_TEXT_TOP < logo->height) {
-        textTop = (logo->height - blockHeight - 4) / 2;
+        textTop = (logo->height - blockHeight - CENTRED_TEXT_RAISE) / 2;
         contentHeight = logo->height;
     }
-    if (blockHeight + 5 > contentHeight) contentHeight = blockHeight + 5;
+    if (blockHeight + TEXT_BOTTOM_MARGIN > contentHeight) contentHeight = blockHeight + TEXT_BOTTOM_MARGIN;
 
-    setPanelValue(PANEL_WIDTH, logo->width + widest + 20);
-    setPanelValue(PANEL_HEIGHT, contentHeight + 45);
+    setPanelValue(PANEL_WIDTH, logo->width + widest + 2 * TEXT_COLUMN_MARGIN);
+    setPanelValue(PANEL_HEIGHT, contentHeight + FRAME_HEIGHT);
     panelServices->set(panel, PANEL_USER_DATA, this);
     panelServices->set(panel, PANEL_DRAW_CALLBACK, callbackWord(&AboutPanel::drawContent));
     panelServices->set(panel, PANEL_KEY_CALLBACK, callbackWord(&AboutPanel::handleKey));
@@ -120,7 +144,7 @@ int AboutPanel::showModal() {
 
     setPanelValue(PANEL_LEFT, left);
     setPanelValue(PANEL_TOP, top);
-    panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     // Opening may move the panel; place it again.
     setPanelValue(PANEL_LEFT, left);
     setPanelValue(PANEL_TOP, top);
@@ -135,15 +159,16 @@ void AboutPanel::drawContent(PanelId panel, void *userData, int) {
 
     // Follow the panel's current width, which the user may have changed.
     const int panelWidth = about.panelValue(panel, PANEL_WIDTH);
-    const int columnLeft = about.logo->width + 10;
-    const int columnWidth = panelWidth - about.logo->width - 20;
+    const int columnLeft = about.logo->width + TEXT_COLUMN_MARGIN;
+    const int columnWidth = panelWidth - about.logo->width - 2 * TEXT_COLUMN_MARGIN;
 
     int y = about.textTop;
     int colour = COLOUR_BLACK_TEXT;
     for (const char *const *line = about.lines; *line; ++line) {
         switch (classifyLine(*line)) {
         case LINE_DIVIDER:
-            drawDivider(panel, table.hostTable, columnLeft + 10, y + 8, columnWidth - 20, 1);
+            drawDivider(panel, table.hostTable, columnLeft + DIVIDER_INSET, y + DIVIDER_DROP,
+                        columnWidth - 2 * DIVIDER_INSET, DIVIDER_THICKNESS);
             y += h + DIVIDER_EXTRA;
             break;
         case LINE_VTAB: y += h; break;
@@ -166,11 +191,11 @@ void AboutPanel::handleKey(PanelId panel, void *userData, uint16_t key) {
 
 bool AboutPanel::drawDivider(PanelId panel, const PanelDrawFuncs &table, int x, int y, int width,
                              int thickness) {
-    int band = thickness / 3;
+    int band = thickness / DIVIDER_BANDS;
     if (band < 1) band = 1;
-    table.drawBox(panel, 100, 100, 100, x + 1, y - 1, width - 2, band);
-    table.drawBox(panel, 0, 0, 0, x, y, width, band);
-    table.drawBox(panel, 200, 200, 200, x + 1, y + 1, width - 2, band);
+    drawBand(panel, table, dividerShadow, x + 1, y - 1, width - 2, band);
+    drawBand(panel, table, dividerLine, x, y, width, band);
+    drawBand(panel, table, dividerHighlight, x + 1, y + 1, width - 2, band);
     return true;
 }
 

@@ -114,7 +114,7 @@ bool ChunkedImage::blit(PanelId panel, const DrawTable &table, int x, int y) con
             for (int32_t column = 0; column < width; ++column) {
                 Colour colour = readPixel(cursor, pixelType, palette);
                 if (colour.visible)
-                    table.drawPixel(panel, colour.red, colour.green, colour.blue, x + column,
+                    table.rgbPixel(panel, colour.red, colour.green, colour.blue, x + column,
                                     y + row);
             }
         }

@@ -1,8 +1,8 @@
 #include "panels/draw_table.h"
 
 DrawTable::DrawTable(PanelDrawFuncs &host)
-    : drawPixel(host.drawPixel),
-      drawBox(host.drawBox),
+    : rgbPixel(host.rgbPixel),
+      rgbBox(host.rgbBox),
       textWidth(host.textWidth),
       drawText(host.drawText),
       displayMetrics(host.displayMetrics),

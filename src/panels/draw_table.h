@@ -5,13 +5,20 @@
 
 #include "panels/panel_api.h"
 
+// A colour for the host's RGB calls, each part 0 to 255.
+struct RgbColour {
+    int red;
+    int green;
+    int blue;
+};
+
 class DrawTable {
 public:
     explicit DrawTable(PanelDrawFuncs &host);
 
-    void (*drawPixel)(PanelId panel, int red, int green, int blue, int x, int y);
-    void (*drawBox)(PanelId panel, int red, int green, int blue, int x, int y,
-                    int width, int height);
+    void (*rgbPixel)(PanelId panel, int red, int green, int blue, int x, int y);
+    void (*rgbBox)(PanelId panel, int red, int green, int blue, int x, int y,
+                   int width, int height);
     int (*textWidth)(PanelId panel, const char *text);
     void (*drawText)(PanelId panel, const char *text, int colour, int x, int y);
     const DisplayMetrics *(*displayMetrics)(void);

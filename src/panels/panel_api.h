@@ -32,10 +32,10 @@ enum PanelTag : int {
 };
 
 enum PanelFlags : int {
-    PANEL_EVENTS_POLL = 0,     // handle events once
-    PANEL_EVENTS_BLOCK = 3,    // handle events until the panel is closed
-    PANEL_OPEN_NO_WAIT = 16,   // open shows the panel and returns at once
-    PANEL_CLOSED = -1,         // what handle events answers once the user closed it
+    PANEL_EVENTS_POLL = 0,           // handle events once
+    PANEL_EVENTS_BLOCK = 3,          // handle events until the panel is closed
+    PANEL_OPEN_PASS_ALL_KEYS = 16,   // Enter and Esc reach the key callback; open returns at once
+    PANEL_CLOSED = -1,               // what handle events answers once the user closed it
 };
 
 enum DrawMode : int {
@@ -141,11 +141,11 @@ enum PaletteColour : int {
 // calls are 0 to 255 each; text colours are palette indices.
 struct PanelDrawFuncs {
     void (*palettePixel)(PanelId panel, int colour, int x, int y);  // not used
-    void (*drawPixel)(PanelId panel, int red, int green, int blue, int x, int y);
+    void (*rgbPixel)(PanelId panel, int red, int green, int blue, int x, int y);
     void (*paletteLine)(PanelId panel, int colour, int x, int y, int x2, int y2);  // not used
     void (*paletteBox)(PanelId panel, int colour, int x, int y, int width, int height);  // not used
-    void (*drawBox)(PanelId panel, int red, int green, int blue, int x, int y,
-                    int width, int height);
+    void (*rgbBox)(PanelId panel, int red, int green, int blue, int x, int y,
+                   int width, int height);
     void (*drawBorder)(PanelId panel, int indent, int x, int y, int width, int height);  // not used
     // In pixels.
     int (*textWidth)(PanelId panel, const char *text);
@@ -185,7 +185,7 @@ typedef struct HostForm *FormId;  // opaque; never dereferenced; 0 is none
 typedef uintptr_t FormHint;  // hint lists are flat lists of pointer-sized words
 
 enum : uint32_t {
-    FORM_TYPE_VIEW = 2,
+    FORM_TYPE_FORM = 2,  // the create type of a form (1 is a view)
     FORM_HINT_TITLE = 0x3D000B03u,
     FORM_HINT_GROUP = 0x3D01FE81u,
     FORM_HINT_BUTTON = 0x3D015F02u,
@@ -211,8 +211,10 @@ enum : int { FORM_POST_ACCEPTED = 1 };
 // "LWXPanel"
 struct FormServices {
     static constexpr const char *serviceName = "LWXPanel";
-    int32_t version;            // not used
-    PanelDrawFuncs *drawFuncs;  // not used
+    int32_t version;  // not used
+    // Not used, and of no declared type: the form toolkit's drawing table is
+    // not the classic one, so nothing can be called through this pointer.
+    const void *drawFuncs;
     // The form, or 0 when it cannot be made; the rows are read at the call.
     FormId (*create)(int type, const FormControlRow *controls);
     // Destroys the form; every pointer it handed out dies with it.
@@ -253,11 +255,13 @@ HOST_ABI_OFFSET(PanelControl, get, 4, 8);
 HOST_ABI_OFFSET(PanelControl, set, 8, 16);
 HOST_ABI_OFFSET(PanelControl, hostData, 12, 24);
 
+HOST_ABI_OFFSET(DisplayMetrics, screenWidth, 0, 0);
+HOST_ABI_OFFSET(DisplayMetrics, screenHeight, 4, 4);
 HOST_ABI_OFFSET(DisplayMetrics, textHeight, 24, 24);
 HOST_ABI_SIZE(DisplayMetrics, 32, 32);
 
-HOST_ABI_OFFSET(PanelDrawFuncs, drawPixel, 4, 8);
-HOST_ABI_OFFSET(PanelDrawFuncs, drawBox, 16, 32);
+HOST_ABI_OFFSET(PanelDrawFuncs, rgbPixel, 4, 8);
+HOST_ABI_OFFSET(PanelDrawFuncs, rgbBox, 16, 32);
 HOST_ABI_OFFSET(PanelDrawFuncs, textWidth, 24, 48);
 HOST_ABI_OFFSET(PanelDrawFuncs, drawText, 28, 56);
 HOST_ABI_OFFSET(PanelDrawFuncs, displayMetrics, 32, 64);

@@ -1,8 +1,20 @@
 #include "panels/progress_panel.h"
 
 #include "common/memory.h"
+#include "panels/draw_table.h"
 
 static const char *const defaultAbortText = "Abort Processing?";
+
+// The bar inside the canvas: a frame box one pixel in from the canvas's top
+// and bottom, the filled part one pixel in from the frame's left, and the
+// status text over it.
+enum : int {
+    BAR_INSET = 1,
+    STATUS_LEFT = 3,
+    STATUS_TOP = 2,
+};
+static const RgbColour barFrame = {132, 130, 132};
+static const RgbColour barFill = {0, 60, 150};
 
 ProgressPanel::ProgressPanel(GlobalLookup globalLookup, int32_t total)
     : globalLookup(globalLookup),
@@ -69,7 +81,7 @@ int32_t ProgressPanel::openPanel(const char *title) {
     CanvasDrawCallback draw = &ProgressPanel::drawBar;
     setControlPointer(canvas, CONTROL_DRAW_CALLBACK, reinterpret_cast<void *>(draw));
     isOpen = true;
-    return panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    return panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
 }
 
 bool ProgressPanel::step() {
@@ -88,7 +100,7 @@ bool ProgressPanel::step() {
         isOpen = false;
         return false;
     }
-    panelServices->open(panel, PANEL_OPEN_NO_WAIT);
+    panelServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     return true;
 }
 
@@ -121,8 +133,12 @@ void ProgressPanel::drawBar(PanelControl *control, void *userData, int) {
     int32_t w = readControlInt(control, CONTROL_WIDTH);
     int32_t h = readControlInt(control, CONTROL_HEIGHT);
     PanelDrawFuncs *draw = self->panelServices->drawFuncs;
-    draw->drawBox(self->panel, 132, 130, 132, x, y + 1, w, h - 2);
-    int32_t fill = fillWidth(self->current, self->total, w - 2);
-    draw->drawBox(self->panel, 0, 60, 150, x + 1, y + 1, fill, h - 2);
-    if (self->status) draw->drawText(self->panel, self->status, COLOUR_STATUS_TEXT, x + 3, y + 2);
+    const int32_t barHeight = h - 2 * BAR_INSET;
+    draw->rgbBox(self->panel, barFrame.red, barFrame.green, barFrame.blue, x, y + BAR_INSET, w, barHeight);
+    int32_t fill = fillWidth(self->current, self->total, w - 2 * BAR_INSET);
+    draw->rgbBox(self->panel, barFill.red, barFill.green, barFill.blue, x + BAR_INSET, y + BAR_INSET, fill,
+                 barHeight);
+    if (self->status) {
+        draw->drawText(self->panel, self->status, COLOUR_STATUS_TEXT, x + STATUS_LEFT, y + STATUS_TOP);
+    }
 }

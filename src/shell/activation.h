@@ -25,6 +25,8 @@ extern VACUIZE_EXPORT ModuleDescriptor _mod_descrip;
 
 void *moduleStartup(void);
 void moduleShutdown(void *serverData);
+// Defined by the activation (run/activation.cpp), the plug-in's top layer:
+// the descriptor names it without including anything above shell/.
 int ActivateGeneric(int32_t version, GlobalLookup globalLookup, void *local, void *serverData);
 
 }  // extern "C"

@@ -6,17 +6,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "common/memory.h"
+#include "../unit/heap_gate.h"
 #include "options/option_values.h"
 #include "scenario/scenario.h"
 #include "shell/activation.h"
 
 namespace {
-
-using nlohmann::json;
 
 const char *const serviceNames[] = {"Info Messages 2", "LW Interface Info 3", "LW Item Info 3", "LW Bone Info 3",
                                     "LW Object Info 4", "LWPanelServices",    "LWXPanel"};
@@ -78,48 +77,67 @@ void fuzzScene(FuzzedDataProvider &data, Scenario &scenario) {
     for (size_t i = 0; i < count; ++i) scenario.itemIndex.emplace(scenario.items[i].name, i);
 }
 
-json formAction(FuzzedDataProvider &data) {
+FormAction formAction(FuzzedDataProvider &data) {
     switch (data.ConsumeIntegralInRange(0, 4)) {
-    case 0:
-        return {{"set", {{pick(data, textControls), data.ConsumeRandomLengthString(300)}}}};
-    case 1:
-        return {{"set", {{pick(data, switchControls), data.ConsumeBool()}}}};
-    case 2:
-        return {{"setRaw", {{pick(data, switchControls), data.ConsumeIntegral<int32_t>()}}}};
-    case 3:
-        return {{"clear", pick(data, textControls)}};
+    case 0: {
+        const char *label = pick(data, textControls);
+        return FormAction::setText(label, data.ConsumeRandomLengthString(300));
+    }
+    case 1: {
+        const char *label = pick(data, switchControls);
+        return FormAction::setNumber(label, data.ConsumeBool() ? 1 : 0);
+    }
+    case 2: {
+        FormAction action = FormAction::setNumber(pick(data, switchControls), 0);
+        action.kind = FormAction::Kind::SetRaw;
+        action.number = data.ConsumeIntegral<int32_t>();
+        return action;
+    }
+    case 3: {
+        FormAction action;
+        action.kind = FormAction::Kind::Clear;
+        action.control = pick(data, textControls);
+        return action;
+    }
     default: {
-        json keys = json::array();
-        for (int n = data.ConsumeIntegralInRange(0, 3); n > 0; --n) keys.push_back(data.ConsumeIntegralInRange(0, 300));
-        return {{"press", "About"}, {"about", {{"keys", keys}}}};
+        FormAction action;
+        action.kind = FormAction::Kind::Press;
+        action.control = "About";
+        for (int n = data.ConsumeIntegralInRange(0, 3); n > 0; --n)
+            action.aboutKeys.push_back(data.ConsumeIntegralInRange(0, 300));
+        return action;
     }
     }
 }
 
-json counts(FuzzedDataProvider &data, int most) {
-    json list = json::array();
-    for (int n = data.ConsumeIntegralInRange(0, 2); n > 0; --n) list.push_back(data.ConsumeIntegralInRange(1, most));
-    return list;
+std::set<int> counts(FuzzedDataProvider &data, int most) {
+    std::set<int> numbers;
+    for (int n = data.ConsumeIntegralInRange(0, 2); n > 0; --n) numbers.insert(data.ConsumeIntegralInRange(1, most));
+    return numbers;
 }
 
-json panelPart(FuzzedDataProvider &data) {
-    json user = json::object();
+PanelScript panelScript(FuzzedDataProvider &data) {
+    PanelScript script;
     if (data.ConsumeBool()) {
-        json form = json::array();
-        for (int n = data.ConsumeIntegralInRange(0, 6); n > 0; --n) form.push_back(formAction(data));
+        script.hasFormActions = true;
+        for (int n = data.ConsumeIntegralInRange(0, 6); n > 0; --n) script.formActions.push_back(formAction(data));
         int end = data.ConsumeIntegralInRange(0, 2);
-        if (end < 2) form.push_back(end == 0 ? "accept" : "cancel");
-        user["form"] = form;
+        if (end < 2) {
+            FormAction last;
+            last.kind = end == 0 ? FormAction::Kind::Accept : FormAction::Kind::Cancel;
+            script.formActions.push_back(last);
+        }
     }
-    if (data.ConsumeProbability<float>() < 0.3f) user["progress"] = {{"closeAt", counts(data, 20)}};
-    if (data.ConsumeProbability<float>() < 0.1f) user["failPanelCreate"] = counts(data, 4);
-    if (data.ConsumeProbability<float>() < 0.05f) user["failFormCreate"] = true;
-    json display = {{"paint", false}};
-    if (data.ConsumeProbability<float>() < 0.1f) display["textHeight"] = data.ConsumeIntegralInRange(1, 200);
+    if (data.ConsumeProbability<float>() < 0.3f) script.progressCloseAt = counts(data, 20);
+    if (data.ConsumeProbability<float>() < 0.1f) script.failPanelCreate = counts(data, 4);
+    if (data.ConsumeProbability<float>() < 0.05f) script.failFormCreate = true;
+    script.paint = false;
+    if (data.ConsumeProbability<float>() < 0.1f) script.textHeight = data.ConsumeIntegralInRange(1, 200);
     if (data.ConsumeProbability<float>() < 0.1f) {
-        display["screen"] = {data.ConsumeIntegralInRange(1, 100000), data.ConsumeIntegralInRange(1, 100000)};
+        script.screenWidth = data.ConsumeIntegralInRange(1, 100000);
+        script.screenHeight = data.ConsumeIntegralInRange(1, 100000);
     }
-    return {{"user", user}, {"display", display}};
+    return script;
 }
 
 ScenarioActivation fuzzedActivation(FuzzedDataProvider &data, const Scenario &scenario) {
@@ -140,32 +158,26 @@ ScenarioActivation fuzzedActivation(FuzzedDataProvider &data, const Scenario &sc
         }
     }
     for (int n = data.ConsumeIntegralInRange(0, 3); n > 0; --n) activation.answers.push_back(data.ConsumeBool());
-    activation.panelPart = panelPart(data);
+    activation.user = panelScript(data);
     return activation;
 }
 
 // Fails the n-th heap request of the plug-in, or every one from the n-th on.
-size_t requests = 0;
 size_t failAt = 0;
 bool failAfter = false;
 
-bool gate(size_t) {
-    ++requests;
-    return failAt == 0 || (failAfter ? requests < failAt : requests != failAt);
+bool served(long number, size_t) {
+    size_t request = static_cast<size_t>(number);
+    return failAt == 0 || (failAfter ? request < failAt : request != failAt);
 }
 
-ScenarioOutcome run(const Scenario &scenario, const RunOptions &options) {
-    requests = 0;
-    setAllocationGate(gate);
-    ScenarioOutcome outcome = runScenario(scenario, "fuzz", options);
-    setAllocationGate(nullptr);
-    return outcome;
-}
-
-bool hasViolations(const ScenarioOutcome &outcome) {
-    for (const std::string &line : outcome.report)
-        if (line == "violations:") return true;
-    return false;
+// The run's outcome and the violations the session recorded.
+ScenarioOutcome run(const Scenario &scenario, RunOptions options, std::vector<std::string> &violations) {
+    options.afterRun = [&violations](const HostSession &session) {
+        violations = session.transcript.texts({LineKind::Violation});
+    };
+    HeapGate gate(served);
+    return runScenario(scenario, "fuzz", options);
 }
 
 }  // namespace
@@ -185,10 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     failAfter = data.ConsumeBool();
     RunOptions options;
     options.inProcess = ActivateGeneric;
-    if (!hasViolations(run(scenario, options))) return 0;
+    std::vector<std::string> violations;
+    run(scenario, options, violations);
+    if (violations.empty()) return 0;
     // Again, with the transcript, to show what happened.
     optionValues = defaults;
     options.print = true;
-    for (const std::string &line : run(scenario, options).report) fprintf(stderr, "%s\n", line.c_str());
+    for (const std::string &line : run(scenario, options, violations).report) fprintf(stderr, "%s\n", line.c_str());
     abort();
 }

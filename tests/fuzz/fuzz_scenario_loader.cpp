@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "user/panel_script.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 
@@ -35,9 +34,8 @@ void loadScenario(Scenario (*parse)(const Document &), const std::string &text) 
         return;  // not valid JSON, as the file reader says
     }
     if (generatesMany(document)) return;
-    Scenario scenario = parse(document);
-    // The panel part of each activation is read when it runs.
-    for (const ScenarioActivation &activation : scenario.activations) readPanelScript(activation.panelPart);
+    // The parser reads the panel part of every activation too.
+    parse(document);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "common/memory.h"
-
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void *, size_t),
                                                          void (*)(const volatile void *));
 
@@ -18,8 +16,6 @@ uintptr_t slots[SLOTS];
 size_t live = 0;
 bool overflowed = false;
 
-size_t requestCount = 0;
-size_t refusedRequest = 0;
 // Set by the gate for the one malloc that allocateBlock makes right after it.
 bool nextBlockIsPlugins = false;
 
@@ -56,31 +52,24 @@ void onFree(const volatile void *block) {
     if (block && live > 0) forget(reinterpret_cast<uintptr_t>(block));
 }
 
-bool gate(size_t) {
-    ++requestCount;
-    bool served = requestCount != refusedRequest;
-    nextBlockIsPlugins = served;
-    return served;
-}
-
 }  // namespace
 
-PluginHeap::PluginHeap() {
+PluginHeap::PluginHeap()
+    : gate_([this](long number, size_t) {
+          bool served = number != refused_;
+          nextBlockIsPlugins = served;
+          return served;
+      }) {
     static bool hooked = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
     overflowed = overflowed || !hooked;
-    requestCount = 0;
-    refusedRequest = 0;
-    setAllocationGate(gate);
 }
-
-PluginHeap::~PluginHeap() { setAllocationGate(nullptr); }
 
 void PluginHeap::failRequest(size_t n) {
-    requestCount = 0;
-    refusedRequest = n;
+    base_ = gate_.requests();
+    refused_ = n == 0 ? 0 : base_ + static_cast<long>(n);
 }
 
-size_t PluginHeap::requests() const { return requestCount; }
+size_t PluginHeap::requests() const { return static_cast<size_t>(gate_.requests() - base_); }
 
 size_t PluginHeap::liveBlocks() const { return live; }
 

@@ -7,10 +7,11 @@
 
 #include <cstddef>
 
+#include "../unit/heap_gate.h"
+
 class PluginHeap {
 public:
-    PluginHeap();   // installs the gate; counting starts at zero requests
-    ~PluginHeap();  // serves every request again
+    PluginHeap();  // gates the heap (the tests' one heap rule); counting starts at zero requests
     PluginHeap(const PluginHeap &) = delete;
     PluginHeap &operator=(const PluginHeap &) = delete;
 
@@ -21,6 +22,11 @@ public:
     size_t liveBlocks() const;
     // False when more blocks were live at once than could be followed.
     bool followedAll() const;
+
+private:
+    long base_ = 0;     // the gate's requests when counting started again
+    long refused_ = 0;  // the gate's number of the refused request; 0 none
+    HeapGate gate_;     // last: it starts after the fields its rule reads and stops before them
 };
 
 #endif

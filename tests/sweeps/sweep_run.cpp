@@ -1,7 +1,5 @@
 #include "sweep_run.h"
 
-#include "module/host_activation.h"
-#include "session/session.h"
 #include "shell/activation.h"
 
 const char *const unattributed = "unattributed";
@@ -20,31 +18,23 @@ std::vector<std::string> SweepRun::messagesWith(const std::string &text) const {
     return found;
 }
 
-Scenario scenarioFromText(const std::string &json) {
-    return parseScenario(decltype(ScenarioActivation::panelPart)::parse(json));
-}
+Scenario scenarioFromText(const std::string &json) { return parseScenario(nlohmann::ordered_json::parse(json)); }
 
 SweepRun runInProcess(const Scenario &scenario) {
-    HostSession session;
-    std::vector<ItemId> ids = buildScenarioScene(session.scene, scenario);
     SweepRun run;
-    for (const ScenarioActivation &activation : scenario.activations) {
-        if (activation.hasSelection) {
-            std::vector<ItemId> selection;
-            for (const std::string &name : activation.selection) {
-                size_t index = 0;
-                if (findScenarioItem(scenario, name, &index)) selection.push_back(ids[index]);
-            }
-            session.scene.setSelection(selection);
-        }
+    RunOptions options;
+    options.inProcess = ActivateGeneric;
+    options.observeOnly = true;
+    options.beforeActivation = [&run](const HostSession &session) {
         if (run.before.empty()) run.before = session.scene.dump();
-        session.withheldServices = activation.withhold;
-        session.answers = activation.answers;
-        session.panels.configure(activation.panelPart);
-        run.results.push_back(activateInProcess(session, ActivateGeneric, activation.version));
-    }
-    run.lines = session.transcript.lines();
-    run.after = session.scene.dump();
+    };
+    options.afterRun = [&run](const HostSession &session) {
+        run.lines = session.transcript.lines();
+        run.after = session.scene.dump();
+    };
+    ScenarioOutcome outcome = runScenario(scenario, "sweep", options);
+    for (const ObservedActivation &observed : outcome.observed) run.results.push_back(observed.result);
+    run.report = outcome.report;
     return run;
 }
 

@@ -1,5 +1,6 @@
-// The sweeps' way through the stand-in: a scenario run in-process with the
-// plug-in linked into the test, keeping what a sweep looks at afterwards.
+// The sweeps' way through the stand-in: a scenario run by the scenario
+// runner, in-process with the plug-in linked into the test, keeping what a
+// sweep looks at afterwards.
 #ifndef SWEEPS_SWEEP_RUN_H
 #define SWEEPS_SWEEP_RUN_H
 
@@ -8,13 +9,14 @@
 #include <vector>
 
 #include "scenario/scenario.h"
-#include "session/transcript.h"
+#include "record/transcript.h"
 
 struct SweepRun {
     std::vector<int> results;  // one per activation
     std::vector<TranscriptLine> lines;
     std::vector<std::string> before;  // scene dump before the first activation
     std::vector<std::string> after;
+    std::vector<std::string> report;  // the runner's errors and violations
 
     std::vector<std::string> texts(LineKind kind) const;
     // The texts of the messages that carry this text.

@@ -7,6 +7,7 @@
 
 #include "module/module_loader.h"
 #include "session/session.h"
+#include "scenario/panel_script_reader.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ Cycle loadActivateUnload(int cycle) {
     {
         LoadedModule module(session, VACUIZE_MODULE_PATH);
         EXPECT_TRUE(moduleMapped());
-        session.panels.configure(nlohmann::json::parse(
+        session.panels.configure(readPanelScript(nlohmann::json::parse(
             R"({"user": {"form": [{"set": {"Prefix With": "C)" + std::to_string(cycle) +
-            R"(_"}}, "accept"]}, "display": {"paint": false}})"));
+            R"(_"}}, "accept"]}, "display": {"paint": false}})")));
         EXPECT_EQ(module.activate(2), 0);
     }
     Cycle seen;

@@ -6,6 +6,7 @@
 
 #include "full_run.h"
 #include "sweep_run.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -32,12 +33,6 @@ std::string filled(const char *pattern, size_t length) {
     return text.substr(0, length);
 }
 
-// The part after the last '/', ':' or '\'.
-std::string fileNamePart(const std::string &file) {
-    size_t last = file.find_last_of("/:\\");
-    return last == std::string::npos ? file : file.substr(last + 1);
-}
-
 struct Texts {
     std::string name = "Cube";
     std::string file = "D:\\objects\\cube.lwo";
@@ -58,9 +53,10 @@ Scenario scenarioWith(const Texts &texts) {
     scenario.itemIndex = {{cube.name, 0}, {bone.name, 1}};
     ScenarioActivation &activation = scenario.activations[0];
     activation.selection = {texts.name};
-    auto &settings = activation.panelPart["user"]["form"][0]["set"];
-    settings["Prefix With"] = texts.prefix;
-    settings["Suffix With"] = texts.suffix;
+    for (FormAction &action : activation.user.formActions) {
+        if (action.control == "Prefix With") action.text = texts.prefix;
+        if (action.control == "Suffix With") action.text = texts.suffix;
+    }
     return scenario;
 }
 
@@ -93,7 +89,7 @@ TEST(SweepTexts, LongAndOddTextsAreSentWholeOrAsTheFormCutsThem) {
 
                 SweepRun run = runInProcess(scenarioWith(texts));
                 EXPECT_TRUE(run.texts(LineKind::Violation).empty()) << joined(run.texts(LineKind::Violation));
-                std::string part = fileNamePart(texts.file);
+                std::string part = pathFileName(texts.file);
                 std::string nullName = texts.prefix.substr(0, 255) + (part.empty() ? texts.name : part) +
                                        texts.suffix.substr(0, 255);
                 std::vector<std::string> commands = run.texts(LineKind::Command);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ ItemId StandinRun::add(int32_t type, const std::string &name, ItemId parent) {
 
 void StandinRun::begin(const nlohmann::json &part) {
     scope_.reset();
-    session.panels.configure(part);
+    session.panels.configure(readPanelScript(part));
     scope_.reset(new ActivationScope(session, 2));
 }
 
@@ -59,7 +60,7 @@ void StandinRun::end() { scope_.reset(); }
 
 int StandinRun::activate(int version, const nlohmann::json &part) {
     scope_.reset();
-    session.panels.configure(part);
+    session.panels.configure(readPanelScript(part));
     return activateInProcess(session, ActivateGeneric, version);
 }
 

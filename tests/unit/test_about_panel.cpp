@@ -14,6 +14,7 @@
 #include "panels/logo_data.h"
 #include "pictures/picture.h"
 #include "standin_run.h"
+#include "heap_gate.h"
 
 namespace {
 
@@ -316,26 +317,22 @@ TEST_F(AboutPanelTest, FailedPanelCreationStopsEverything) {
 }
 
 TEST_F(AboutPanelTest, MissingLogoStopsBeforeTheHost) {
-    setAllocationGate([](size_t) { return false; });
     {
+        HeapGate gate([](long, size_t) { return false; });
         AboutPanel about(panels, "Vacuize", AboutLines, nullptr, true);
         EXPECT_EQ(about.showModal(), -1);
     }
-    setAllocationGate(nullptr);
     EXPECT_TRUE(host.lines({LineKind::Panel, LineKind::Draw}).empty());
 }
 
 TEST_F(AboutPanelTest, LogoChunkTableMissingStopsBeforeTheHost) {
     // The image record itself is served; its chunk table is not.
-    static int requests;
-    requests = 0;
-    setAllocationGate([](size_t) { return ++requests == 1; });
     {
+        HeapGate gate([](long number, size_t) { return number == 1; });
         AboutPanel about(panels, "Vacuize", AboutLines, nullptr, true);
         EXPECT_NE(about.logo, nullptr);
         EXPECT_EQ(about.showModal(), -1);
     }
-    setAllocationGate(nullptr);
     EXPECT_TRUE(host.lines({LineKind::Panel, LineKind::Draw}).empty());
 }
 

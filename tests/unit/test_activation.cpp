@@ -5,8 +5,9 @@
 
 #include "options/option_values.h"
 #include "shell/activation.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "standin_run.h"
+#include "option_values_test.h"
 
 using nlohmann::json;
 
@@ -24,13 +25,9 @@ json formSettings(const json &settings) { return {{"user", {{"form", {{{"set", s
 
 }  // namespace
 
-class ActivationTest : public ::testing::Test {
+class ActivationTest : public OptionValuesTest {
 protected:
     StandinRun host;
-    OptionValues savedOptions;
-
-    void SetUp() override { savedOptions = optionValues; }
-    void TearDown() override { optionValues = savedOptions; }
 };
 
 TEST(ModuleDescriptor, DescribesOneLayoutGenericServer) {

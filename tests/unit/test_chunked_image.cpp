@@ -9,6 +9,7 @@
 #include "panels/logo_data.h"
 #include "pictures/picture.h"
 #include "standin_run.h"
+#include "heap_gate.h"
 
 namespace {
 
@@ -174,9 +175,9 @@ TEST_F(ChunkedImageTest, UnknownPixelTypesAndEmptySizesDrawNothing) {
 }
 
 TEST_F(ChunkedImageTest, LogoWithoutItsChunkTableDrawsNothing) {
-    setAllocationGate([](size_t) { return false; });
+    std::unique_ptr<HeapGate> gate(new HeapGate([](long, size_t) { return false; }));
     ChunkedImage logo;
-    setAllocationGate(nullptr);
+    gate.reset();
     EXPECT_EQ(logo.chunks, nullptr);
     EXPECT_EQ(logo.width, 0);
     EXPECT_EQ(logo.height, 0);

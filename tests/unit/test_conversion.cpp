@@ -8,8 +8,9 @@
 #include "convert/item_tree.h"
 #include "failing_allocations.h"
 #include "options/option_values.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "standin_run.h"
+#include "option_values_test.h"
 
 using nlohmann::json;
 
@@ -21,16 +22,14 @@ static void convertOn(StandinRun &host, const json &part = json::object()) {
     context.convertSelection();
 }
 
-class ConversionTest : public ::testing::Test {
+class ConversionTest : public OptionValuesTest {
 protected:
     StandinRun host;
-    OptionValues savedOptions;
 
     void SetUp() override {
-        savedOptions = optionValues;
+        OptionValuesTest::SetUp();
         optionValues = OptionValues{"", "", 0, 0, 0, 1, 0};
     }
-    void TearDown() override { optionValues = savedOptions; }
 
     void convert(const json &part = json::object()) { convertOn(host, part); }
 
@@ -361,10 +360,10 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
     ItemId obj = host.add(ITEM_OBJECT, longName);
     host.select({obj});
     // Fail only blocks of the size of the long command and tag texts.
-    static const size_t limit = 2048;
-    setAllocationGate([](size_t size) { return size < limit; });
-    convert();
-    setAllocationGate(nullptr);
+    {
+        HeapGate gate([](long, size_t size) { return size < 2048; });
+        convert();
+    }
     // Nothing is sent for an object whose texts cannot all be had.
     EXPECT_EQ(host.commands(true), (Lines{"AutoConfirm 1", "AutoConfirm 0", addToSelection(obj)}));
     // Status texts are shortened, never run past their buffer.

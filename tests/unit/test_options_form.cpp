@@ -7,9 +7,10 @@
 
 #include "options/option_values.h"
 #include "options/options_form.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "shell/title_line.h"
 #include "standin_run.h"
+#include "option_values_test.h"
 
 namespace {
 
@@ -23,10 +24,12 @@ json formActions(const json &actions) { return {{"user", {{"form", actions}}}}; 
 
 json acceptWith(const json &settings) { return formActions({{{"set", settings}}, "accept"}); }
 
-class OptionsFormTest : public ::testing::Test {
+class OptionsFormTest : public OptionValuesTest {
 protected:
-    void SetUp() override { optionValues = valuesAtLoad; }
-    void TearDown() override { optionValues = valuesAtLoad; }
+    void SetUp() override {
+        OptionValuesTest::SetUp();
+        optionValues = valuesAtLoad;
+    }
 
     StandinRun host;
 

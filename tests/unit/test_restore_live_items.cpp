@@ -15,6 +15,8 @@
 #include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
+#include "option_values_test.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::unique_ptr<HostSession> sessionWithSelectedBone() {
     scene.setSelection({body.id, thigh.id, lamp.id});
     nlohmann::json form = nlohmann::json::array(
         {{{"set", {{"Remove Bones", true}, {"Store Original Names", false}}}}, "accept"});
-    session->panels.configure({{"user", {{"form", form}}}});
+    session->panels.configure(readPanelScript({{"user", {{"form", form}}}}));
     return session;
 }
 
@@ -43,12 +45,7 @@ bool restoreBegun(const HostSession &session) {
     return false;
 }
 
-class RestoreLiveItemsTest : public ::testing::Test {
-protected:
-    void SetUp() override { kept = optionValues; }
-    void TearDown() override { optionValues = kept; }
-    OptionValues kept;
-};
+class RestoreLiveItemsTest : public OptionValuesTest {};
 
 TEST_F(RestoreLiveItemsTest, WithoutMemoryForTheListNothingIsReAdded) {
     std::unique_ptr<HostSession> session = sessionWithSelectedBone();

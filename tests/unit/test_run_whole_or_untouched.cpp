@@ -15,6 +15,8 @@
 #include "options/option_values.h"
 #include "session/session.h"
 #include "shell/activation.h"
+#include "scenario/panel_script_reader.h"
+#include "option_values_test.h"
 
 namespace {
 
@@ -51,16 +53,11 @@ std::unique_ptr<HostSession> sessionWithFile(const std::string &file) {
                                                     {"Store Original Names", true},
                                                     {"Remove Morph Mixer", true}}}},
                                                  "accept"});
-    session->panels.configure({{"user", {{"form", form}}}});
+    session->panels.configure(readPanelScript({{"user", {{"form", form}}}}));
     return session;
 }
 
-class WholeOrUntouchedTest : public ::testing::Test {
-protected:
-    void SetUp() override { kept = optionValues; }
-    void TearDown() override { optionValues = kept; }
-    OptionValues kept;
-};
+class WholeOrUntouchedTest : public OptionValuesTest {};
 
 struct Case {
     const char *what;

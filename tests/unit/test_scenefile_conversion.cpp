@@ -14,6 +14,7 @@
 #include "scenefile/scene_loading.h"
 #include "scenefile/scene_reader.h"
 #include "test_scenefile_support.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -64,11 +65,6 @@ std::string optionValue(const std::vector<std::string> &arguments, const std::st
     return "";
 }
 
-std::string fileNamePart(const std::string &path) {
-    size_t cut = path.find_last_of("/\\:");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 // Where each item of the scene went in the converted one (-1: removed).
 // Objects, lights and cameras keep their IDs; bones, whose IDs up to version
 // 3 are their places among their object's bones, are found by object and name.
@@ -111,7 +107,7 @@ void expectReadsBack(const ConversionCase &entry, const std::string &output) {
         while (parent >= 0 && places[parent] < 0) parent = before.items[parent].parent;
         EXPECT_EQ(now.parent, parent < 0 ? -1 : places[parent]);
         if (old.kind == FileItemKind::LoadedObject && now.kind == FileItemKind::NullObject) {
-            EXPECT_EQ(now.name, prefix + fileNamePart(old.path) + suffix);
+            EXPECT_EQ(now.name, prefix + pathFileName(old.path) + suffix);
         } else if (old.kind == FileItemKind::NullObject && now.name != old.name) {
             EXPECT_EQ(now.name, prefix + old.name + suffix);
         } else {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/commands.h"
+#include "session/commands.h"
 #include "module/host_activation.h"
 #include "session/session.h"
 

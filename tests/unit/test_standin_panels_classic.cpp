@@ -20,7 +20,7 @@ TEST_F(StandinPanelsTest, BoxAndTextAppearInThePanelPicture) {
     int width = 200, height = 60;
     panels->set(panel, PANEL_WIDTH, &width);
     panels->set(panel, PANEL_HEIGHT, &height);
-    draw->drawBox(panel, 255, 0, 0, 10, 10, 30, 20);
+    draw->rgbBox(panel, 255, 0, 0, 10, 10, 30, 20);
     int textWidth = draw->textWidth(panel, "Hi \xa9");
     draw->drawText(panel, "Hi \xa9", COLOUR_YELLOW_TEXT, 60, 20);
     panels->destroy(panel);
@@ -66,8 +66,8 @@ TEST_F(StandinPanelsTest, BoxAndTextAppearInThePanelPicture) {
 TEST_F(StandinPanelsTest, UnpaintedPanelsRecordTheirDrawingButKeepNoPicture) {
     begin(json::parse(R"({"display": {"paint": false}, "pictures": {"progressAt": [1]}})"));
     PanelId panel = panels->create("Quiet", panels);
-    draw->drawBox(panel, 255, 0, 0, 10, 10, 30, 20);
-    draw->drawPixel(panel, 1, 2, 3, 4, 5);
+    draw->rgbBox(panel, 255, 0, 0, 10, 10, 30, 20);
+    draw->rgbPixel(panel, 1, 2, 3, 4, 5);
     draw->drawText(panel, "Hi", COLOUR_YELLOW_TEXT, 60, 20);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
     panels->destroy(panel);
@@ -101,12 +101,12 @@ TEST_F(StandinPanelsTest, PixelCallsAreCountedPerStretch) {
     PanelId panel = panels->create("Pixels", panels);
     panels->set(panel, PANEL_DRAW_CALLBACK, reinterpret_cast<void *>(drawThroughTest));
     drawing = [this](PanelId target) {
-        draw->drawPixel(target, 0, 255, 0, 1, 1);
-        draw->drawPixel(target, 0, 255, 0, 2, 1);
+        draw->rgbPixel(target, 0, 255, 0, 1, 1);
+        draw->rgbPixel(target, 0, 255, 0, 2, 1);
         draw->textWidth(target, "a");
-        draw->drawPixel(target, 0, 255, 0, 3, 1);
+        draw->rgbPixel(target, 0, 255, 0, 3, 1);
     };
-    panels->open(panel, PANEL_OPEN_NO_WAIT);
+    panels->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     session.transcript.clear();
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_BLOCK), 0);
     std::vector<std::string> seen = session.transcript.texts();
@@ -160,7 +160,7 @@ void paintCanvas(PanelControl *control, void *, int) {
         control->get(control, tag, &value);
         area[tag - CONTROL_LEFT] = value.integer.value;
     }
-    canvasDraw->drawBox(canvasPanel, 200, 0, 0, area[0], area[1], area[2], area[3]);
+    canvasDraw->rgbBox(canvasPanel, 200, 0, 0, area[0], area[1], area[2], area[3]);
 }
 
 TEST_F(StandinPanelsTest, UserClosesTheProgressPanelAtTheScriptedPoll) {
@@ -172,12 +172,12 @@ TEST_F(StandinPanelsTest, UserClosesTheProgressPanelAtTheScriptedPoll) {
     canvasPanel = panel;
     ControlValue callback = pointerValue(reinterpret_cast<void *>(paintCanvas));
     control->set(control, CONTROL_DRAW_CALLBACK, &callback);
-    panels->open(panel, PANEL_OPEN_NO_WAIT);
+    panels->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     control->draw(control, DRAW_REFRESH);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), 0);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);  // stays closed until opened again
-    panels->open(panel, PANEL_OPEN_NO_WAIT);
+    panels->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), 0);
     panels->close(panel);
     panels->destroy(panel);
@@ -231,12 +231,12 @@ const Misuse misuses[] = {
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &d) {
          PanelId panel = p.create("X", &p);
          p.destroy(panel);
-         d.drawPixel(panel, 0, 0, 0, 1, 1);
+         d.rgbPixel(panel, 0, 0, 0, 1, 1);
      },
      "draw pixel of panel 1 after its destroy"},
     {"handle never given out",
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &) {
-         p.open(reinterpret_cast<PanelId>(&strayToken), PANEL_OPEN_NO_WAIT);
+         p.open(reinterpret_cast<PanelId>(&strayToken), PANEL_OPEN_PASS_ALL_KEYS);
      },
      "panel open of a panel never given out"},
     {"panel none",
@@ -301,7 +301,7 @@ const Misuse misuses[] = {
     {"pixel colour out of range",
      [](StandinPanelsTest &, PanelServices &p, PanelDrawFuncs &d) {
          PanelId panel = p.create("X", &p);
-         d.drawPixel(panel, 256, 0, 0, 1, 1);
+         d.rgbPixel(panel, 256, 0, 0, 1, 1);
          p.destroy(panel);
      },
      "colour 256 0 0 outside 0 to 255"},
@@ -319,9 +319,9 @@ const Misuse misuses[] = {
          PanelId panel = p.create("Old", &p);
          p.destroy(panel);
          test.session.panels.endActivation();
-         test.session.panels.configure(json::object());
+         test.session.panels.configure(PanelScript());
          p.create("New", &p);
-         p.open(panel, PANEL_OPEN_NO_WAIT);
+         p.open(panel, PANEL_OPEN_PASS_ALL_KEYS);
          p.destroy(panel);
      },
      "panel open of panel 1 from an earlier activation"},

@@ -5,6 +5,7 @@
 
 #include "pictures/font.h"
 #include "pictures/window_picture.h"
+#include "scenario/panel_script_reader.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -53,7 +54,7 @@ void StandinPanelsTest::SetUp() {
 void StandinPanelsTest::TearDown() { setActiveSession(nullptr); }
 
 void StandinPanelsTest::begin(const nlohmann::json &activation) {
-    session.panels.configure(activation);
+    session.panels.configure(readPanelScript(activation));
     session.activationRunning = true;
     panels = static_cast<PanelServices *>(session.panels.service("LWPanelServices"));
     forms = static_cast<FormServices *>(session.panels.service("LWXPanel"));

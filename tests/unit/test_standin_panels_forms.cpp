@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "test_standin_panels_fixture.h"
+#include "scenario/panel_script_reader.h"
+#include "scenario/scenario_error.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ void aboutButton(FormId, int) {
     ++pressCount;
     PanelId panel = aboutServices->create("About Vacuize", aboutServices);
     aboutServices->set(panel, PANEL_KEY_CALLBACK, reinterpret_cast<void *>(aboutKey));
-    aboutServices->open(panel, PANEL_OPEN_NO_WAIT);
+    aboutServices->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
     aboutServices->handleEvents(panel, PANEL_EVENTS_BLOCK);
     aboutServices->destroy(panel);
 }
@@ -66,7 +68,7 @@ protected:
         aboutServices = panels;
         keysSeen.clear();
         pressCount = 0;
-        FormId form = forms->create(FORM_TYPE_VIEW, controls);
+        FormId form = forms->create(FORM_TYPE_FORM, controls);
         if (!form) return nullptr;
         forms->describe(form, data, nullptr, nullptr);
         std::vector<FormHint> words = hints();
@@ -180,7 +182,7 @@ TEST_F(StandinFormsTest, ScriptedCreateFailureGivesNoForm) {
 
 TEST_F(StandinFormsTest, UnknownHintTagIsAViolation) {
     begin();
-    FormId form = forms->create(FORM_TYPE_VIEW, controls);
+    FormId form = forms->create(FORM_TYPE_FORM, controls);
     FormHint words[] = {FORM_HINT_GROUP, 0x8008, 0x8001, 0, 0x3D000000u, 1, 2, 0};
     forms->hint(form, 0, words);
     forms->destroy(form);
@@ -191,7 +193,7 @@ TEST_F(StandinFormsTest, UnknownHintTagIsAViolation) {
 
 TEST_F(StandinFormsTest, MalformedDescriptionsAreViolations) {
     begin();
-    FormId form = forms->create(FORM_TYPE_VIEW, controls);
+    FormId form = forms->create(FORM_TYPE_FORM, controls);
     const FormDataRow wrongType[] = {{0x8003, "Vacuize Decendants", "string"}, {0x9999, "Ghost", "integer"},
                                      {0, nullptr, nullptr}};
     forms->describe(form, wrongType, nullptr, nullptr);
@@ -263,15 +265,15 @@ TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
         R"({"user": {"modal": {"keys": [-1]}}})",
         R"({"display": {"paint": 0}})",
     };
-    for (const char *text : bad) EXPECT_THROW(session.panels.configure(json::parse(text)), ScenarioError) << text;
-    EXPECT_NO_THROW(session.panels.configure(json::parse(
+    for (const char *text : bad) EXPECT_THROW(readPanelScript(json::parse(text)), ScenarioError) << text;
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
         R"({"user": {"failPanelCreate": [1], "form": [{"clear": "A"}, "cancel"], "progress": {"closeAt": [3]}},
-            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})")));
-    EXPECT_NO_THROW(session.panels.configure(json::parse(
+            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})"))));
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
         R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
                      "formRereadsTitle": true,
                      "modal": {"keys": [27, 13]}},
-            "display": {"paint": false}})")));
+            "display": {"paint": false}})"))));
 }
 
 }  // namespace

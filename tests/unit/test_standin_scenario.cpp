@@ -10,6 +10,7 @@
 
 #include "module/module_loader.h"
 #include "panels/panel_api.h"
+#include "scenario/line_diff.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 #include "shell/activation.h"
@@ -91,8 +92,8 @@ TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
         "selection": ["Cube"], "user": {"progress": {"closeAt": [1, 2]}}, "display": {"textHeight": 14},
         "pictures": {}, "expect": {"result": 0}})"));
     ASSERT_EQ(single.activations.size(), 1u);
-    EXPECT_EQ(single.activations[0].panelPart.count("scene"), 0u);
-    EXPECT_EQ(single.activations[0].panelPart["user"]["progress"]["closeAt"][1], 2);
+    EXPECT_EQ(single.activations[0].user.progressCloseAt, (std::set<int>{1, 2}));
+    EXPECT_EQ(single.activations[0].user.textHeight, 14);
     EXPECT_EQ(single.activations[0].version, 2);
     EXPECT_TRUE(single.activations[0].hasSelection);
 

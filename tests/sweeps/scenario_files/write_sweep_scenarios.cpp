@@ -13,7 +13,7 @@
 
 #include "full_run.h"
 #include "sweep_scenarios.h"
-#include "session/transcript.h"
+#include "record/transcript.h"
 
 namespace {
 
@@ -83,11 +83,6 @@ std::string filled(const std::string &pattern, size_t length) {
     return text;
 }
 
-std::string fileNamePart(const std::string &file) {
-    size_t last = file.find_last_of("/:\\");
-    return last == std::string::npos ? file : file.substr(last + 1);
-}
-
 // One object with every option on, one of its texts replaced.
 json textScenario(const std::string &field, const std::string &text) {
     json scenario = json::parse(fullRunScenario());
@@ -102,7 +97,7 @@ json textScenario(const std::string &field, const std::string &text) {
     scenario["selection"] = {name};
     scenario["user"]["form"][0]["set"]["Prefix With"] = prefix;
     scenario["user"]["form"][0]["set"]["Suffix With"] = suffix;
-    std::string part = fileNamePart(file);
+    std::string part = pathFileName(file);
     std::string nullName = prefix.substr(0, 255) + (part.empty() ? name : part) + suffix.substr(0, 255);
     std::vector<std::string> lines;
     if (!file.empty()) lines.push_back("tag write 1001 1 " + quoteText(("OriginalItem 1 " + file).c_str()));

@@ -1,16 +1,16 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
-#include "session/trap_slots.h"
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+#include "record/trap_slots.h"
 
 #include <string>
 
-#include "session/session.h"
+#include "record/call_record.h"
 
 namespace {
 
 template <typename Result>
 Result trapped(const char *service, const char *slot) {
-    if (HostSession *session = activeSession())
-        session->violation(std::string("call through the unused slot ") + slot + " of " + service);
+    if (CallRecord *record = activeRecord())
+        record->violation(std::string("call through the unused slot ") + slot + " of " + service);
     return Result();
 }
 

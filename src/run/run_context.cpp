@@ -1,6 +1,5 @@
-#include "shell/run_context.h"
-
-#include "options/options_form.h"
+// The activation's state: its services, looked up once, and the first checks.
+#include "run/run_context.h"
 
 RunContext *activeRunContext = nullptr;
 

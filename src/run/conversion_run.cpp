@@ -8,7 +8,7 @@
 #include "convert/item_tree.h"
 #include "options/option_values.h"
 #include "shell/command_text.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 #include "shell/title_line.h"
 
 enum : size_t { UNCHANGED_MESSAGE_SIZE = 100 };

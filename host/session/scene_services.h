@@ -1,4 +1,4 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 // The host's scene service tables: "Info Messages 2", "LW Interface Info 3",
 // "LW Item Info 3", "LW Bone Info 3" and "LW Object Info 4".
 #ifndef STANDIN_SCENE_SERVICES_H

@@ -1,7 +1,7 @@
-// Part of the stand-in host's user/: the scripted user who answers forms and panels.
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 // The scripted user inside a form's modal run: changes values, presses
 // buttons and accepts or cancels, in the order the scenario gives.
-#include "user/form_user.h"
+#include "toolkits/form_user.h"
 
 #include "toolkits/toolkit_calls.h"
 

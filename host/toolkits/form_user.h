@@ -1,4 +1,4 @@
-// Part of the stand-in host's user/: the scripted user who answers forms and panels.
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 // The scripted user inside a form's modal run.
 #ifndef STANDIN_FORM_USER_H
 #define STANDIN_FORM_USER_H

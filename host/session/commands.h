@@ -1,4 +1,4 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 // The LayoutGeneric command channel: the command texts the stand-in carries
 // out on its scene, each recorded with ok or the reason it was rejected.
 #ifndef STANDIN_COMMANDS_H

@@ -1,12 +1,12 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
-#include "scene/commands.h"
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
+#include "session/commands.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <vector>
 
 #include "session/session.h"
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 
 namespace {
 

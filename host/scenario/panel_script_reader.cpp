@@ -1,9 +1,9 @@
-// Part of the stand-in host's user/: the scripted user who answers forms and panels.
-#include "user/panel_script.h"
+// Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
+#include "scenario/panel_script_reader.h"
 
 #include <cstdint>
 
-#include "session/session.h"
+#include "scenario/scenario_error.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Part of the stand-in host's user/: the scripted user who answers forms and panels.
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 // The scripted user at the classic panels: closing the progress panel at a
 // scripted poll, and giving keys to a modal panel.
 #ifndef STANDIN_PANEL_USER_H

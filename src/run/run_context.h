@@ -2,15 +2,17 @@
 // captured selection and the progress panel. It lives on the activation's
 // stack and dies before the activation returns.
 //
-// Its operations are spread by subject:
+// It is the top layer of the plug-in: it uses options/, convert/ and
+// panels/, and nothing below includes it. Its operations, one file each:
 // - construction, the service check, checkSelection and sendCommand:
-//   shell/run_context.cpp;
-// - runOptionsForm and readFormValues: options/options_form.cpp;
+//   run/run_context.cpp;
+// - runOptionsForm, readFormValues and the About button: run/options_step.cpp;
 // - convertSelection, captureSelection and restoreSelection:
-//   convert/conversion_run.cpp;
-// - convertNode and the per-object commands: convert/item_conversion.cpp.
-#ifndef VACUIZE_SHELL_RUN_CONTEXT_H
-#define VACUIZE_SHELL_RUN_CONTEXT_H
+//   run/conversion_run.cpp;
+// - convertNode and the per-object commands: run/item_conversion.cpp;
+// - the activation entry that runs the steps: run/activation.cpp.
+#ifndef VACUIZE_RUN_RUN_CONTEXT_H
+#define VACUIZE_RUN_RUN_CONTEXT_H
 
 #include <stdint.h>
 
@@ -105,5 +107,9 @@ private:
 
 // The RunContext that is alive, or null between activations.
 extern RunContext *activeRunContext;
+
+// Destroys the form when one was created; the first step of the RunContext's
+// destruction.
+void releaseOptionsForm(RunContext &context);
 
 #endif

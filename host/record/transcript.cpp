@@ -1,5 +1,5 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
-#include "session/transcript.h"
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+#include "record/transcript.h"
 
 #include <cstdio>
 
@@ -116,4 +116,19 @@ std::string quoteText(const char *text) {
         }
     }
     return result + "\"";
+}
+
+std::string hexText(std::uint64_t number) {
+    char text[2 * sizeof number];
+    char *end = text + sizeof text, *at = end;
+    do {
+        *--at = "0123456789abcdef"[number & 15];
+        number >>= 4;
+    } while (number);
+    return std::string(at, end);
+}
+
+std::string pathFileName(const std::string &path) {
+    size_t cut = path.find_last_of("/\\:");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
 }

@@ -1,4 +1,4 @@
-// Part of the stand-in host's session/: one run's state, its transcript and the contract checks common to every table.
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
 // The record of every host call that matters: one stable text line each, the
 // same in the native and the Windows build.
 #ifndef STANDIN_TRANSCRIPT_H
@@ -81,5 +81,14 @@ private:
 // outside printable ASCII as \xNN; a backslash stays as it is, so Windows
 // paths read naturally. A missing text is written none.
 std::string quoteText(const char *text);
+
+// The part of a path after its last '/', '\' or ':' (the whole path
+// without one): the file name that module and scenario lines show.
+std::string pathFileName(const std::string &path);
+
+// A number in lower-case hexadecimal without a prefix, as %x formats it:
+// the one form of every hexadecimal number in the transcript (IDs, tag
+// codes, control IDs). By hand, since every query line formats IDs.
+std::string hexText(std::uint64_t number);
 
 #endif

@@ -1,6 +1,7 @@
+// The activation entry the module descriptor names: the steps in order.
 #include "shell/activation.h"
 
-#include "shell/run_context.h"
+#include "run/run_context.h"
 
 extern "C" int ActivateGeneric(int32_t version, GlobalLookup globalLookup, void *local, void *) {
     if (version != GENERIC_INTERFACE_VERSION) return ACTIVATION_BAD_VERSION;

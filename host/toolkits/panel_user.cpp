@@ -1,5 +1,5 @@
-// Part of the stand-in host's user/: the scripted user who answers forms and panels.
-#include "user/panel_user.h"
+// Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
+#include "toolkits/panel_user.h"
 
 #include "panels/panel_api.h"
 

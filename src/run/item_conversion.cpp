@@ -6,7 +6,7 @@
 #include "convert/item_tree.h"
 #include "options/option_values.h"
 #include "shell/command_text.h"
-#include "shell/run_context.h"
+#include "run/run_context.h"
 
 
 static const char *const originalItemWord = "OriginalItem";
@@ -31,28 +31,12 @@ void RunContext::showStatus(const char *opening, ItemId item) {
     reuseOwnedText(progress.status, status);
 }
 
-// Pre-order without recursion. After each child, a cleared isOpen (the user
-// confirmed the abort) ends this loop and every enclosing one.
+// Pre-order without recursion; an object whose conversion the user aborted
+// (the abort confirmed) ends the walk.
 void RunContext::convertNode(ItemNode *start) {
-    if (start->type == ITEM_OBJECT && start->marked && !convertObject(start)) return;
-    ItemNode *node = start;
-    node->beginChildren();
-    for (;;) {
-        ItemNode *next = node->nextChild();
-        if (next) {
-            bool carryOn = !(next->type == ITEM_OBJECT && next->marked) || convertObject(next);
-            if (carryOn) {
-                next->beginChildren();
-                node = next;
-                continue;
-            }
-        } else if (node == start) {
-            return;
-        } else {
-            node = node->walkParent(start);
-        }
-        if (!progress.isOpen) return;
-    }
+    walkPreorder(start, [this](ItemNode *node) {
+        return !(node->type == ITEM_OBJECT && node->marked) || convertObject(node);
+    });
 }
 
 // Every text the object needs is made before anything is sent for it: an

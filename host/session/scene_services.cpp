@@ -1,8 +1,8 @@
-// Part of the stand-in host's scene/: the in-memory scene, the services that read it and the commands that change it.
-#include "scene/scene_services.h"
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
+#include "session/scene_services.h"
 
 #include "session/session.h"
-#include "session/trap_slots.h"
+#include "record/trap_slots.h"
 
 // Every call records its transcript line. A text returned lives until the
 // next call of the same service (ReturnedText). A call that breaks the contract

@@ -1,0 +1,12 @@
+// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+#include "record/call_record.h"
+
+namespace {
+
+CallRecord *currentRecord = nullptr;
+
+}  // namespace
+
+CallRecord *activeRecord() { return currentRecord; }
+
+void setActiveRecord(CallRecord *record) { currentRecord = record; }
