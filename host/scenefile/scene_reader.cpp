@@ -215,6 +215,8 @@ private:
     std::vector<uint32_t> bonesOf_;  // per object ordinal: bones so far
     uint32_t lights_ = 0;
     uint32_t cameras_ = 0;
+    uint64_t highestCurrentObject_ = 0;
+    size_t highestCurrentObjectLine_ = 0;
     std::unordered_map<uint32_t, int> byId_;
     std::vector<Reference> references_;
 };
@@ -331,6 +333,11 @@ void SceneReader::readStatementOf(size_t index, std::string_view text) {
         scene_.hasCurrentObject = true;
         scene_.currentObjectLine = index;
         scene_.currentObject = static_cast<int>(ordinal);  // an ordinal until finish()
+        // Every one is checked: the last may be in a section that goes.
+        if (ordinal >= highestCurrentObject_) {
+            highestCurrentObject_ = ordinal;
+            highestCurrentObjectLine_ = index;
+        }
     }
     if (keyword == Keyword::Plugin) {
         startPlugin(index, parts.second);
@@ -542,13 +549,12 @@ void SceneReader::finish() {
         fail(last, "the file ends inside the object list, before the global settings (truncated file?)");
     }
     if (scene_.hasCurrentObject) {
-        int ordinal = scene_.currentObject;
         if (objects_.empty()) {
             scene_.currentObject = -1;
-        } else if (ordinal >= static_cast<int>(objects_.size())) {
-            fail(scene_.currentObjectLine, "CurrentObject " + std::to_string(ordinal) + " names no object");
+        } else if (highestCurrentObject_ >= objects_.size()) {
+            fail(highestCurrentObjectLine_, "CurrentObject " + std::to_string(highestCurrentObject_) + " names no object");
         } else {
-            scene_.currentObject = objects_[ordinal];
+            scene_.currentObject = objects_[static_cast<size_t>(scene_.currentObject)];
         }
     }
 }

@@ -56,6 +56,8 @@ std::vector<BadScene> badScenes() {
         {"object without a file", "LWSC\n3\n\nLoadObjectLayer 1\n" + globals, 4, "without a file name"},
         {"current object past the end", head + "AddNullObject 10000000 A\n" + globals + "CurrentObject 1\n", 6,
          "CurrentObject 1 names no object"},
+        {"current object past the end, then another", head + "AddNullObject 10000000 A\nCurrentObject 3\n" + globals +
+         "CurrentObject 0\n", 5, "CurrentObject 3 names no object"},
         {"shadow options not a number", head + "AddNullObject 10000000 A\nShadowOptions all\n" + globals, 5,
          "ShadowOptions needs a number"},
         // Sections out of the order objects (with their bones), globals,
