@@ -630,7 +630,7 @@ SceneFile readStructure(SceneFile scene) {
     return scene;
 }
 
-[[noreturn]] void tooLarge(size_t bytes) {
+[[noreturn]] void tooLarge(uint64_t bytes) {
     throw SceneFileError(0, "the scene (" + std::to_string(bytes) + " bytes) is too large for this program's memory");
 }
 
@@ -658,7 +658,7 @@ SceneFile readSceneFile(const std::string &path) {
     uint64_t size = file.size();
     try {
         SceneFile scene;
-        if (size > scene.text.max_size() / 2) tooLarge(static_cast<size_t>(-1));
+        if (size > scene.text.max_size() / 2) tooLarge(size);
         scene.text.reserve(static_cast<size_t>(size) + piece);
         SceneLineCutter cutter(scene.lines);
         for (;;) {
@@ -674,6 +674,6 @@ SceneFile readSceneFile(const std::string &path) {
         cutter.finish(scene.text);
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
-        tooLarge(static_cast<size_t>(size));
+        tooLarge(size);
     }
 }
