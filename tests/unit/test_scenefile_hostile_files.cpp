@@ -79,9 +79,11 @@ TEST(SceneFileHostileFiles, AFileIsRefusedAtItsFirstBadLine) {
     for (const auto &entry : cases) {
         std::string path = sparseFile(folder + "/big.lws", entry.first, gigabyte);
         uint64_t before = bytesRead();
-        EXPECT_NE(readError(path).find(entry.second), std::string::npos) << readError(path).substr(0, 200);
-        EXPECT_LT(bytesRead() - before, 2 * 16 * maxSceneLineLength);  // the two calls above
+        std::string error = readError(path);
+        EXPECT_LT(bytesRead() - before, 16 * maxSceneLineLength);
+        EXPECT_NE(error.find(entry.second), std::string::npos) << error.substr(0, 200);
     }
+    std::filesystem::remove_all(folder);
 }
 
 // Zeros up to a size, with a few pieces of text at their offsets: a file
@@ -164,6 +166,7 @@ TEST(SceneFileHostileFiles, TheObjectCounterHoldsNoChunkWhole) {
     EXPECT_EQ(streamed.layers.at(0).polygons, (pols - 4) / 2);
     EXPECT_LT(stream.largestHeapSeen - heapBefore, size_t(1) << 20);
 #endif
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
