@@ -3,6 +3,7 @@
 // samples and the hand-written scenes show.
 #include <gtest/gtest.h>
 
+#include "scenefile/scene_lines.h"
 #include "scenefile/scene_reader.h"
 #include "test_scenefile_support.h"
 
@@ -259,6 +260,32 @@ TEST(SceneFileReader, EndsABoneOnlyAtADeclarationOrAnObjectLine) {
         {"ShadowOptions 7", 0}, {"SomeNewSetting 5", 0}};
     expectOwners(scene, owners);
     EXPECT_FALSE(scene.items[0].hasParentLine);
+}
+
+}  // namespace
+
+namespace {
+
+// The file is cut into lines piece by piece as it is read: wherever a piece
+// ends (inside a line, between CR and LF), the lines are those of the whole.
+TEST(SceneFileReader, CutsLinesTheSameWhereverAPieceEnds) {
+    const std::string text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
+    std::vector<SceneLine> whole = splitSceneLines(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        std::vector<SceneLine> lines;
+        SceneLineCutter cutter(lines);
+        std::string read = text.substr(0, cut);
+        cutter.cut(read);
+        read = text;
+        cutter.cut(read);
+        cutter.finish(read);
+        ASSERT_EQ(lines.size(), whole.size()) << cut;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].begin, whole[i].begin) << cut;
+            EXPECT_EQ(lines[i].length, whole[i].length) << cut;
+            EXPECT_EQ(lines[i].endingLength, 2u) << cut;
+        }
+    }
 }
 
 }  // namespace
