@@ -1,4 +1,5 @@
-# libFuzzer targets (clang): the scenario loader on arbitrary bytes, and
+# libFuzzer targets (clang): the scenario loader, the scene reader (and
+# writer) and the object counter on arbitrary bytes, and
 # whole fuzzed runs through the stand-in in-process. The plug-in and the
 # stand-in are instrumented for coverage; scripts/fuzz builds and runs them.
 foreach(library vacuize_core standin_core)
@@ -9,7 +10,7 @@ endforeach()
 target_compile_options(vacuize_core PRIVATE -Wno-tautological-constant-out-of-range-compare)
 
 
-foreach(target scenario_loader run)
+foreach(target scenario_loader run scene_reader object_counter)
   add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
   target_link_libraries(fuzz_${target} PRIVATE vacuize_core standin_core)
   target_compile_options(fuzz_${target} PRIVATE -Wall -Wextra -fsanitize=fuzzer)

@@ -1,7 +1,9 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Points and polygons of LightWave object files (LWO2, LWOB and layered
-// LWLO), per layer, read chunk by chunk.
+// LWLO), per layer, read chunk by chunk: skipped chunks are sought past,
+// and POLS data is read in pieces of a fixed buffer, whatever size a chunk
+// declares.
 #ifndef STANDIN_SCENEFILE_OBJECT_COUNTER_H
 #define STANDIN_SCENEFILE_OBJECT_COUNTER_H
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@ enum class FileItemKind { LoadedObject, NullObject, Bone, Light, Camera };
 struct PluginBlock {
     size_t first = 0;
     size_t end = 0;
+    size_t slotBegin = 0;  // where <n> stands on the first line, and its length
+    size_t slotLength = 0;
     std::string server;
 };
 
@@ -74,11 +77,23 @@ struct SceneFile {
     int currentObject = -1;  // item index of the scene's current object
 
     std::string lineText(size_t index) const;
+    std::string_view lineView(size_t index) const;
     std::string lineEnding(size_t index) const;
 };
 
 // IDs as the files' references write them: 8 lower-case hex digits.
 std::string fileIdText(uint32_t id);
+
+// The top hex digit of an item's ID: 1 object, 2 light, 3 camera, 4 bone.
+uint32_t idTypeDigit(FileItemKind kind);
+
+// Up to version 3 IDs are not written: an item's ID is its place among the
+// items of its type, from 0, and a bone's the place among its object's
+// bones (bits 16-27) beside its object's place (bits 0-15).
+constexpr uint32_t implicitBonesPerObject = 0x1000;
+constexpr uint32_t implicitObjectsWithBones = 0x10000;
+uint32_t implicitItemId(FileItemKind kind, uint32_t place);
+uint32_t implicitBoneId(uint32_t objectId, uint32_t boneNumber);
 
 // The name Layout gives a loaded object: its file name without folder and
 // without the ".lwo" extension.

@@ -3,54 +3,51 @@
 
 #include <cstdio>
 
-namespace {
+void SceneLineCutter::fail(const std::string &what) const { throw SceneFileError(lines_.size() + 1, what); }
 
-std::string byteText(unsigned char byte) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02x", byte);
-    return text;
-}
-
-// Scenes are text: tabs are allowed, other control bytes mean binary data.
-void checkByte(unsigned char byte, size_t line) {
-    if (byte < 0x20 && byte != '\t') {
-        throw SceneFileError(line, "binary data (byte " + byteText(byte) + "), not a scene file");
+void SceneLineCutter::cut(const std::string &text) {
+    const size_t size = text.size();
+    for (; at_ < size; ++at_) {
+        unsigned char byte = static_cast<unsigned char>(text[at_]);
+        if (byte == '\n') {
+            SceneLine line;
+            line.begin = lineBegin_;
+            line.length = at_ - lineBegin_;
+            line.endingLength = 1;
+            if (line.length > 0 && text[at_ - 1] == '\r') {
+                line.length -= 1;
+                line.endingLength = 2;
+            }
+            lines_.push_back(line);
+            lineBegin_ = at_ + 1;
+            continue;
+        }
+        if (byte == '\r') {
+            if (at_ + 1 == size) return;  // its LF may come with the next piece
+            if (text[at_ + 1] != '\n') fail("a carriage return inside a line (only LF and CRLF line endings are read)");
+            continue;
+        }
+        if (!isSceneTextByte(byte)) {
+            char shown[8];
+            std::snprintf(shown, sizeof shown, "0x%02x", byte);
+            fail(std::string("binary data (byte ") + shown + "), not a scene file");
+        }
+        if (at_ - lineBegin_ >= maxSceneLineLength) {
+            fail("line longer than " + std::to_string(maxSceneLineLength) + " bytes");
+        }
     }
-    if (byte == 0x7f) throw SceneFileError(line, "binary data (byte 0x7f), not a scene file");
 }
 
-}  // namespace
+void SceneLineCutter::finish(const std::string &text) const {
+    if (lineBegin_ == text.size()) return;
+    if (text[text.size() - 1] == '\r') fail("a carriage return inside a line (only LF and CRLF line endings are read)");
+    fail("the file ends inside this line, without a line ending (truncated file?)");
+}
 
 std::vector<SceneLine> splitSceneLines(const std::string &text) {
     std::vector<SceneLine> lines;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t number = lines.size() + 1;
-        size_t end = begin;
-        while (end < text.size() && text[end] != '\n') {
-            unsigned char byte = static_cast<unsigned char>(text[end]);
-            if (byte == '\r' && !(end + 1 < text.size() && text[end + 1] == '\n')) {
-                throw SceneFileError(number, "a carriage return inside a line (only LF and CRLF line endings are read)");
-            }
-            if (byte != '\r') checkByte(byte, number);
-            if (end - begin >= maxSceneLineLength) {
-                throw SceneFileError(number, "line longer than " + std::to_string(maxSceneLineLength) + " bytes");
-            }
-            ++end;
-        }
-        if (end == text.size()) {
-            throw SceneFileError(number, "the file ends inside this line, without a line ending (truncated file?)");
-        }
-        SceneLine line;
-        line.begin = begin;
-        line.endingLength = 1;
-        line.length = end - begin;
-        if (line.length > 0 && text[end - 1] == '\r') {
-            line.length -= 1;
-            line.endingLength = 2;
-        }
-        lines.push_back(line);
-        begin = end + 1;
-    }
+    SceneLineCutter cutter(lines);
+    cutter.cut(text);
+    cutter.finish(text);
     return lines;
 }

@@ -1,6 +1,8 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Cutting a scene file's text into lines, refusing text that no scene holds.
+// The cut can follow the text as it is read, so that a file is refused at
+// its first bad line, however much of it is left.
 #ifndef STANDIN_SCENEFILE_SCENE_LINES_H
 #define STANDIN_SCENEFILE_SCENE_LINES_H
 
@@ -12,8 +14,28 @@
 // Longest line accepted, ending excluded.
 constexpr size_t maxSceneLineLength = 1024 * 1024;
 
+// Scenes are text: tabs are allowed, other control bytes mean binary data.
+// What the writer puts on a line obeys the same rule.
+inline bool isSceneTextByte(unsigned char byte) { return (byte >= 0x20 && byte != 0x7f) || byte == '\t'; }
+
 // Throws SceneFileError for binary data, a carriage return inside a line, a
 // line over maxSceneLineLength and a last line without its ending.
+class SceneLineCutter {
+public:
+    explicit SceneLineCutter(std::vector<SceneLine> &lines) : lines_(lines) {}
+    // Cuts what text holds beyond what was cut before; an unfinished line
+    // waits for more text.
+    void cut(const std::string &text);
+    // The text is whole: it must end with a line ending.
+    void finish(const std::string &text) const;
+
+private:
+    [[noreturn]] void fail(const std::string &what) const;
+    std::vector<SceneLine> &lines_;
+    size_t lineBegin_ = 0;
+    size_t at_ = 0;
+};
+
 std::vector<SceneLine> splitSceneLines(const std::string &text);
 
 #endif

@@ -2,73 +2,153 @@
 //
 // One pass over the lines, with no recursion: the current section (scene,
 // object, bone, light, camera), the brace depth and whether a Plugin block is
-// open decide how each line is read. Parents are resolved after the pass,
-// since a parent may come later in the file than its child.
+// open decide how each line is read. A statement the reader does not know
+// belongs to the section it stands in. References are resolved after the
+// pass, since an item may refer to one that comes later in the file.
 #include "scenefile/scene_reader.h"
 
-#include <cctype>
-#include <cstdio>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <new>
 #include <unordered_map>
 
+#include "scenefile/regular_file.h"
 #include "scenefile/scene_lines.h"
 
 namespace {
 
-// Lines seen inside bone sections; any other statement ends the bone and
-// belongs to its object again (object settings resume after the bones).
-const std::set<std::string> boneKeywords = {
-    "BoneName", "ShowBone", "SchematicPosition", "ItemLock", "BoneActive", "BoneRestPosition",
-    "BoneRestDirection", "BoneRestLength", "BoneStrength", "ScaleBoneStrength", "BoneLimitedRange",
-    "BoneMinRange", "BoneMaxRange", "BoneJointComp", "BoneJointCompParent", "BoneMuscleFlex",
-    "BoneMuscleFlexParent", "BoneType", "BoneWeightMapName", "BoneWeightMapOnly",
-    "BoneNormalization", "BoneMotion", "NumChannels", "Channel", "LockedChannels", "HController",
-    "PController", "BController", "HLimits", "PLimits", "BLimits", "IKAnchor", "PivotPosition",
-    "PivotRotation", "ParentItem", "ParentObject", "IKInitCustomFrame", "GoalStrength", "IKFKBlending", "IKSoftMin",
-    "IKSoftMax", "CtrlPosItemBlend", "CtrlRotItemBlend", "CtrlScaleItemBlend", "PathAlignLookAhead",
-    "PathAlignMaxLookSteps", "PathAlignReliableDist", "IKInitialState", "UseIKChainValues"};
+// What a statement's keyword means to the reader; Other for everything it
+// only keeps.
+enum class Keyword {
+    Other,
+    LoadObject,
+    LoadObjectLayer,
+    AddNullObject,
+    AddBone,
+    AddLight,
+    AddCamera,
+    ShowCamera,    // version 1: the first line of the one camera
+    GlobalStart,   // the first of the global settings ends the objects
+    ObjectOnly,    // ends a bone: the object's own settings resume
+    MeshOnly,      // object-only, and goes when the object becomes a null
+    ItemName,      // LightName, CameraName, BoneName
+    ParentItem,
+    ParentObject,
+    TargetItem,
+    GoalObject,
+    ExcludeLight,
+    ShadowOptions,
+    CurrentObject,
+    Plugin,
+    EndPlugin,
+    PluginEnabled,
+};
 
-// Statements that only an object with geometry has; with the block that a
-// statement may own on the following lines.
-const std::set<std::string> meshOnlyKeywords = {
-    "SubPatchLevel", "APSDisplay", "APSRender", "NodeDisplacement", "NodeDisplacementOrder",
-    "PolygonEdgeFlags", "PolygonEdgeThickness", "PolygonEdgeColor", "PolygonEdgesZScale",
-    "EdgeNominalDistance", "NodeEdges"};
-
-bool isHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+const std::unordered_map<std::string_view, Keyword> &keywords() {
+    static const std::unordered_map<std::string_view, Keyword> table = {
+        {"LoadObject", Keyword::LoadObject}, {"LoadObjectLayer", Keyword::LoadObjectLayer},
+        {"AddNullObject", Keyword::AddNullObject}, {"AddBone", Keyword::AddBone}, {"AddLight", Keyword::AddLight},
+        {"AddCamera", Keyword::AddCamera}, {"ShowCamera", Keyword::ShowCamera},
+        {"AmbientColor", Keyword::GlobalStart}, {"GlobalMipmapMultiplier", Keyword::GlobalStart},
+        // Lines only an object has: its display and motion, the object-level
+        // bone settings (before the first bone) and what LWSC 8 writes after
+        // the bones.
+        {"ChangeObject", Keyword::ObjectOnly}, {"ShowObject", Keyword::ObjectOnly},
+        {"ObjectMotion", Keyword::ObjectOnly}, {"BoneFalloffType", Keyword::ObjectOnly},
+        {"FasterBones", Keyword::ObjectOnly}, {"BoneMode", Keyword::ObjectOnly},
+        {"NumLimitedBones", Keyword::ObjectOnly}, {"UseObjGI", Keyword::ObjectOnly},
+        {"SubPatchLevel", Keyword::MeshOnly}, {"APSDisplay", Keyword::MeshOnly}, {"APSRender", Keyword::MeshOnly},
+        {"NodeDisplacement", Keyword::MeshOnly}, {"NodeDisplacementOrder", Keyword::MeshOnly},
+        {"PolygonEdgeFlags", Keyword::MeshOnly}, {"PolygonEdgeThickness", Keyword::MeshOnly},
+        {"PolygonEdgeColor", Keyword::MeshOnly}, {"PolygonEdgesZScale", Keyword::MeshOnly},
+        {"EdgeNominalDistance", Keyword::MeshOnly}, {"NodeEdges", Keyword::MeshOnly},
+        {"LightName", Keyword::ItemName}, {"CameraName", Keyword::ItemName}, {"BoneName", Keyword::ItemName},
+        {"ParentItem", Keyword::ParentItem}, {"ParentObject", Keyword::ParentObject},
+        {"TargetItem", Keyword::TargetItem}, {"GoalObject", Keyword::GoalObject},
+        {"ExcludeLight", Keyword::ExcludeLight}, {"ShadowOptions", Keyword::ShadowOptions},
+        {"CurrentObject", Keyword::CurrentObject}, {"Plugin", Keyword::Plugin}, {"EndPlugin", Keyword::EndPlugin},
+        {"PluginEnabled", Keyword::PluginEnabled}};
+    return table;
 }
 
-bool parseHexId(const std::string &text, uint32_t *id) {
+Keyword keywordOf(std::string_view word) {
+    auto found = keywords().find(word);
+    return found == keywords().end() ? Keyword::Other : found->second;
+}
+
+bool isDeclaration(Keyword keyword) {
+    return keyword == Keyword::LoadObject || keyword == Keyword::LoadObjectLayer || keyword == Keyword::AddNullObject ||
+           keyword == Keyword::AddBone || keyword == Keyword::AddLight || keyword == Keyword::AddCamera;
+}
+
+// Statements whose argument is a name or a path, which may hold anything.
+bool takesName(Keyword keyword) {
+    return keyword == Keyword::LoadObject || keyword == Keyword::LoadObjectLayer ||
+           keyword == Keyword::AddNullObject || keyword == Keyword::ItemName || keyword == Keyword::Plugin;
+}
+
+// Plug-in classes seen only on objects: such a block ends a bone.
+bool isObjectPluginClass(std::string_view name) {
+    return name == "MeshDeformerHandler" || name == "MeshModifierHandler" || name == "PrimitiveHandler" ||
+           name == "DisplacementHandler" || name == "CustomObjHandler";
+}
+
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+bool parseHexId(std::string_view text, uint32_t *id) {
     if (text.size() != 8) return false;
+    uint32_t value = 0;
     for (char c : text) {
         if (!isHexDigit(c)) return false;
+        value = value * 16 + static_cast<uint32_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
-    *id = static_cast<uint32_t>(std::stoul(text, nullptr, 16));
+    *id = value;
     return true;
 }
 
-bool parseDecimal(const std::string &text, long long highest, long long *value) {
+bool parseDecimal(std::string_view text, uint64_t highest, uint64_t *value) {
     if (text.empty() || text.size() > 10) return false;
+    uint64_t number = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
+        number = number * 10 + static_cast<uint64_t>(c - '0');
     }
-    *value = std::stoll(text);
-    return *value <= highest;
+    *value = number;
+    return number <= highest;
 }
 
 // The first blank-separated word of text and the rest after one blank.
-std::pair<std::string, std::string> splitWord(const std::string &text) {
+std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
     size_t blank = text.find(' ');
-    if (blank == std::string::npos) return {text, ""};
+    if (blank == std::string_view::npos) return {text, {}};
     return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
-std::string trimmedLeft(const std::string &text) {
-    size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first);
+std::string quoted(std::string_view text) {
+    const size_t shown = 60;
+    return "\"" + std::string(text.substr(0, shown)) + (text.size() > shown ? "...\"" : "\"");
+}
+
+// A saved file may hold two statements on one line with no break between
+// them (`HJointStiffness 50PController 3`): a number with a keyword stuck to
+// it. The line is kept whole in its section; when the stuck keyword is one
+// that the reader acts on, no reading of the line is right, so it is refused.
+std::string_view joinedKeyword(std::string_view rest) {
+    size_t at = 0;
+    while (at < rest.size()) {
+        size_t end = rest.find(' ', at);
+        std::string_view word = rest.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+        size_t cut = 0;
+        while (cut < word.size() && ((word[cut] >= '0' && word[cut] <= '9') || word[cut] == '.' || word[cut] == '-' ||
+                                     word[cut] == '+' || (cut > 0 && word[cut] == 'e'))) {
+            ++cut;
+        }
+        if (cut > 0 && cut < word.size() && word[cut] >= 'A' && word[cut] <= 'Z' &&
+            keywordOf(word.substr(cut)) != Keyword::Other) {
+            return word.substr(cut);
+        }
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return {};
 }
 
 const char *kindWord(FileItemKind kind) {
@@ -82,21 +162,14 @@ const char *kindWord(FileItemKind kind) {
     return "an item";
 }
 
-uint32_t typeDigit(FileItemKind kind) {
-    switch (kind) {
-    case FileItemKind::LoadedObject:
-    case FileItemKind::NullObject: return 1;
-    case FileItemKind::Light: return 2;
-    case FileItemKind::Camera: return 3;
-    case FileItemKind::Bone: return 4;
-    }
-    return 0;
-}
+bool isObjectKind(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
 
-struct ParentReference {
+// A reference read in an item's section, checked once every item is known.
+struct Reference {
+    Keyword keyword = Keyword::Other;
     int item = 0;
     size_t line = 0;
-    bool isOrdinal = false;  // ParentObject: 1-based object ordinal
+    bool isOrdinal = false;  // a 1-based object ordinal, not an ID
     uint32_t value = 0;
 };
 
@@ -108,29 +181,26 @@ public:
 private:
     void readHeader();
     void readLine(size_t index);
-    void readStatement(size_t index, const std::string &text);
-    void readStatementOf(size_t index, const std::string &text);
-    void readDeclaration(size_t index, const std::string &word, const std::string &rest);
-    void readItemStatement(size_t index, const std::string &word, const std::string &rest);
-    void startPlugin(size_t index, const std::string &rest);
+    bool readPluginLine(size_t index, std::string_view text);
+    bool readBlockLine(size_t index, std::string_view text);
+    void readStatement(size_t index, std::string_view text);
+    void readStatementOf(size_t index, std::string_view text);
+    void enterSection(size_t index, Keyword keyword);
+    void readDeclaration(size_t index, Keyword keyword, std::string_view rest);
+    void readItemStatement(size_t index, Keyword keyword, std::string_view word, std::string_view rest);
+    void readReference(size_t index, Keyword keyword, std::string_view word, std::string_view rest);
+    void startPlugin(size_t index, std::string_view rest);
     void finish();
-    void resolveParents();
+    void resolveReferences();
+    void checkReference(const Reference &reference, int target);
     void checkCycles();
 
-    int addItem(FileItemKind kind, size_t index, std::string *rest);
-    bool currentIs(FileItemKind kind) const {
-        return current_ >= 0 && scene_.items[current_].kind == kind;
-    }
-    bool currentIsObject() const {
-        return currentIs(FileItemKind::LoadedObject) || currentIs(FileItemKind::NullObject);
-    }
-    [[noreturn]] void fail(size_t index, const std::string &what) const {
-        throw SceneFileError(index + 1, what);
-    }
+    int addItem(FileItemKind kind, size_t index, std::string_view *rest);
+    bool currentIs(FileItemKind kind) const { return current_ >= 0 && scene_.items[current_].kind == kind; }
+    [[noreturn]] void fail(size_t index, const std::string &what) const { throw SceneFileError(index + 1, what); }
 
     SceneFile &scene_;
-    int current_ = -1;        // item whose section the line is in; -1: scene level
-    int currentObject_ = -1;  // the object that bones belong to
+    int current_ = -1;  // item whose section the line is in; -1: scene level
     bool objectsEnded_ = false;
     size_t depth_ = 0;
     size_t blockLine_ = 0;
@@ -142,11 +212,13 @@ private:
     bool pluginIsDisplacement_ = false;
     bool afterEndPlugin_ = false;
     std::vector<int> objects_;  // item indices of the objects, in file order
-    std::vector<int> bonesOf_;  // per object ordinal: bones so far
-    int lights_ = 0;
-    int cameras_ = 0;
+    std::vector<uint32_t> bonesOf_;  // per object ordinal: bones so far
+    uint32_t lights_ = 0;
+    uint32_t cameras_ = 0;
+    uint64_t highestCurrentObject_ = 0;
+    size_t highestCurrentObjectLine_ = 0;
     std::unordered_map<uint32_t, int> byId_;
-    std::vector<ParentReference> parents_;
+    std::vector<Reference> references_;
 };
 
 void SceneReader::read() {
@@ -154,62 +226,26 @@ void SceneReader::read() {
     scene_.lineOwner.assign(scene_.lines.size(), -1);
     for (size_t index = 2; index < scene_.lines.size(); ++index) readLine(index);
     finish();
-    resolveParents();
+    resolveReferences();
     checkCycles();
 }
 
 void SceneReader::readHeader() {
     if (scene_.lines.empty()) throw SceneFileError(1, "empty file, not a LightWave scene");
-    if (scene_.lineText(0) != "LWSC") fail(0, "not a LightWave scene (the first line is not LWSC)");
+    if (scene_.lineView(0) != "LWSC") fail(0, "not a LightWave scene (the first line is not LWSC)");
     if (scene_.lines.size() < 2) fail(1, "the file ends before the version line (truncated file?)");
-    long long version = 0;
-    std::string text = scene_.lineText(1);
-    if (!parseDecimal(text, 1000, &version)) fail(1, "the version line \"" + text + "\" is not a number");
+    uint64_t version = 0;
+    std::string_view text = scene_.lineView(1);
+    if (!parseDecimal(text, 1000, &version)) fail(1, "the version line " + quoted(text) + " is not a number");
     if (version < 1 || version > 8 || version == 6 || version == 7) {
-        fail(1, "unknown scene version " + text + " (versions 1 to 5 and 8 are read)");
+        fail(1, "unknown scene version " + std::string(text) + " (versions 1 to 5 and 8 are read)");
     }
     scene_.version = static_cast<int>(version);
 }
 
 void SceneReader::readLine(size_t index) {
-    std::string text = scene_.lineText(index);
-    if (inPlugin_) {
-        scene_.lineOwner[index] = pluginOwner_;
-        if (text.compare(0, 9, "EndPlugin") == 0) {
-            inPlugin_ = false;
-            afterEndPlugin_ = true;
-            if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
-        }
-        return;
-    }
-    if (afterEndPlugin_) {
-        afterEndPlugin_ = false;
-        if (text.compare(0, 14, "PluginEnabled ") == 0) {
-            scene_.lineOwner[index] = pluginOwner_;
-            if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
-            return;
-        }
-    }
-    std::string trimmed = trimmedLeft(text);
-    bool opens = !trimmed.empty() && trimmed[0] == '{';
-    bool closes = trimmed == "}";
-    if (depth_ > 0 || opens || closes) {
-        scene_.lineOwner[index] = current_;
-        if (opens) {
-            if (depth_ == 0) {
-                blockLine_ = index;
-                inMeshBlock_ = meshBlockMayFollow_;
-            }
-            ++depth_;
-        } else if (closes) {
-            if (depth_ == 0) fail(index, "\"}\" without an open block");
-            --depth_;
-        }
-        if (inMeshBlock_) scene_.items[current_].meshOnlyLines.back().second = index + 1;
-        if (depth_ == 0) inMeshBlock_ = false;
-        meshBlockMayFollow_ = false;
-        return;
-    }
+    std::string_view text = scene_.lineView(index);
+    if (readPluginLine(index, text) || readBlockLine(index, text)) return;
     meshBlockMayFollow_ = false;
     if (text.empty() || text[0] == ' ' || text[0] == '\t') {
         scene_.lineOwner[index] = current_;
@@ -218,9 +254,52 @@ void SceneReader::readLine(size_t index) {
     readStatement(index, text);
 }
 
+// Inside a Plugin block every line is the plug-in's own data, up to the
+// line that starts with EndPlugin; a PluginEnabled line after it still
+// belongs to the block.
+bool SceneReader::readPluginLine(size_t index, std::string_view text) {
+    if (inPlugin_) {
+        scene_.lineOwner[index] = pluginOwner_;
+        if (text.compare(0, 9, "EndPlugin") == 0) {
+            inPlugin_ = false;
+            afterEndPlugin_ = true;
+            if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
+        }
+        return true;
+    }
+    if (!afterEndPlugin_) return false;
+    afterEndPlugin_ = false;
+    if (text.compare(0, 14, "PluginEnabled ") != 0) return false;
+    scene_.lineOwner[index] = pluginOwner_;
+    if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
+    return true;
+}
+
+bool SceneReader::readBlockLine(size_t index, std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    bool opens = first != std::string_view::npos && text[first] == '{';
+    bool closes = first != std::string_view::npos && text.substr(first) == "}";
+    if (depth_ == 0 && !opens && !closes) return false;
+    scene_.lineOwner[index] = current_;
+    if (opens) {
+        if (depth_ == 0) {
+            blockLine_ = index;
+            inMeshBlock_ = meshBlockMayFollow_;
+        }
+        ++depth_;
+    } else if (closes) {
+        if (depth_ == 0) fail(index, "\"}\" without an open block");
+        --depth_;
+    }
+    if (inMeshBlock_) scene_.items[current_].meshOnlyLines.back().second = index + 1;
+    if (depth_ == 0) inMeshBlock_ = false;
+    meshBlockMayFollow_ = false;
+    return true;
+}
+
 // Blank lines at the end of a bone's section separate it from what follows,
 // so they go with what follows: removing the bone leaves the separator.
-void SceneReader::readStatement(size_t index, const std::string &text) {
+void SceneReader::readStatement(size_t index, std::string_view text) {
     int before = current_;
     readStatementOf(index, text);
     if (before < 0 || current_ == before || scene_.items[before].kind != FileItemKind::Bone) return;
@@ -229,172 +308,234 @@ void SceneReader::readStatement(size_t index, const std::string &text) {
     }
 }
 
-void SceneReader::readStatementOf(size_t index, const std::string &text) {
-    std::pair<std::string, std::string> parts = splitWord(text);
-    const std::string &word = parts.first;
-    const std::string &rest = parts.second;
-    if (word == "LoadObject" || word == "LoadObjectLayer" || word == "AddNullObject" || word == "AddBone" ||
-        word == "AddLight" || word == "AddCamera" ||
-        (word == "ShowCamera" && scene_.version == 1 && cameras_ == 0 && objectsEnded_)) {
-        readDeclaration(index, word, rest);
+void SceneReader::readStatementOf(size_t index, std::string_view text) {
+    std::pair<std::string_view, std::string_view> parts = splitWord(text);
+    Keyword keyword = keywordOf(parts.first);
+    if (keyword == Keyword::ShowCamera && !(scene_.version == 1 && cameras_ == 0 && objectsEnded_)) {
+        keyword = Keyword::Other;
+    }
+    if (!takesName(keyword)) {
+        std::string_view joined = joinedKeyword(parts.second);
+        if (!joined.empty()) {
+            fail(index, "two statements joined on one line: " + std::string(joined.substr(0, 40)) +
+                            " is stuck to the number before it");
+        }
+    }
+    enterSection(index, keyword);
+    if (isDeclaration(keyword) || keyword == Keyword::ShowCamera) {
+        readDeclaration(index, keyword, parts.second);
         return;
     }
-    if (!objectsEnded_ && (word == "AmbientColor" || word == "GlobalMipmapMultiplier")) {
-        objectsEnded_ = true;
-        current_ = -1;
-    }
-    if (word == "CurrentObject") {
-        long long ordinal = 0;
-        if (!parseDecimal(rest, 0x0fffffff, &ordinal)) fail(index, "CurrentObject needs an object number");
+    scene_.lineOwner[index] = current_;
+    if (keyword == Keyword::CurrentObject) {
+        uint64_t ordinal = 0;
+        if (!parseDecimal(parts.second, 0x0fffffff, &ordinal)) fail(index, "CurrentObject needs an object number");
         scene_.hasCurrentObject = true;
         scene_.currentObjectLine = index;
         scene_.currentObject = static_cast<int>(ordinal);  // an ordinal until finish()
+        // Every one is checked: the last may be in a section that goes.
+        if (ordinal >= highestCurrentObject_) {
+            highestCurrentObject_ = ordinal;
+            highestCurrentObjectLine_ = index;
+        }
     }
-    if (currentIs(FileItemKind::Bone)) {
-        bool bonePlugin = word == "Plugin" && splitWord(rest).first == "ItemMotionHandler";
-        if (!bonePlugin && !boneKeywords.count(word)) current_ = scene_.items[current_].owner;
-    }
-    scene_.lineOwner[index] = current_;
-    if (word == "Plugin") {
-        startPlugin(index, rest);
+    if (keyword == Keyword::Plugin) {
+        startPlugin(index, parts.second);
         return;
     }
-    if (current_ >= 0) readItemStatement(index, word, rest);
+    if (current_ >= 0) readItemStatement(index, keyword, parts.first, parts.second);
 }
 
-void SceneReader::readItemStatement(size_t index, const std::string &word, const std::string &rest) {
+// A bone ends only at the next declaration or at a line that only its
+// object has.
+void SceneReader::enterSection(size_t index, Keyword keyword) {
+    if (keyword == Keyword::GlobalStart && !objectsEnded_) {
+        objectsEnded_ = true;
+        current_ = -1;
+    }
+    if (!currentIs(FileItemKind::Bone)) return;
+    bool objectLine = keyword == Keyword::ObjectOnly || keyword == Keyword::MeshOnly || keyword == Keyword::ShadowOptions ||
+                      keyword == Keyword::ExcludeLight;
+    if (keyword == Keyword::Plugin) {
+        std::string_view rest = splitWord(scene_.lineView(index)).second;
+        objectLine = isObjectPluginClass(splitWord(rest).first);
+    }
+    if (objectLine || isDeclaration(keyword)) current_ = scene_.items[current_].owner;
+}
+
+void SceneReader::readItemStatement(size_t index, Keyword keyword, std::string_view word, std::string_view rest) {
     FileItem &item = scene_.items[current_];
-    if (word == "LightName" && item.kind == FileItemKind::Light) item.name = rest;
-    if (word == "CameraName" && item.kind == FileItemKind::Camera) item.name = rest;
-    if (word == "BoneName" && item.kind == FileItemKind::Bone) item.name = rest;
-    // What ParentObject means on a bone is not known: a bone stays with its object.
-    bool parentObject = word == "ParentObject" && scene_.version <= 2 && item.kind != FileItemKind::Bone;
-    if ((word == "ParentItem" && scene_.version >= 3) || parentObject) {
-        ParentReference reference;
-        reference.item = current_;
-        reference.line = index;
-        reference.isOrdinal = word == "ParentObject";
-        long long ordinal = 0;
-        if (reference.isOrdinal ? !parseDecimal(rest, 0x0fffffff, &ordinal) || ordinal < 1
-                                : !parseHexId(rest, &reference.value)) {
-            fail(index, word + " needs " + (reference.isOrdinal ? "an object number from 1" : "an 8-digit hex item ID") +
-                            ", not \"" + rest + "\"");
-        }
-        if (reference.isOrdinal) reference.value = static_cast<uint32_t>(ordinal);
-        if (item.hasParentLine) fail(index, "a second parent line for the same item");
-        item.hasParentLine = true;
-        item.parentLine = index;
-        parents_.push_back(reference);
+    if (keyword == Keyword::ItemName) {
+        bool own = (word == "LightName" && item.kind == FileItemKind::Light) ||
+                   (word == "CameraName" && item.kind == FileItemKind::Camera) ||
+                   (word == "BoneName" && item.kind == FileItemKind::Bone);
+        if (own) item.name = std::string(rest);
     }
-    if (word == "TargetItem" && scene_.version >= 3) {
-        uint32_t id = 0;
-        if (!parseHexId(rest, &id)) fail(index, "TargetItem needs an 8-digit hex item ID, not \"" + rest + "\"");
-        item.targetLines.push_back({index, id});
+    if (keyword == Keyword::ParentItem || keyword == Keyword::ParentObject || keyword == Keyword::TargetItem ||
+        keyword == Keyword::GoalObject || keyword == Keyword::ExcludeLight) {
+        readReference(index, keyword, word, rest);
     }
-    bool isObject = item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
-    if (word == "ShadowOptions" && isObject) {
-        long long bits = 0;
-        if (!parseDecimal(rest, 0xffffffffLL, &bits)) fail(index, "ShadowOptions needs a number, not \"" + rest + "\"");
+    if (keyword == Keyword::ShadowOptions && isObjectKind(item.kind)) {
+        uint64_t bits = 0;
+        if (!parseDecimal(rest, 0xffffffffu, &bits)) fail(index, "ShadowOptions needs a number, not " + quoted(rest));
         item.hasShadowLine = true;
         item.shadowLine = index;
         item.shadows = static_cast<uint32_t>(bits);
     }
-    if (meshOnlyKeywords.count(word) && item.kind == FileItemKind::LoadedObject) {
+    if (keyword == Keyword::MeshOnly && item.kind == FileItemKind::LoadedObject) {
         item.meshOnlyLines.push_back({index, index + 1});
         meshBlockMayFollow_ = true;
     }
 }
 
-void SceneReader::startPlugin(size_t index, const std::string &rest) {
+// ParentItem, TargetItem and ExcludeLight hold IDs from version 3; GoalObject
+// an ID from version 4 and a 1-based object ordinal before; ParentObject an
+// ordinal up to version 2. Elsewhere the line is only kept.
+void SceneReader::readReference(size_t index, Keyword keyword, std::string_view word, std::string_view rest) {
+    FileItem &item = scene_.items[current_];
+    int version = scene_.version;
+    bool ordinal = keyword == Keyword::ParentObject || (keyword == Keyword::GoalObject && version <= 3);
+    if (keyword == Keyword::ParentObject ? version > 2 : version < 3) return;
+    // What ParentObject means on a bone is not known: a bone stays with its object.
+    if (keyword == Keyword::ParentObject && item.kind == FileItemKind::Bone) return;
+    Reference reference;
+    reference.keyword = keyword;
+    reference.item = current_;
+    reference.line = index;
+    reference.isOrdinal = ordinal;
+    uint64_t number = 0;
+    // A goal ordinal of 0 names no goal.
+    uint64_t lowest = keyword == Keyword::GoalObject ? 0 : 1;
+    if (ordinal ? !parseDecimal(rest, 0x0fffffff, &number) || number < lowest : !parseHexId(rest, &reference.value)) {
+        fail(index, std::string(word) + " needs " + (ordinal ? "an object number" : "an 8-digit hex item ID") +
+                        ", not " + quoted(rest));
+    }
+    if (ordinal) reference.value = static_cast<uint32_t>(number);
+    if (keyword == Keyword::ParentItem || keyword == Keyword::ParentObject) {
+        if (item.hasParentLine) fail(index, "a second parent line for the same item");
+        item.hasParentLine = true;
+        item.parentLine = index;
+    }
+    if (keyword == Keyword::TargetItem) item.targetLines.push_back({index, reference.value});
+    references_.push_back(reference);
+}
+
+void SceneReader::startPlugin(size_t index, std::string_view rest) {
+    std::pair<std::string_view, std::string_view> classAndRest = splitWord(rest);
+    std::pair<std::string_view, std::string_view> slotAndServer = splitWord(classAndRest.second);
+    uint64_t slot = 0;
+    if (classAndRest.first.empty() || !parseDecimal(slotAndServer.first, 0xffff, &slot) || slot < 1 ||
+        slotAndServer.second.empty()) {
+        fail(index, "a Plugin line needs a class, a slot number from 1 and a server name: Plugin " + quoted(rest));
+    }
     inPlugin_ = true;
     pluginLine_ = index;
     pluginOwner_ = current_;
-    std::pair<std::string, std::string> classAndRest = splitWord(rest);
-    std::pair<std::string, std::string> slotAndServer = splitWord(classAndRest.second);
-    pluginIsDisplacement_ = classAndRest.first == "DisplacementHandler" && currentIsObject();
+    pluginIsDisplacement_ = classAndRest.first == "DisplacementHandler" && current_ >= 0 &&
+                            isObjectKind(scene_.items[current_].kind);
     if (!pluginIsDisplacement_) return;
     PluginBlock block;
     block.first = index;
     block.end = index + 1;
-    block.server = slotAndServer.second;
+    block.slotBegin = static_cast<size_t>(slotAndServer.first.data() - scene_.lineView(index).data());
+    block.slotLength = slotAndServer.first.size();
+    block.server = std::string(slotAndServer.second);
     scene_.items[current_].displacementHandlers.push_back(block);
 }
 
 // Reads the ID a version-4 declaration writes first in rest and takes it off.
-int SceneReader::addItem(FileItemKind kind, size_t index, std::string *rest) {
+int SceneReader::addItem(FileItemKind kind, size_t index, std::string_view *rest) {
     FileItem item;
     item.kind = kind;
     item.declarationLine = index;
-    int ordinal = 0;
-    if (kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject) ordinal = static_cast<int>(objects_.size());
-    if (kind == FileItemKind::Light) ordinal = lights_;
-    if (kind == FileItemKind::Camera) ordinal = cameras_;
-    if (kind == FileItemKind::Bone) {
-        if (currentObject_ < 0 || objectsEnded_) fail(index, "AddBone outside an object");
-        item.owner = objects_[currentObject_];
-        ordinal = bonesOf_[currentObject_];
+    uint32_t place = 0;
+    if (isObjectKind(kind)) place = static_cast<uint32_t>(objects_.size());
+    if (kind == FileItemKind::Light) place = lights_;
+    if (kind == FileItemKind::Camera) place = cameras_;
+    size_t objectPlace = 0;
+    if (kind == FileItemKind::Bone) {  // its object is the last one declared
+        objectPlace = objects_.size() - 1;
+        item.owner = objects_.back();
+        place = bonesOf_.back();
     }
     if (scene_.version >= 4) {
-        std::pair<std::string, std::string> parts = splitWord(*rest);
-        if (!parseHexId(parts.first, &item.id) || (item.id >> 28) != typeDigit(kind)) {
-            fail(index, "the declaration needs the 8-digit hex ID of " + std::string(kindWord(kind)) + ", not \"" +
-                            parts.first + "\"");
+        std::pair<std::string_view, std::string_view> parts = splitWord(*rest);
+        if (!parseHexId(parts.first, &item.id) || (item.id >> 28) != idTypeDigit(kind)) {
+            fail(index, "the declaration needs the 8-digit hex ID of " + std::string(kindWord(kind)) + ", not " +
+                            quoted(parts.first));
         }
-        item.idText = parts.first;
+        item.idText = std::string(parts.first);
         *rest = parts.second;
     } else if (kind == FileItemKind::Bone) {
-        if (ordinal > 0xfff || currentObject_ > 0xffff) fail(index, "too many bones or objects for bone IDs");
-        item.id = 0x40000000u | (static_cast<uint32_t>(ordinal) << 16) | static_cast<uint32_t>(currentObject_);
+        if (place >= implicitBonesPerObject || objectPlace >= implicitObjectsWithBones) {
+            fail(index, "too many bones or objects for bone IDs");
+        }
+        item.id = implicitBoneId(static_cast<uint32_t>(objectPlace), place);
     } else {
-        item.id = (typeDigit(kind) << 28) | static_cast<uint32_t>(ordinal);
+        if (place > 0x0fffffff) fail(index, "too many items of one type for item IDs");
+        item.id = implicitItemId(kind, place);
     }
     if (!byId_.emplace(item.id, static_cast<int>(scene_.items.size())).second) {
         fail(index, "item ID " + fileIdText(item.id) + " is declared twice");
     }
-    scene_.items.push_back(item);
+    scene_.items.push_back(std::move(item));
     int itemIndex = static_cast<int>(scene_.items.size()) - 1;
-    if (kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject) {
+    if (isObjectKind(kind)) {
         objects_.push_back(itemIndex);
         bonesOf_.push_back(0);
-        currentObject_ = static_cast<int>(objects_.size()) - 1;
     }
     if (kind == FileItemKind::Light) ++lights_;
     if (kind == FileItemKind::Camera) ++cameras_;
-    if (kind == FileItemKind::Bone) ++bonesOf_[currentObject_];
+    if (kind == FileItemKind::Bone) ++bonesOf_.back();
     return itemIndex;
 }
 
-void SceneReader::readDeclaration(size_t index, const std::string &word, const std::string &restText) {
-    std::string rest = restText;
+// Sections come in the order Layout writes them: the objects, each with its
+// bones, then the global settings, the lights and the cameras.
+void SceneReader::readDeclaration(size_t index, Keyword keyword, std::string_view rest) {
+    const char *wrongPlace = nullptr;
+    if (keyword == Keyword::AddBone && !(currentIs(FileItemKind::Bone) || (current_ >= 0 && isObjectKind(scene_.items[current_].kind)))) {
+        wrongPlace = "AddBone outside an object (a bone's section stands inside its object's)";
+    } else if ((keyword == Keyword::LoadObject || keyword == Keyword::LoadObjectLayer ||
+                keyword == Keyword::AddNullObject) && objectsEnded_) {
+        wrongPlace = "an object declared after the global settings (the objects come first)";
+    } else if ((keyword == Keyword::AddLight || keyword == Keyword::AddCamera) && !objectsEnded_) {
+        wrongPlace = keyword == Keyword::AddLight ? "a light declared before the global settings that end the objects"
+                                                  : "a camera declared before the global settings that end the objects";
+    } else if (keyword == Keyword::AddLight && cameras_ > 0) {
+        wrongPlace = "a light declared after a camera (the lights come first)";
+    }
+    if (wrongPlace) fail(index, wrongPlace);
     int item = -1;
-    if (word == "LoadObject" || word == "LoadObjectLayer") {
+    if (keyword == Keyword::LoadObject || keyword == Keyword::LoadObjectLayer) {
         int layer = 0;
-        if (word == "LoadObjectLayer") {
-            std::pair<std::string, std::string> parts = splitWord(rest);
-            long long number = 0;
+        if (keyword == Keyword::LoadObjectLayer) {
+            std::pair<std::string_view, std::string_view> parts = splitWord(rest);
+            uint64_t number = 0;
             if (!parseDecimal(parts.first, 0xffff, &number) || number < 1) {
-                fail(index, "LoadObjectLayer needs a layer number from 1, not \"" + parts.first + "\"");
+                fail(index, "LoadObjectLayer needs a layer number from 1, not " + quoted(parts.first));
             }
             layer = static_cast<int>(number);
             rest = parts.second;
         }
         item = addItem(FileItemKind::LoadedObject, index, &rest);
-        if (rest.empty()) fail(index, word + " without a file name");
+        if (rest.empty()) fail(index, std::string(keyword == Keyword::LoadObject ? "LoadObject" : "LoadObjectLayer") +
+                                          " without a file name");
         scene_.items[item].layer = layer;
-        scene_.items[item].path = rest;
-        scene_.items[item].name = loadedObjectName(rest);
-    } else if (word == "AddNullObject") {
+        scene_.items[item].path = std::string(rest);
+        scene_.items[item].name = loadedObjectName(scene_.items[item].path);
+    } else if (keyword == Keyword::AddNullObject) {
         item = addItem(FileItemKind::NullObject, index, &rest);
-        scene_.items[item].name = rest;
-    } else if (word == "AddBone") {
+        scene_.items[item].name = std::string(rest);
+    } else if (keyword == Keyword::AddBone) {
         item = addItem(FileItemKind::Bone, index, &rest);
-    } else if (word == "AddLight") {
+    } else if (keyword == Keyword::AddLight) {
         item = addItem(FileItemKind::Light, index, &rest);
     } else {
         // AddCamera, or the first line of the single camera of version 1.
-        if (word == "ShowCamera") rest.clear();
+        if (keyword == Keyword::ShowCamera) rest = {};
         item = addItem(FileItemKind::Camera, index, &rest);
-        if (word == "ShowCamera") scene_.items[item].name = "Camera";
+        if (keyword == Keyword::ShowCamera) scene_.items[item].name = "Camera";
     }
     current_ = item;
     scene_.lineOwner[index] = item;
@@ -408,36 +549,54 @@ void SceneReader::finish() {
         fail(last, "the file ends inside the object list, before the global settings (truncated file?)");
     }
     if (scene_.hasCurrentObject) {
-        int ordinal = scene_.currentObject;
         if (objects_.empty()) {
             scene_.currentObject = -1;
-        } else if (ordinal >= static_cast<int>(objects_.size())) {
-            fail(scene_.currentObjectLine, "CurrentObject " + std::to_string(ordinal) + " names no object");
+        } else if (highestCurrentObject_ >= objects_.size()) {
+            fail(highestCurrentObjectLine_, "CurrentObject " + std::to_string(highestCurrentObject_) + " names no object");
         } else {
-            scene_.currentObject = objects_[ordinal];
+            scene_.currentObject = objects_[static_cast<size_t>(scene_.currentObject)];
         }
     }
 }
 
-void SceneReader::resolveParents() {
+void SceneReader::resolveReferences() {
     for (FileItem &item : scene_.items) {
         if (item.kind == FileItemKind::Bone) item.parent = item.owner;
     }
-    for (const ParentReference &reference : parents_) {
-        int parent = -1;
+    for (const Reference &reference : references_) {
+        int target = -1;
         if (reference.isOrdinal) {
             if (reference.value > objects_.size()) {
-                fail(reference.line, "ParentObject " + std::to_string(reference.value) + " names no object");
+                fail(reference.line, scene_.lineText(reference.line) + " names no object");
             }
-            parent = objects_[reference.value - 1];
+            if (reference.value == 0) continue;
+            target = objects_[reference.value - 1];
         } else {
             auto found = byId_.find(reference.value);
-            if (found == byId_.end()) {
-                fail(reference.line, "ParentItem " + scene_.lineText(reference.line).substr(11) + " names no item in the scene");
-            }
-            parent = found->second;
+            if (found != byId_.end()) target = found->second;
         }
-        scene_.items[reference.item].parent = parent;
+        checkReference(reference, target);
+        if (reference.keyword == Keyword::ParentItem || reference.keyword == Keyword::ParentObject) {
+            scene_.items[reference.item].parent = target;
+        }
+    }
+}
+
+// A target that is not in the scene is kept as written: nothing depends on
+// it. Any item may parent any other; a goal must be an object, an excluded
+// light a light.
+void SceneReader::checkReference(const Reference &reference, int target) {
+    std::string line = scene_.lineText(reference.line);
+    if (target < 0) {
+        if (reference.keyword == Keyword::TargetItem) return;
+        fail(reference.line, line + " names no item in the scene");
+    }
+    const FileItem &named = scene_.items[target];
+    if (reference.keyword == Keyword::GoalObject && !isObjectKind(named.kind)) {
+        fail(reference.line, line + " names " + kindWord(named.kind) + ", not an object");
+    }
+    if (reference.keyword == Keyword::ExcludeLight && named.kind != FileItemKind::Light) {
+        fail(reference.line, line + " names " + kindWord(named.kind) + ", not a light");
     }
 }
 
@@ -463,50 +622,58 @@ void SceneReader::checkCycles() {
     }
 }
 
-}  // namespace
-
-SceneFileError::SceneFileError(size_t lineNumber, const std::string &what)
-    : std::runtime_error(lineNumber ? "line " + std::to_string(lineNumber) + ": " + what : what), line(lineNumber) {}
-
-std::string SceneFile::lineText(size_t index) const {
-    return text.substr(lines[index].begin, lines[index].length);
-}
-
-std::string SceneFile::lineEnding(size_t index) const {
-    return text.substr(lines[index].begin + lines[index].length, lines[index].endingLength);
-}
-
-std::string fileIdText(uint32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(id));
-    return text;
-}
-
-std::string loadedObjectName(const std::string &path) {
-    size_t cut = path.find_last_of("/\\:");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
-    if (name.size() > 4) {
-        std::string extension = name.substr(name.size() - 4);
-        for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".lwo") name.resize(name.size() - 4);
-    }
-    return name;
-}
-
-SceneFile parseSceneText(std::string text) {
-    SceneFile scene;
-    scene.text = std::move(text);
-    scene.lines = splitSceneLines(scene.text);
+// The text has its lines; on running out of memory (a 32-bit build and a
+// large scene) the reader says so instead of aborting.
+SceneFile readStructure(SceneFile scene) {
     SceneReader reader(scene);
     reader.read();
     return scene;
 }
 
+[[noreturn]] void tooLarge(uint64_t bytes) {
+    throw SceneFileError(0, "the scene (" + std::to_string(bytes) + " bytes) is too large for this program's memory");
+}
+
+}  // namespace
+
+SceneFile parseSceneText(std::string text) {
+    size_t bytes = text.size();
+    try {
+        SceneFile scene;
+        scene.text = std::move(text);
+        scene.lines = splitSceneLines(scene.text);
+        return readStructure(std::move(scene));
+    } catch (const std::bad_alloc &) {
+        tooLarge(bytes);
+    }
+}
+
+// Read in pieces, each cut into lines as it comes, so that a bad line stops
+// the reading where it stands.
 SceneFile readSceneFile(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SceneFileError(0, "cannot open " + path);
-    std::ostringstream content;
-    content << file.rdbuf();
-    if (file.bad()) throw SceneFileError(0, "cannot read " + path);
-    return parseSceneText(content.str());
+    RegularFile file;
+    std::string error;
+    if (!file.open(path, &error)) throw SceneFileError(0, error);
+    const size_t piece = 1 << 20;
+    uint64_t size = file.size();
+    try {
+        SceneFile scene;
+        if (size > scene.text.max_size() / 2) tooLarge(size);
+        scene.text.reserve(static_cast<size_t>(size) + piece);
+        SceneLineCutter cutter(scene.lines);
+        for (;;) {
+            size_t had = scene.text.size();
+            if (scene.text.max_size() - had < piece) tooLarge(had);
+            scene.text.resize(had + piece);
+            long long got = file.read(&scene.text[had], piece);
+            if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
+            scene.text.resize(had + static_cast<size_t>(got));
+            if (got == 0) break;
+            cutter.cut(scene.text);
+        }
+        cutter.finish(scene.text);
+        return readStructure(std::move(scene));
+    } catch (const std::bad_alloc &) {
+        tooLarge(size);
+    }
 }

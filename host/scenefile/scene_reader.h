@@ -13,7 +13,8 @@
 // Throws SceneFileError naming the line at fault.
 SceneFile parseSceneText(std::string text);
 
-// Throws SceneFileError; line 0 when the file cannot be read at all.
+// Throws SceneFileError; line 0 when the file cannot be read at all: it is
+// not a regular file, it cannot be opened or it is too large for memory.
 SceneFile readSceneFile(const std::string &path);
 
 #endif

@@ -1,7 +1,11 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_writer.h"
 
+#include <cstdio>
+#include <new>
 #include <unordered_map>
+
+#include "scenefile/scene_lines.h"
 
 namespace {
 
@@ -19,10 +23,7 @@ public:
 
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
-    void replace(size_t line, const std::string &text) {
-        replacement_[line] = static_cast<int>(texts_.size());
-        texts_.push_back(text);
-    }
+    void replace(size_t line, const std::string &text);
     void dropLines(size_t first, size_t end) {
         for (size_t line = first; line < end; ++line) drop_[line] = 1;
     }
@@ -52,9 +53,27 @@ void SceneEdit::numberRemainingBones() {
         const FileItem &item = file_.items[i];
         newId_[i] = item.id;
         if (file_.version >= 4 || item.kind != FileItemKind::Bone || !itemAfter(i)) continue;
-        uint32_t ordinal = bonesKept[item.owner]++;
-        newId_[i] = 0x40000000u | (ordinal << 16) | (file_.items[item.owner].id & 0xffffu);
+        newId_[i] = implicitBoneId(file_.items[item.owner].id, bonesKept[item.owner]++);
     }
+}
+
+// Whatever the run made of a name, a written line stays one line that the
+// reader takes back: no control byte, and no more than the longest line.
+void SceneEdit::replace(size_t line, const std::string &text) {
+    for (unsigned char byte : text) {
+        if (isSceneTextByte(byte)) continue;
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "0x%02x", byte);
+        throw SceneFileError(line + 1, std::string("the converted line holds the control byte ") + shown +
+                                           ", which would break the scene's lines; nothing is written");
+    }
+    if (text.size() > maxSceneLineLength) {
+        throw SceneFileError(line + 1, "the converted line would be " + std::to_string(text.size()) +
+                                           " bytes long, over the " + std::to_string(maxSceneLineLength) +
+                                           " a scene line may have; nothing is written");
+    }
+    replacement_[line] = static_cast<int>(texts_.size());
+    texts_.push_back(text);
 }
 
 void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
@@ -110,13 +129,11 @@ void SceneEdit::editServers(size_t index, const std::vector<int> &removedSlots) 
     // Slots stay consecutive, as in every file Layout writes.
     for (size_t position = 0; position < blocks.size(); ++position) {
         const PluginBlock &block = item.displacementHandlers[blocks[position]];
-        std::string line = file_.lineText(block.first);
-        std::string head = "Plugin DisplacementHandler ";
-        size_t slotEnd = line.find(' ', head.size());
-        std::string written = line.substr(head.size(), slotEnd == std::string::npos ? std::string::npos : slotEnd - head.size());
+        std::string_view line = file_.lineView(block.first);
         std::string slot = std::to_string(position + 1);
-        if (written == slot) continue;
-        replace(block.first, head + slot + (slotEnd == std::string::npos ? "" : line.substr(slotEnd)));
+        if (line.substr(block.slotBegin, block.slotLength) == slot) continue;
+        replace(block.first, std::string(line.substr(0, block.slotBegin)) + slot +
+                                 std::string(line.substr(block.slotBegin + block.slotLength)));
     }
 }
 
@@ -154,7 +171,12 @@ std::string SceneEdit::text() const {
 
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                                const std::vector<std::vector<int>> &removedSlots) {
-    SceneEdit edit(file, loaded, scene);
-    for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, removedSlots[i]);
-    return edit.text();
+    try {
+        SceneEdit edit(file, loaded, scene);
+        const std::vector<int> none;
+        for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, i < removedSlots.size() ? removedSlots[i] : none);
+        return edit.text();
+    } catch (const std::bad_alloc &) {
+        throw SceneFileError(0, "the converted scene is too large for this program's memory; nothing is written");
+    }
 }

@@ -16,6 +16,9 @@
 #include "scenefile/scene_loading.h"
 
 // removedSlots: per file item, the DisplacementHandler slots the run removed.
+// Throws SceneFileError, naming the line of the file the fault is on, when a
+// line it would write does not read back as one scene line (a control byte
+// in a name, a line over the longest a scene may have).
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                                const std::vector<std::vector<int>> &removedSlots);
 

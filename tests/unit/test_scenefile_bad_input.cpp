@@ -56,8 +56,43 @@ std::vector<BadScene> badScenes() {
         {"object without a file", "LWSC\n3\n\nLoadObjectLayer 1\n" + globals, 4, "without a file name"},
         {"current object past the end", head + "AddNullObject 10000000 A\n" + globals + "CurrentObject 1\n", 6,
          "CurrentObject 1 names no object"},
+        {"current object past the end, then another", head + "AddNullObject 10000000 A\nCurrentObject 3\n" + globals +
+         "CurrentObject 0\n", 5, "CurrentObject 3 names no object"},
         {"shadow options not a number", head + "AddNullObject 10000000 A\nShadowOptions all\n" + globals, 5,
          "ShadowOptions needs a number"},
+        // Sections out of the order objects (with their bones), globals,
+        // lights, cameras.
+        {"bone after a light", head + "AddNullObject 10000000 A\nAddLight 20000000\nAddBone 40000000\n" + globals, 5,
+         "a light declared before the global settings"},
+        {"bone in a light", head + "AddNullObject 10000000 A\n" + globals + "AddLight 20000000\nAddBone 40000000\n", 7,
+         "AddBone outside an object"},
+        {"bone before any object", head + "AddBone 40000000\nAddNullObject 10000000 A\n" + globals, 4,
+         "AddBone outside an object"},
+        {"object after the globals", head + globals + "AddNullObject 10000000 A\n", 5, "object declared after the global"},
+        {"light after a camera", head + globals + "AddCamera 30000000\nAddLight 20000000\n", 6,
+         "light declared after a camera"},
+        {"camera among the objects", head + "AddNullObject 10000000 A\nAddCamera 30000000\n" + globals, 5,
+         "camera declared before the global settings"},
+        // References to an item of the wrong type.
+        {"goal that is a light", head + "AddNullObject 10000000 A\nGoalObject 20000000\n" + globals + "AddLight 20000000\n",
+         5, "names a light, not an object"},
+        {"goal ordinal past the objects", "LWSC\n3\n\nAddNullObject A\nGoalObject 2\n" + globals, 5,
+         "GoalObject 2 names no object"},
+        {"excluded light that is an object", head + "AddNullObject 10000000 A\nExcludeLight 10000000\n" + globals, 5,
+         "names an object, not a light"},
+        {"excluded light not in the scene", head + "AddNullObject 10000000 A\nExcludeLight 20000003\n" + globals, 5,
+         "names no item"},
+        {"target not an ID", head + "AddNullObject 10000000 A\nTargetItem light\n" + globals, 5, "8-digit hex item ID"},
+        // Malformed statements.
+        {"plug-in without a slot", head + "AddNullObject 10000000 A\nPlugin DisplacementHandler\nEndPlugin\n" + globals, 5,
+         "slot number"},
+        {"plug-in slot not a number", head + "AddNullObject 10000000 A\nPlugin DisplacementHandler x LW_MorphMixer\n"
+         "EndPlugin\n" + globals, 5, "slot number"},
+        {"plug-in without a server", head + "Plugin MasterHandler 1\nEndPlugin\n" + globals, 4, "server name"},
+        {"parent line joined to a number", head + "AddNullObject 10000000 A\nAddBone 40000000\n"
+         "HJointStiffness 50ParentItem 10000000\n" + globals, 6, "two statements joined on one line: ParentItem"},
+        {"declaration joined to a number", head + "AddNullObject 10000000 A\nIKAnchor 1AddBone 40000000\n" + globals, 5,
+         "joined on one line: AddBone"},
     };
 }
 
@@ -124,6 +159,24 @@ TEST(SceneFileBadInput, ConvertExitsWith2AndWritesNothing) {
     // An object file given as the scene is binary data.
     EXPECT_EQ(convert({sceneFilesPath("samples/LWS/simple_cube.lwo"), folder + "/out.lws"}), CONVERT_BAD_INPUT);
     EXPECT_EQ(convert({folder + "/no-such-scene.lws", folder + "/out.lws"}), CONVERT_BAD_INPUT);
+    EXPECT_FALSE(fileExists(folder + "/out.lws"));
+}
+
+// A scene the reader takes but with a statement it once indexed past: a
+// DisplacementHandler line without its slot, with the morph mixer removed.
+TEST(SceneFileBadInput, APluginLineWithoutItsSlotIsRefusedNotACrash) {
+    std::string folder = emptyTestFolder("plugin-slot");
+    writeFile(folder + "/bad.lws", "LWSC\n3\n\nAddNullObject N\nPlugin DisplacementHandler\nEndPlugin\n"
+                                   "AmbientColor 1 1 1\nCurrentObject 0\n");
+    ConvertRequest request;
+    request.scenePath = folder + "/bad.lws";
+    request.outputPath = folder + "/out.lws";
+    request.options.selectAll = true;
+    request.options.removeMorphMixer = true;
+    request.setup.modulePath = VACUIZE_MODULE_PATH;
+    std::ostringstream out, err;
+    EXPECT_EQ(convertSceneFile(request, out, err), CONVERT_BAD_INPUT);
+    EXPECT_NE(err.str().find("line 5: a Plugin line needs a class, a slot number"), std::string::npos) << err.str();
     EXPECT_FALSE(fileExists(folder + "/out.lws"));
 }
 

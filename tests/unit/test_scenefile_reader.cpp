@@ -3,6 +3,7 @@
 // samples and the hand-written scenes show.
 #include <gtest/gtest.h>
 
+#include "scenefile/scene_lines.h"
 #include "scenefile/scene_reader.h"
 #include "test_scenefile_support.h"
 
@@ -26,6 +27,18 @@ void expectItems(const SceneFile &scene, const std::vector<ItemFacts> &expected)
         EXPECT_EQ(fileIdText(item.id), expected[i].id);
         EXPECT_EQ(item.name, expected[i].name);
         EXPECT_EQ(item.parent < 0 ? "" : fileIdText(scene.items[item.parent].id), expected[i].parent);
+    }
+}
+
+// A line's text, and the item whose section it is in (-1: the scene's).
+using LineOwner = std::pair<const char *, int>;
+
+void expectOwners(const SceneFile &scene, const std::vector<LineOwner> &owners) {
+    for (const LineOwner &owner : owners) {
+        size_t line = 0;
+        while (line < scene.lines.size() && scene.lineText(line) != owner.first) ++line;
+        ASSERT_LT(line, scene.lines.size()) << owner.first;
+        EXPECT_EQ(scene.lineOwner[line], owner.second) << owner.first;
     }
 }
 
@@ -191,20 +204,88 @@ TEST(SceneFileReader, GivesTheLinesAfterTheBonesBackToTheirObjectInVersion8) {
         "EndAttribute\nAmbientColor 1 1 1\n\nAddLight 20000000\nLightName Sun\n\n");
     ASSERT_EQ(scene.items.size(), 3u);
     EXPECT_EQ(scene.items[1].kind, FileItemKind::Bone);
-    const std::pair<const char *, int> owners[] = {
+    const std::vector<LineOwner> owners = {
         {"NumLimitedBones 4", 0}, {"BoneMotion", 1}, {"Plugin ItemMotionHandler 1 LW_Follower", 1},
         {"Plugin MeshDeformerHandler 1 _Bones", 0}, {"UseObjGI 0", 0}, {"ShadowOptions 7", 0}, {"{ NodeEdges", 0},
         {"Plugin PrimitiveHandler 1 MeshPrimitive", 0}, {"GlobalMipmapMultiplier 1", -1}, {"EndAttribute", -1},
         {"LightName Sun", 2}};
-    for (const auto &owner : owners) {
-        size_t line = 0;
-        while (line < scene.lines.size() && scene.lineText(line) != owner.first) ++line;
-        ASSERT_LT(line, scene.lines.size()) << owner.first;
-        EXPECT_EQ(scene.lineOwner[line], owner.second) << owner.first;
-    }
+    expectOwners(scene, owners);
     EXPECT_EQ(scene.items[0].shadows, 7u);
     // SubPatchLevel, and NodeEdges with its block.
     EXPECT_EQ(scene.items[0].meshOnlyLines, (std::vector<LineRange>{{5, 6}, {16, 19}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rigs as real ones are saved: bones with goal, IK, stiffness and target
+// lines, one stiffness line joined to the next statement, a bone parented
+// to a bone and a null parented to a bone; with implicit and written IDs.
+// Every line of a bone up to the next declaration is the bone's.
+TEST(SceneFileReader, KeepsEveryLineOfARigsBonesInTheBone) {
+    for (const char *relative : {"scenes/ik_rig_v3.lws", "scenes/ik_rig_v5.lws"}) {
+        SCOPED_TRACE(relative);
+        SceneFile scene = readKept(relative);
+        expectItems(scene, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
+                            {FileItemKind::Bone, "40000000", "Thigh", "10000000"},
+                            {FileItemKind::Bone, "40010000", "Shin", "40000000"},
+                            {FileItemKind::NullObject, "10000001", "Knee Target", "40010000"},
+                            {FileItemKind::NullObject, "10000002", "Foot Goal", ""},
+                            {FileItemKind::Light, "20000000", "Light", ""},
+                            {FileItemKind::Camera, "30000000", "Camera", ""}});
+        EXPECT_FALSE(scene.items[0].hasParentLine);
+        EXPECT_TRUE(scene.items[0].targetLines.empty());
+        ASSERT_EQ(scene.items[2].targetLines.size(), 1u);
+        EXPECT_EQ(fileIdText(scene.items[2].targetLines[0].second), "10000001");
+        const std::vector<LineOwner> owners = {
+            {"HJointStiffness 50PController 3", 1}, {"IKAnchor 1", 1}, {"GoalStrength 1", 2},
+            {"MatchGoalOrientation 0", 2}, {"BJointStiffness 0", 2}, {"TargetItem 10000001", 2},
+            {"ParentItem 40000000", 2}, {"IKAnchor 0", 2}, {"ParentItem 40010000", 3}};
+        expectOwners(scene, owners);
+    }
+}
+
+// A bone ends at a line only its object has; a line the reader does not
+// know stays where it stands, in a bone or in an object.
+TEST(SceneFileReader, EndsABoneOnlyAtADeclarationOrAnObjectLine) {
+    SceneFile scene = parseSceneText(
+        "LWSC\n5\n\nAddNullObject 10000000 Rig\nSomeNewSetting 1\nAddBone 40000000\nBoneName A\n"
+        "SomeNewSetting 2\nParentItem 10000000\nPlugin CustomObjHandler 1 LW_ItemShape\nEndPlugin\n"
+        "SomeNewSetting 3\nAddBone 40010000\nBoneName B\nSomeNewSetting 4\nShadowOptions 7\nSomeNewSetting 5\n"
+        "AmbientColor 1 1 1\n");
+    const std::vector<LineOwner> owners = {
+        {"SomeNewSetting 1", 0}, {"SomeNewSetting 2", 1}, {"ParentItem 10000000", 1},
+        {"Plugin CustomObjHandler 1 LW_ItemShape", 0}, {"SomeNewSetting 3", 0}, {"SomeNewSetting 4", 2},
+        {"ShadowOptions 7", 0}, {"SomeNewSetting 5", 0}};
+    expectOwners(scene, owners);
+    EXPECT_FALSE(scene.items[0].hasParentLine);
+}
+
+}  // namespace
+
+namespace {
+
+// The file is cut into lines piece by piece as it is read: wherever a piece
+// ends (inside a line, between CR and LF), the lines are those of the whole.
+TEST(SceneFileReader, CutsLinesTheSameWhereverAPieceEnds) {
+    const std::string text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
+    std::vector<SceneLine> whole = splitSceneLines(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        std::vector<SceneLine> lines;
+        SceneLineCutter cutter(lines);
+        std::string read = text.substr(0, cut);
+        cutter.cut(read);
+        read = text;
+        cutter.cut(read);
+        cutter.finish(read);
+        ASSERT_EQ(lines.size(), whole.size()) << cut;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].begin, whole[i].begin) << cut;
+            EXPECT_EQ(lines[i].length, whole[i].length) << cut;
+            EXPECT_EQ(lines[i].endingLength, 2u) << cut;
+        }
+    }
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ std::vector<std::string> keptScenes() {
             "samples/LWS/move_x_oldformat_6.lws", "samples/LWS/move_x_oldformat_56.lws",
             "samples/geometry/ballcone.lws",   "scenes/rig_v5.lws",
             "scenes/parents_v3_crlf.lws",      "scenes/old_v1.lws",
-            "scenes/bones_v3.lws"};
+            "scenes/bones_v3.lws",             "scenes/ik_rig_v3.lws",
+            "scenes/ik_rig_v5.lws"};
 }
 
 std::string emptyTestFolder(const std::string &name) {

@@ -1,0 +1,103 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+#include "scenefile/regular_file.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+int statusOfPath(const std::string &path, FileStatus *status) { return _stat64(path.c_str(), status); }
+int statusOfDescriptor(int descriptor, FileStatus *status) { return _fstat64(descriptor, status); }
+int openForReading(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
+bool isFolder(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFDIR; }
+bool isRegular(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
+#else
+using FileStatus = struct stat;
+int statusOfPath(const std::string &path, FileStatus *status) { return ::stat(path.c_str(), status); }
+int statusOfDescriptor(int descriptor, FileStatus *status) { return ::fstat(descriptor, status); }
+// Non-blocking, so that a fifo put in place after the check cannot hold the
+// open; the status of what was opened is checked again.
+int openForReading(const std::string &path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY); }
+bool isFolder(const FileStatus &status) { return S_ISDIR(status.st_mode); }
+bool isRegular(const FileStatus &status) { return S_ISREG(status.st_mode); }
+#endif
+
+// Empty when the status is that of a regular file.
+std::string whyNotRegular(const std::string &path, const FileStatus &status) {
+    if (isFolder(status)) return path + " is a folder, not a file";
+    if (!isRegular(status)) return path + " is not a regular file (a fifo or a device?); only regular files are read";
+    return "";
+}
+
+}  // namespace
+
+RegularFile::~RegularFile() {
+#ifdef _WIN32
+    if (descriptor_ >= 0) _close(descriptor_);
+#else
+    if (descriptor_ >= 0) ::close(descriptor_);
+#endif
+}
+
+bool RegularFile::open(const std::string &path, std::string *error) {
+    FileStatus status;
+    if (statusOfPath(path, &status) != 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    *error = whyNotRegular(path, status);
+    if (!error->empty()) return false;
+    descriptor_ = openForReading(path);
+    if (descriptor_ < 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (statusOfDescriptor(descriptor_, &status) != 0) {
+        *error = "cannot open " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    *error = whyNotRegular(path, status);
+    size_ = status.st_size > 0 ? static_cast<uint64_t>(status.st_size) : 0;
+    return error->empty();
+}
+
+long long RegularFile::read(void *buffer, size_t count) {
+    if (count > INT_MAX / 2) count = INT_MAX / 2;
+    for (;;) {
+#ifdef _WIN32
+        int got = _read(descriptor_, buffer, static_cast<unsigned>(count));
+#else
+        ssize_t got = ::read(descriptor_, buffer, count);
+#endif
+        if (got >= 0) return static_cast<long long>(got);
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return -1;
+    }
+}
+
+bool RegularFile::seek(uint64_t offset) {
+    if (offset > static_cast<uint64_t>(LLONG_MAX)) return false;
+#ifdef _WIN32
+    long long at = _lseeki64(descriptor_, static_cast<long long>(offset), SEEK_SET);
+#else
+    off_t at = ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET);
+#endif
+    if (at < 0) error_ = errno;
+    return at >= 0;
+}
+
+std::string RegularFile::lastError() const { return std::strerror(error_); }

@@ -1,0 +1,97 @@
+// What the writer puts on a scene line reads back as that one line: a name
+// with a line break or another control byte, or a line over the longest the
+// reader takes, is refused with exit 2 and nothing is written, whatever let
+// it through before. Bytes that are not UTF-8 are carried as they are.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "scenefile/scene_conversion.h"
+#include "scenefile/scene_lines.h"
+#include "scenefile/scene_reader.h"
+#include "test_scenefile_support.h"
+
+namespace {
+
+struct ConvertRun {
+    int code = 0;
+    std::string errors;
+    std::string output;  // empty when nothing was written
+};
+
+ConvertRun convertWith(const std::string &sceneText, const ConvertOptions &options, const std::string &name) {
+    std::string folder = emptyTestFolder("writer-" + name);
+    std::ofstream(folder + "/in.lws", std::ios::binary) << sceneText;
+    ConvertRequest request;
+    request.scenePath = folder + "/in.lws";
+    request.outputPath = folder + "/out.lws";
+    request.options = options;
+    request.setup.modulePath = VACUIZE_MODULE_PATH;
+    std::ostringstream out, err;
+    ConvertRun run;
+    run.code = convertSceneFile(request, out, err);
+    run.errors = err.str();
+    if (fileExists(request.outputPath)) run.output = fileContent(request.outputPath);
+    EXPECT_EQ(fileExists(request.outputPath + ".vacuize.json"), !run.output.empty());
+    return run;
+}
+
+const char sceneText[] = "LWSC\n5\n\nLoadObjectLayer 1 10000000 cube.lwo\nShadowOptions 7\n\nAmbientColor 1 1 1\n"
+                         "\nCurrentObject 0\n";
+
+TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
+    const std::pair<bool, std::string> cases[] = {  // prefix or suffix, and its text
+        {false, "_x\nAddNullObject 10000063 Injected"},
+        {false, "_x\r"},
+        {true, "\b"},
+        {true, "del\x7f"},
+    };
+    for (const auto &entry : cases) {
+        ConvertOptions options;
+        options.storeOriginalNames = false;
+        (entry.first ? options.prefix : options.suffix) = entry.second;
+        SCOPED_TRACE(entry.second);
+        ConvertRun run = convertWith(sceneText, options, "control");
+        EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
+        EXPECT_NE(run.errors.find("line 4: the converted line holds the control byte"), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.output.empty()) << run.output;
+    }
+}
+
+// A file name just within the longest line, with the longest prefix and
+// suffix the plug-in keeps, makes a null's name that no line can hold.
+TEST(SceneFileWriterChecks, ALineOverTheReadersLimitIsNotWritten) {
+    std::string head = "LoadObjectLayer 1 10000000 ";
+    std::string path = std::string(maxSceneLineLength - head.size() - 4, 'n') + ".lwo";
+    std::string text = "LWSC\n5\n\n" + head + path + "\nAmbientColor 1 1 1\nCurrentObject 0\n";
+    ConvertOptions options;
+    options.storeOriginalNames = false;
+    options.prefix = std::string(255, 'p');
+    options.suffix = std::string(255, 's');
+    ConvertRun run = convertWith(text, options, "long");
+    EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
+    EXPECT_NE(run.errors.find("line 4: the converted line would be"), std::string::npos) << run.errors.substr(0, 300);
+    EXPECT_TRUE(run.output.empty());
+
+    // Shorter by what the names add, it is written and reads back.
+    path = std::string(maxSceneLineLength - head.size() - 4 - 600, 'n') + ".lwo";
+    run = convertWith("LWSC\n5\n\n" + head + path + "\nAmbientColor 1 1 1\nCurrentObject 0\n", options, "long");
+    EXPECT_EQ(run.code, CONVERT_DONE) << run.errors.substr(0, 300);
+    EXPECT_NO_THROW(parseSceneText(run.output));
+}
+
+TEST(SceneFileWriterChecks, NamesThatAreNotUtf8AreCarriedAsBytes) {
+    // An overlong form, a lone continuation byte and a Latin-1 letter.
+    std::string bytes = "\xc0\xaf\xe0\x80\xaf\x80\xe9";
+    ConvertOptions options;
+    options.storeOriginalNames = false;
+    options.prefix = bytes;
+    ConvertRun run = convertWith(std::string(sceneText).replace(sizeof "LWSC\n5\n\nLoadObjectLayer 1 10000000 " - 1, 4, bytes),
+                          options, "bytes");
+    EXPECT_EQ(run.code, CONVERT_DONE) << run.errors;
+    EXPECT_NE(run.output.find("AddNullObject 10000000 " + bytes + bytes + ".lwo\n"), std::string::npos) << run.output;
+    EXPECT_EQ(parseSceneText(run.output).items[0].name, bytes + bytes + ".lwo");
+}
+
+}  // namespace
