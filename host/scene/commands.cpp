@@ -193,8 +193,10 @@ int evaluateCommand(void *data, const char *text) {
         session->transcript.add(LineKind::Command,
                                 quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
     }
-    if (reason.empty()) reactToCommand(*session, shown);
-    return reason.empty() ? 1 : 0;
+    if (!reason.empty()) return 0;
+    reactToCommand(*session, shown);
+    if (session->afterCommand) session->afterCommand();
+    return 1;
 }
 
 }  // namespace

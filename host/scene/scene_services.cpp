@@ -67,6 +67,7 @@ void showError(const char *line1, const char *line2) {
     HostSession *session = callingSession("message error");
     if (!session) return;
     session->transcript.add(LineKind::Message, "error " + quoteText(line1) + " " + quoteText(line2));
+    session->messages.push_back({line1 ? line1 : "", line2 ? std::optional<std::string>(line2) : std::nullopt});
     if (!line1) session->violation("message error without a text");
 }
 

@@ -69,8 +69,10 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
             for (const std::string &violation : job.violations) errors << who << "host contract broken: " << violation << "\n";
             return CONVERT_REFUSED;
         }
-        if (!job.errors.empty() || job.result != 0) {
-            for (const std::string &message : job.errors) errors << who << "the plug-in says: " << message << "\n";
+        if (!job.messages.empty() || job.result != 0) {
+            for (const ShownMessage &message : job.messages) {
+                errors << who << "the plug-in says: " << message.first << (message.second ? " " + *message.second : "") << "\n";
+            }
             errors << who << "the plug-in did not convert the scene (result " << job.result << "); nothing written\n";
             return CONVERT_REFUSED;
         }

@@ -2,37 +2,83 @@
 #include "scenefile/sidecar_writer.h"
 
 #include <cctype>
-
-#include <nlohmann/json.hpp>
+#include <cstdio>
 
 namespace {
 
-bool isUtf8(const std::string &text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        size_t following = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xe ? 2 : (byte >> 3) == 0x1e ? 3 : 9;
-        if (following == 9 || (following == 1 && byte < 0xc2) || text.size() - i - 1 < following) return false;
-        for (size_t k = 1; k <= following; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-        }
-        i += following + 1;
+// The length of the UTF-8 sequence that starts at `at`; 0 when none does.
+size_t sequenceLength(const std::string &text, size_t at) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || text.size() - at < length) return 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points above U+10FFFF.
+    unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if ((byte(k) & 0xc0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// UTF-8 as a JSON text must be: no overlong form, no surrogate, nothing
+// above U+10FFFF.
+bool isStrictUtf8(const std::string &text) {
+    for (size_t at = 0; at < text.size();) {
+        size_t length = sequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
     }
     return true;
 }
 
-std::string jsonText(const std::string &text) {
-    if (isUtf8(text)) return text;
-    std::string converted;
-    for (unsigned char byte : text) {
-        if (byte < 0x80) {
-            converted += static_cast<char>(byte);
-        } else {
-            converted += static_cast<char>(0xc0 | (byte >> 6));
-            converted += static_cast<char>(0x80 | (byte & 0x3f));
+void appendHex(std::string &out, unsigned char byte) {
+    out += "0123456789abcdef"[byte >> 4];
+    out += "0123456789abcdef"[byte & 15];
+}
+
+// As JSON writes a string: quotes, backslashes and control characters
+// escaped, everything else (UTF-8 above ASCII included) as it is.
+void appendJsonString(std::string &out, const std::string &text) {
+    out += '"';
+    for (char character : text) {
+        unsigned char byte = static_cast<unsigned char>(character);
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (byte < 0x20) {
+                out += "\\u00";
+                appendHex(out, byte);
+            } else {
+                out += character;
+            }
         }
     }
-    return converted;
+    out += '"';
+}
+
+// `"key": "text"`, or `"keyBytes": "hex"` for a text that is not UTF-8.
+void appendTextField(std::string &out, const char *key, const std::string &text) {
+    out += "      \"";
+    out += key;
+    if (isStrictUtf8(text)) {
+        out += "\": ";
+        appendJsonString(out, text);
+    } else {
+        out += "Bytes\": \"";
+        for (char character : text) appendHex(out, static_cast<unsigned char>(character));
+        out += '"';
+    }
+    out += ",\n";
 }
 
 const char originalItemWord[] = "OriginalItem";
@@ -63,17 +109,20 @@ bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    std::string out = "{\n  \"items\": [";
+    const char *separator = "\n";
+    std::string original;
     for (size_t i = 0; i < file.items.size(); ++i) {
         const SceneItem *item = scene.find(loaded.itemIds[i]);
         bool hasGeometry = false;
-        std::string original;
         if (!item || !readOriginalItemTag(*item, &hasGeometry, &original)) continue;
-        items.push_back({{"id", fileIdText(file.items[i].id)},
-                         {"name", jsonText(item->name)},
-                         {"originalFile", jsonText(original)},
-                         {"hasGeometry", hasGeometry}});
+        out += separator;
+        out += "    {\n      \"id\": \"" + fileIdText(file.items[i].id) + "\",\n";
+        appendTextField(out, "name", item->name);
+        appendTextField(out, "originalFile", original);
+        out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
+        separator = ",\n";
     }
-    nlohmann::ordered_json document = {{"items", items}};
-    return document.dump(2) + "\n";
+    out += *separator == ',' ? "\n  ]\n}\n" : "]\n}\n";
+    return out;
 }

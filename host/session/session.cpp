@@ -20,7 +20,10 @@ HostSession::~HostSession() {
     if (currentSession == this) currentSession = nullptr;
 }
 
-void HostSession::violation(const std::string &what) { transcript.add(LineKind::Violation, what); }
+void HostSession::violation(const std::string &what) {
+    violations.push_back(what);
+    transcript.add(LineKind::Violation, what);
+}
 
 HostSession *activeSession() { return currentSession; }
 

@@ -6,6 +6,8 @@
 #define STANDIN_SESSION_H
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -34,6 +36,13 @@ struct CommandReaction {
     std::vector<ItemId> selection;
 };
 
+// An error message the plug-in showed: its first line and, when it gave one,
+// its second.
+struct ShownMessage {
+    std::string first;
+    std::optional<std::string> second;
+};
+
 class HostSession {
 public:
     HostSession();
@@ -50,6 +59,12 @@ public:
     Transcript transcript;
     // The panel and form services, with their handles and pictures.
     PanelHost panels;
+    // The messages shown and the contract violations, in order, as records:
+    // kept whatever the transcript keeps, for callers that act on them.
+    std::vector<ShownMessage> messages;
+    std::vector<std::string> violations;
+    // Called after each command the host carried out (not after a rejected one).
+    std::function<void()> afterCommand;
     // Service names the global lookup answers with null this activation.
     std::set<std::string> withheldServices;
 
@@ -68,13 +83,17 @@ public:
     // tables used at any other time are contract violations.
     bool activationRunning = false;
 
-    // Near-zero host: the transcript keeps only violations and panels draw
-    // nothing, so that a benchmark measures the plug-in rather than the host.
+    // Near-zero host: the transcript keeps no line and panels paint nothing,
+    // so that a benchmark measures the plug-in rather than the host.
     void setQuiet(bool on) {
         quiet = on;
-        transcript.keepOnly(on ? std::vector<LineKind>{LineKind::Violation} : std::vector<LineKind>{});
+        if (on) {
+            transcript.keepNothing();
+        } else {
+            transcript.keepOnly({});
+        }
     }
-    bool quiet = false;
+    bool quiet = false;  // panels and forms paint no pictures
 
     // Records a contract violation by the plug-in (it fails the scenario).
     void violation(const std::string &what);

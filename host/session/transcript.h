@@ -62,6 +62,8 @@ public:
 
     // From now on keeps only lines of these kinds; an empty list keeps all.
     void keepOnly(const std::vector<LineKind> &kinds);
+    // From now on keeps no line (they are still counted and streamed).
+    void keepNothing() { keptKinds_ = 0; }
     // Writes each line to out as it is recorded, two blanks before it (null:
     // no more); a heading set with headingForNextLine goes first, once.
     void streamTo(std::ostream *out) { stream_ = out; }
