@@ -78,8 +78,11 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         }
         std::string converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
         if (!request.outputPath.empty()) {
-            replaceFiles({{request.outputPath, converted},
-                          {sidecarPath(request.outputPath), sidecarText(file, loaded, session.scene)}});
+            // Moved, not copied: each text may be as big as the scene.
+            std::vector<std::pair<std::string, std::string>> outputs;
+            outputs.emplace_back(request.outputPath, std::move(converted));
+            outputs.emplace_back(sidecarPath(request.outputPath), sidecarText(file, loaded, session.scene));
+            replaceFiles(outputs);
         }
         ConvertSummary summary = summarize(file, loaded, session.scene, job);
         out << "objects converted: " << summary.objectsConverted << ", bones removed: " << summary.bonesRemoved

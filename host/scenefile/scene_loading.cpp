@@ -1,7 +1,6 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_loading.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <unordered_map>
@@ -80,9 +79,9 @@ void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &
 }  // namespace
 
 int LoadedScene::fileItem(ItemId id) const {
-    auto before = [](ItemId a, ItemId b) { return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b); };
-    auto found = std::lower_bound(itemIds.begin(), itemIds.end(), id, before);
-    return found == itemIds.end() || *found != id ? -1 : static_cast<int>(found - itemIds.begin());
+    if (itemIds.empty()) return -1;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(id) - reinterpret_cast<uintptr_t>(itemIds.front());
+    return offset < itemIds.size() && itemIds[offset] == id ? static_cast<int>(offset) : -1;
 }
 
 LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Scene &scene) {

@@ -26,8 +26,8 @@ struct LoadedServers {
 };
 
 struct LoadedScene {
-    // Per file item, in file order. Rising, since the scene numbers its
-    // items in the order they are made, so an ID is found by bisection.
+    // Per file item, in file order. The scene numbers the items it makes
+    // one after the other, so an ID's place is its distance from the first.
     std::vector<ItemId> itemIds;
     std::vector<bool> loadedObject;  // per file item: it loads an object file
     std::vector<LoadedServers> displacementServers;  // only the items that have some

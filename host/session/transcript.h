@@ -46,6 +46,12 @@ struct TranscriptLine {
 class Transcript {
 public:
     void add(LineKind kind, const std::string &rest);
+    // add for a line that a hot call records: its text is made only when the
+    // line is kept, streamed or watched. Not for violations, counted always.
+    template <class MakeText>
+    void addMade(LineKind kind, MakeText makeText) {
+        if (records(kind)) add(kind, makeText());
+    }
     // The lines kept: of every kind, or only of the kinds given to keepOnly.
     const std::vector<TranscriptLine> &lines() const { return lines_; }
     std::vector<std::string> texts() const;
