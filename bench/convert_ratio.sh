@@ -28,20 +28,19 @@ fastest() {
   echo "$best"
 }
 
+[ $# -gt 0 ] || set -- 100000 1000000
 printf '%10s %10s %10s %7s %12s %16s\n' objects one-pass convert ratio "peak MiB" "bytes/object"
-for count in "${@:-100000 1000000}"; do
-  for objects in $count; do
-    scene="$folder/scene$objects.lws"
-    build/bench/generated_scene "$objects" "$root/tests/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
-    floor=$(fastest build/bench/one_pass_rewrite "$scene" "$folder/floor.lws")
-    convert=$(fastest build/bench/standin convert "$scene" -o "$folder/out.lws" --select-all --disable-shadows)
-    cmp -s "$folder/floor.lws" "$folder/out.lws" && cmp -s "$folder/floor.lws.vacuize.json" "$folder/out.lws.vacuize.json" ||
-      { echo "the one-pass rewrite and the converter wrote different files for $objects objects"; exit 1; }
-    size=$(stat -c %s "$scene")
-    read -r floorSeconds _ <<<"$floor"
-    read -r seconds kilobytes <<<"$convert"
-    awk -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" 'BEGIN {
-      printf "%10d %9.2fs %9.2fs %7.1f %12.0f %16.0f\n", n, f, s, s / f, k / 1024, (k * 1024 - size) / n }'
-    rm -f "$scene" "$folder"/*.lws "$folder"/*.json
-  done
+for objects in "$@"; do
+  scene="$folder/scene$objects.lws"
+  build/bench/generated_scene "$objects" "$root/tests/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
+  floor=$(fastest build/bench/one_pass_rewrite "$scene" "$folder/floor.lws")
+  convert=$(fastest build/bench/standin convert "$scene" -o "$folder/out.lws" --select-all --disable-shadows)
+  cmp -s "$folder/floor.lws" "$folder/out.lws" && cmp -s "$folder/floor.lws.vacuize.json" "$folder/out.lws.vacuize.json" ||
+    { echo "the one-pass rewrite and the converter wrote different files for $objects objects"; exit 1; }
+  size=$(stat -c %s "$scene")
+  read -r floorSeconds _ <<<"$floor"
+  read -r seconds kilobytes <<<"$convert"
+  awk -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" 'BEGIN {
+    printf "%10d %9.2fs %9.2fs %7.1f %12.0f %16.0f\n", n, f, s, s / f, k / 1024, (k * 1024 - size) / n }'
+  rm -f "$scene" "$folder"/*.lws "$folder"/*.json
 done

@@ -2,7 +2,6 @@
 #include "scenefile/sidecar_writer.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -91,17 +90,21 @@ bool startsWithWordIgnoringCase(const std::string &text, const std::string &word
     return true;
 }
 
-// "OriginalItem <flag> <file>": the first such tag of the item.
-bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *file) {
+// "OriginalItem <flag> <file>": the first such tag of the item; null for none.
+const std::string *originalItemTag(const SceneItem &item) {
     for (const std::string &tag : item.tags) {
-        if (!startsWithWordIgnoringCase(tag, originalItemWord)) continue;
-        std::string rest = tag.substr(sizeof originalItemWord - 1);
-        if (rest.size() < 3 || rest[0] != ' ' || rest[2] != ' ') continue;
-        *hasGeometry = rest[1] == '1';
-        *file = rest.substr(3);
-        return true;
+        if (startsWithWordIgnoringCase(tag, originalItemWord) && tag.size() >= sizeof originalItemWord + 2 &&
+            tag[sizeof originalItemWord - 1] == ' ' && tag[sizeof originalItemWord + 1] == ' ') {
+            return &tag;
+        }
     }
-    return false;
+    return nullptr;
+}
+
+// The item's tag, or null when it has none or is gone.
+const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, size_t fileItem, const SceneItem **item) {
+    *item = scene.find(loaded.itemIds[fileItem]);
+    return *item ? originalItemTag(**item) : nullptr;
 }
 
 }  // namespace
@@ -109,17 +112,24 @@ bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
-    std::string out = "{\n  \"items\": [";
-    const char *separator = "\n";
-    std::string original;
+    // Sized first (escapes aside), so that a big sidecar is not copied to grow.
+    size_t size = 32;
+    const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
-        const SceneItem *item = scene.find(loaded.itemIds[i]);
-        bool hasGeometry = false;
-        if (!item || !readOriginalItemTag(*item, &hasGeometry, &original)) continue;
+        if (const std::string *tag = taggedItem(scene, loaded, i, &item)) size += 120 + item->name.size() + tag->size();
+    }
+    std::string out;
+    out.reserve(size);
+    out += "{\n  \"items\": [";
+    const char *separator = "\n";
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        const std::string *tag = taggedItem(scene, loaded, i, &item);
+        if (!tag) continue;
         out += separator;
         out += "    {\n      \"id\": \"" + fileIdText(file.items[i].id) + "\",\n";
         appendTextField(out, "name", item->name);
-        appendTextField(out, "originalFile", original);
+        appendTextField(out, "originalFile", tag->substr(sizeof originalItemWord + 2));
+        bool hasGeometry = (*tag)[sizeof originalItemWord] == '1';
         out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
         separator = ",\n";
     }
