@@ -27,6 +27,10 @@ size_t sequenceLength(const std::string &text, size_t at) {
 // above U+10FFFF.
 bool isStrictUtf8(const std::string &text) {
     for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         size_t length = sequenceLength(text, at);
         if (length == 0) return false;
         at += length;
@@ -43,8 +47,12 @@ void appendHex(std::string &out, unsigned char byte) {
 // escaped, everything else (UTF-8 above ASCII included) as it is.
 void appendJsonString(std::string &out, const std::string &text) {
     out += '"';
-    for (char character : text) {
-        unsigned char byte = static_cast<unsigned char>(character);
+    size_t plain = 0;  // the start of the run not yet written
+    for (size_t at = 0; at < text.size(); ++at) {
+        unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        out.append(text, plain, at - plain);
+        plain = at + 1;
         switch (byte) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -54,14 +62,11 @@ void appendJsonString(std::string &out, const std::string &text) {
         case '\r': out += "\\r"; break;
         case '\t': out += "\\t"; break;
         default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                appendHex(out, byte);
-            } else {
-                out += character;
-            }
+            out += "\\u00";
+            appendHex(out, byte);
         }
     }
+    out.append(text, plain, std::string::npos);
     out += '"';
 }
 
@@ -122,13 +127,17 @@ std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const 
     out.reserve(size);
     out += "{\n  \"items\": [";
     const char *separator = "\n";
+    std::string original;
     for (size_t i = 0; i < file.items.size(); ++i) {
         const std::string *tag = taggedItem(scene, loaded, i, &item);
         if (!tag) continue;
         out += separator;
-        out += "    {\n      \"id\": \"" + fileIdText(file.items[i].id) + "\",\n";
+        out += "    {\n      \"id\": \"";
+        out += fileIdText(file.items[i].id);
+        out += "\",\n";
         appendTextField(out, "name", item->name);
-        appendTextField(out, "originalFile", tag->substr(sizeof originalItemWord + 2));
+        original.assign(*tag, sizeof originalItemWord + 2, std::string::npos);
+        appendTextField(out, "originalFile", original);
         bool hasGeometry = (*tag)[sizeof originalItemWord] == '1';
         out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
         separator = ",\n";
