@@ -47,7 +47,7 @@ bool parsePositive(const std::string &text, int *value) {
 
 std::vector<SceneItem *> selectedItems(Scene &scene) {
     std::vector<SceneItem *> items;
-    for (ItemId id : scene.selection()) items.push_back(scene.find(id));
+    for (const ItemId *id = scene.selectedItems(); *id; ++id) items.push_back(scene.find(*id));
     return items;
 }
 
