@@ -2,7 +2,7 @@
 //
 // One activation of the real module on the scene read from the file: the
 // starting selection, a scripted user who sets every option on the form and
-// accepts it, and what the run did that the scene alone does not tell.
+// accepts it, and what the run did, read from the session and the scene.
 #ifndef STANDIN_SCENEFILE_CONVERSION_JOB_H
 #define STANDIN_SCENEFILE_CONVERSION_JOB_H
 
