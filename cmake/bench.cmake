@@ -8,3 +8,9 @@ target_compile_options(vacuize_core PRIVATE -g)
 target_compile_options(standin_core PRIVATE -g)
 target_compile_options(vacuize_bench PRIVATE -g)
 target_compile_definitions(vacuize_bench PRIVATE VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The converter's benchmark (bench/convert_ratio.sh): a generated scene, and
+# the one-pass rewrite it is measured against.
+foreach(program one_pass_rewrite generated_scene)
+  add_executable(${program} ${PROJECT_SOURCE_DIR}/bench/programs/${program}.cpp)
+  target_link_libraries(${program} PRIVATE standin_core)
+endforeach()

@@ -10,7 +10,7 @@ endforeach()
 target_compile_options(vacuize_core PRIVATE -Wno-tautological-constant-out-of-range-compare)
 
 
-foreach(target scenario_loader run scene_reader object_counter)
+foreach(target scenario_loader run scene_reader object_counter convert)
   add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
   target_link_libraries(fuzz_${target} PRIVATE vacuize_core standin_core)
   target_compile_options(fuzz_${target} PRIVATE -Wall -Wextra -fsanitize=fuzzer)

@@ -24,16 +24,27 @@ public:
     // tables used at any other time are contract violations.
     bool activationRunning = false;
 
-    // Near-zero host: the transcript keeps only violations and panels draw
-    // nothing, so that a benchmark measures the plug-in rather than the host.
+    // The contract violations, in order, as records: kept whatever the
+    // transcript keeps, for callers that act on them.
+    std::vector<std::string> violations;
+
+    // Near-zero host: the transcript keeps no line and panels paint nothing,
+    // so that a benchmark measures the plug-in rather than the host.
     void setQuiet(bool on) {
         quiet = on;
-        transcript.keepOnly(on ? std::vector<LineKind>{LineKind::Violation} : std::vector<LineKind>{});
+        if (on) {
+            transcript.keepNothing();
+        } else {
+            transcript.keepOnly({});
+        }
     }
     bool quiet = false;
 
     // Records a contract violation by the plug-in (it fails the scenario).
-    void violation(const std::string &what) { transcript.add(LineKind::Violation, what); }
+    void violation(const std::string &what) {
+        violations.push_back(what);
+        transcript.add(LineKind::Violation, what);
+    }
 
 protected:
     ~CallRecord() = default;

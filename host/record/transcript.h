@@ -46,6 +46,12 @@ struct TranscriptLine {
 class Transcript {
 public:
     void add(LineKind kind, const std::string &rest);
+    // add for a line that a hot call records: its text is made only when the
+    // line is kept, streamed or watched. Not for violations, counted always.
+    template <class MakeText>
+    void addMade(LineKind kind, MakeText makeText) {
+        if (records(kind)) add(kind, makeText());
+    }
     // The lines kept: of every kind, or only of the kinds given to keepOnly.
     const std::vector<TranscriptLine> &lines() const { return lines_; }
     std::vector<std::string> texts() const;
@@ -62,6 +68,8 @@ public:
 
     // From now on keeps only lines of these kinds; an empty list keeps all.
     void keepOnly(const std::vector<LineKind> &kinds);
+    // From now on keeps no line (they are still counted and streamed).
+    void keepNothing() { keptKinds_ = 0; }
     // Writes each line to out as it is recorded, two blanks before it (null:
     // no more); a heading set with headingForNextLine goes first, once.
     void streamTo(std::ostream *out) { stream_ = out; }

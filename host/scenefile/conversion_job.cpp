@@ -2,87 +2,99 @@
 #include "scenefile/conversion_job.h"
 
 #include <memory>
-#include <set>
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
 
 namespace {
 
-class ActiveSession {
+// Makes the session the active one for the job; takes the job's watch off
+// its commands again however the run ends.
+class ActiveJob {
 public:
-    explicit ActiveSession(HostSession &session) : previous_(activeSession()) { setActiveSession(&session); }
-    ~ActiveSession() { setActiveSession(previous_); }
-    ActiveSession(const ActiveSession &) = delete;
-    ActiveSession &operator=(const ActiveSession &) = delete;
-
-private:
-    HostSession *previous_;
-};
-
-const std::string replaceCommand = "command \"ReplaceWithNull ";
-const std::string removeServerCommand = "command \"RemoveServer DisplacementHandler ";
-const std::string acceptedEnd = "\" ok";
-
-bool startsWith(const std::string &text, const std::string &start) { return text.compare(0, start.size(), start) == 0; }
-
-bool endsWith(const std::string &text, const std::string &end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// Watches the commands as the host carries them out: the server removals
-// (on the item the selection starts with, as the host removes them) and the
-// count of objects replaced.
-class CommandWatch {
-public:
-    CommandWatch(HostSession &session, const LoadedScene &loaded, const JobSetup &setup, JobOutcome &outcome)
-        : session_(session), loaded_(loaded), setup_(setup), outcome_(outcome) {}
-
-    void operator()(const TranscriptLine &line) {
-        if (line.kind != LineKind::Command || !endsWith(line.text, acceptedEnd)) return;
-        if (startsWith(line.text, replaceCommand)) {
-            ++outcome_.converted;
-            if (setup_.progress) setup_.progress(outcome_.converted);
-        } else if (startsWith(line.text, removeServerCommand)) {
-            std::string slot = line.text.substr(removeServerCommand.size());
-            slot.resize(slot.size() - acceptedEnd.size());
-            std::vector<ItemId> selection = session_.scene.selection();
-            int item = selection.empty() ? -1 : loaded_.fileItem(selection.front());
-            if (item >= 0) outcome_.removedSlots[item].push_back(std::stoi(slot));
-        }
+    explicit ActiveJob(HostSession &session) : session_(session), previous_(activeSession()) {
+        setActiveSession(&session);
     }
+    ~ActiveJob() {
+        session_.afterCommand = nullptr;
+        setActiveSession(previous_);
+    }
+    ActiveJob(const ActiveJob &) = delete;
+    ActiveJob &operator=(const ActiveJob &) = delete;
 
 private:
     HostSession &session_;
-    const LoadedScene &loaded_;
-    const JobSetup &setup_;
-    JobOutcome &outcome_;
+    HostSession *previous_;
 };
 
-// Takes the observer off however the run ends: it refers to this call's locals.
-class ObserverGuard {
+bool isConverted(const Scene &scene, const LoadedScene &loaded, size_t item) {
+    const SceneItem *now = scene.find(loaded.itemIds[item]);
+    return loaded.loadedObject[item] && now && now->isNull;
+}
+
+// Counts the objects as they become nulls: the plug-in selects each object
+// before it replaces it, so the head of the selection is the one to look at.
+class ProgressWatch {
 public:
-    explicit ObserverGuard(Transcript &transcript) : transcript_(transcript) {}
-    ~ObserverGuard() { transcript_.observer = nullptr; }
-    ObserverGuard(const ObserverGuard &) = delete;
-    ObserverGuard &operator=(const ObserverGuard &) = delete;
+    ProgressWatch(const Scene &scene, const LoadedScene &loaded, const JobSetup &setup)
+        : scene_(scene), loaded_(loaded), setup_(setup), counted_(loaded.itemIds.size(), false) {}
+
+    void operator()() {
+        const ItemId *selected = scene_.selectedItems();
+        int item = selected && selected[0] ? loaded_.fileItem(selected[0]) : -1;
+        if (item < 0 || counted_[item] || !isConverted(scene_, loaded_, item)) return;
+        counted_[item] = true;
+        setup_.progress(++converted_);
+    }
 
 private:
-    Transcript &transcript_;
+    const Scene &scene_;
+    const LoadedScene &loaded_;
+    const JobSetup &setup_;
+    std::vector<bool> counted_;
+    size_t converted_ = 0;
 };
 
-std::string afterWord(const std::string &text) {
-    size_t blank = text.find(' ');
-    return blank == std::string::npos ? "" : text.substr(blank + 1);
+// The slots removed from a list of servers that is now `after`: the host
+// only removes, so what is left is a subsequence of what was loaded. Of
+// servers of the same name the first ones are taken as gone, as the plug-in
+// removes the first LW_MorphMixer. Each slot counts in the list as it was
+// after the removals before it.
+std::vector<int> slotsRemoved(const std::vector<std::string> &before, const std::vector<std::string> *after) {
+    std::vector<bool> kept(before.size(), false);
+    size_t left = after ? after->size() : 0;
+    for (size_t i = before.size(); i-- > 0 && left > 0;) {
+        if (before[i] == (*after)[left - 1]) {
+            kept[i] = true;
+            --left;
+        }
+    }
+    std::vector<int> slots;
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (!kept[i]) slots.push_back(static_cast<int>(i - slots.size()) + 1);
+    }
+    return slots;
+}
+
+void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcome &outcome) {
+    outcome.removedSlots.resize(loaded.itemIds.size());
+    for (const LoadedServers &servers : loaded.displacementServers) {
+        const SceneItem *now = scene.find(loaded.itemIds[servers.item]);
+        if (!now) continue;  // gone with its servers
+        auto left = now->servers.find("DisplacementHandler");
+        outcome.removedSlots[servers.item] = slotsRemoved(servers.names, left == now->servers.end() ? nullptr : &left->second);
+    }
 }
 
 }  // namespace
 
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options) {
     std::vector<ItemId> selection;
-    std::set<ItemId> chosen;
+    std::vector<bool> chosen(file.items.size(), false);
     auto choose = [&](size_t item) {
-        if (chosen.insert(loaded.itemIds[item]).second) selection.push_back(loaded.itemIds[item]);
+        if (chosen[item]) return;
+        chosen[item] = true;
+        selection.push_back(loaded.itemIds[item]);
     };
     if (options.selectAll) {
         for (size_t i = 0; i < file.items.size(); ++i) {
@@ -122,20 +134,21 @@ PanelScript formScript(const ConvertOptions &options) {
 JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,
                             const JobSetup &setup) {
     JobOutcome outcome;
-    outcome.removedSlots.resize(loaded.itemIds.size());
-    ActiveSession active(session);
+    session.quiet = setup.picturesFolder.empty();
+    session.transcript.keepNothing();
+    size_t messagesBefore = session.messages.size(), violationsBefore = session.violations.size();
+    ActiveJob active(session);
     session.panels.configure(formScript(options));
+    if (setup.progress) session.afterCommand = ProgressWatch(session.scene, loaded, setup);
     {
-        ObserverGuard guard(session.transcript);
-        session.transcript.observer = CommandWatch(session, loaded, setup, outcome);
         std::unique_ptr<LoadedModule> module;
         if (!setup.inProcess) module.reset(new LoadedModule(session, setup.modulePath));
         outcome.result = module ? module->activate(2) : activateInProcess(session, setup.inProcess, 2);
     }
-    for (const TranscriptLine &line : session.transcript.lines()) {
-        if (line.kind == LineKind::Message) outcome.errors.push_back(afterWord(line.text));
-        if (line.kind == LineKind::Violation) outcome.violations.push_back(afterWord(line.text));
-    }
+    outcome.messages.assign(session.messages.begin() + messagesBefore, session.messages.end());
+    outcome.violations.assign(session.violations.begin() + violationsBefore, session.violations.end());
+    for (size_t i = 0; i < loaded.itemIds.size(); ++i) outcome.converted += isConverted(session.scene, loaded, i);
+    readRemovedServers(session.scene, loaded, outcome);
     if (!setup.picturesFolder.empty()) session.panels.writePictures(setup.picturesFolder, "convert");
     return outcome;
 }

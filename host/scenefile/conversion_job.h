@@ -2,7 +2,7 @@
 //
 // One activation of the real module on the scene read from the file: the
 // starting selection, a scripted user who sets every option on the form and
-// accepts it, and what the run did that the scene alone does not tell.
+// accepts it, and what the run did, read from the session and the scene.
 #ifndef STANDIN_SCENEFILE_CONVERSION_JOB_H
 #define STANDIN_SCENEFILE_CONVERSION_JOB_H
 
@@ -40,22 +40,25 @@ PanelScript formScript(const ConvertOptions &options);
 struct JobSetup {
     std::string modulePath;
     ActivateFunction inProcess = nullptr;  // instead of loading the module
-    std::string picturesFolder;            // empty: no pictures
+    std::string picturesFolder;            // empty: no pictures, and panels paint nothing
     std::function<void(size_t converted)> progress;  // after each object
 };
 
+// What the run did, read from the session's records and the scene's state
+// afterwards, not from the transcript (which keeps no line in a job).
 struct JobOutcome {
-    int result = 0;                    // the activation's result
-    std::vector<std::string> errors;   // messages the plug-in showed
+    int result = 0;                      // the activation's result
+    std::vector<ShownMessage> messages;  // the error messages the plug-in showed
     std::vector<std::string> violations;
     // Per file item, the DisplacementHandler slots removed, in order, each
     // 1-based in the list as it was at that moment.
     std::vector<std::vector<int>> removedSlots;
-    size_t converted = 0;
+    size_t converted = 0;  // loaded objects that are nulls now
 };
 
-// Runs the module once on the session's scene; throws LoadError when the
-// module cannot be loaded.
+// Runs the module once on the session's scene (a fresh session: the job sets
+// what its transcript keeps and whether its panels paint); throws LoadError
+// when the module cannot be loaded.
 JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,
                             const JobSetup &setup);
 

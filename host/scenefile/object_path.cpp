@@ -49,3 +49,9 @@ std::string findObjectFile(const std::string &scenePath, const std::string &scen
     }
     return "";
 }
+
+const std::string &ObjectFileFinder::find(const std::string &scenePath) {
+    auto known = found_.find(scenePath);
+    if (known != found_.end()) return known->second;
+    return found_.emplace(scenePath, findObjectFile(scenePath, sceneFolder_, contentFolder_)).first->second;
+}

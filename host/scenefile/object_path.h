@@ -6,6 +6,7 @@
 #define STANDIN_SCENEFILE_OBJECT_PATH_H
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // `disk:path/file` and paths from the root are absolute; `path/file` is
@@ -17,5 +18,23 @@ std::vector<std::string> objectPathCandidates(const std::string &scenePath, cons
 // The first candidate that is a regular file; empty when none is.
 std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
                            const std::string &contentFolder);
+
+// findObjectFile for the paths of one scene, each distinct path asked of the
+// file system once: a scene whose million objects load one file costs one
+// look-up, not a million.
+class ObjectFileFinder {
+public:
+    ObjectFileFinder(const std::string &sceneFolder, const std::string &contentFolder)
+        : sceneFolder_(sceneFolder), contentFolder_(contentFolder) {}
+
+    // The answer is the first, even when the file system changes since;
+    // valid as long as the finder.
+    const std::string &find(const std::string &scenePath);
+
+private:
+    std::string sceneFolder_;
+    std::string contentFolder_;
+    std::unordered_map<std::string, std::string> found_;  // by the path as the scene writes it
+};
 
 #endif

@@ -69,15 +69,20 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
             for (const std::string &violation : job.violations) errors << who << "host contract broken: " << violation << "\n";
             return CONVERT_REFUSED;
         }
-        if (!job.errors.empty() || job.result != 0) {
-            for (const std::string &message : job.errors) errors << who << "the plug-in says: " << message << "\n";
+        if (!job.messages.empty() || job.result != 0) {
+            for (const ShownMessage &message : job.messages) {
+                errors << who << "the plug-in says: " << message.first << (message.second ? " " + *message.second : "") << "\n";
+            }
             errors << who << "the plug-in did not convert the scene (result " << job.result << "); nothing written\n";
             return CONVERT_REFUSED;
         }
         std::string converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
         if (!request.outputPath.empty()) {
-            replaceFiles({{request.outputPath, converted},
-                          {sidecarPath(request.outputPath), sidecarText(file, loaded, session.scene)}});
+            // Moved, not copied: each text may be as big as the scene.
+            std::vector<std::pair<std::string, std::string>> outputs;
+            outputs.emplace_back(request.outputPath, std::move(converted));
+            outputs.emplace_back(sidecarPath(request.outputPath), sidecarText(file, loaded, session.scene));
+            replaceFiles(outputs);
         }
         ConvertSummary summary = summarize(file, loaded, session.scene, job);
         out << "objects converted: " << summary.objectsConverted << ", bones removed: " << summary.bonesRemoved

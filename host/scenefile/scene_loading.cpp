@@ -2,7 +2,8 @@
 #include "scenefile/scene_loading.h"
 
 #include <climits>
-#include <map>
+#include <cstdint>
+#include <unordered_map>
 
 #include "scenefile/object_counter.h"
 #include "scenefile/object_path.h"
@@ -22,28 +23,20 @@ int32_t typeCode(FileItemKind kind) {
 
 int32_t clamped(uint64_t count) { return count > INT32_MAX ? INT32_MAX : static_cast<int32_t>(count); }
 
-// Each object file is counted once, however many items load it.
+// Each distinct path is looked for once, and each object file counted once,
+// however many items load it.
 class ObjectCountCache {
 public:
-    explicit ObjectCountCache(const ObjectLookup &lookup) : lookup_(lookup) {}
+    explicit ObjectCountCache(const ObjectLookup &lookup) : finder_(lookup.sceneFolder, lookup.contentFolder) {}
 
     // Empty when the counts are known, else why they are not.
     std::string count(const FileItem &item, int32_t *points, int32_t *polygons) {
-        std::string found = findObjectFile(item.path, lookup_.sceneFolder, lookup_.contentFolder);
+        const std::string &found = finder_.find(item.path);
         if (found.empty()) return "the object file is not found";
-        auto cached = cache_.find(found);
-        if (cached == cache_.end()) {
-            Entry entry;
-            try {
-                entry.counts = countObjectFile(found);
-            } catch (const ObjectFileError &error) {
-                entry.error = error.what();
-            }
-            cached = cache_.emplace(found, entry).first;
-        }
-        if (!cached->second.error.empty()) return "cannot count " + found + ": " + cached->second.error;
+        const Entry &entry = counted(found);
+        if (!entry.error.empty()) return "cannot count " + found + ": " + entry.error;
         uint64_t pointCount = 0, polygonCount = 0;
-        if (!sceneLayerCounts(cached->second.counts, item.layer, &pointCount, &polygonCount)) {
+        if (!sceneLayerCounts(entry.counts, item.layer, &pointCount, &polygonCount)) {
             return found + " has no layer " + std::to_string(item.layer);
         }
         *points = clamped(pointCount);
@@ -56,41 +49,67 @@ private:
         ObjectCounts counts;
         std::string error;
     };
-    const ObjectLookup &lookup_;
-    std::map<std::string, Entry> cache_;
+
+    const Entry &counted(const std::string &path) {
+        auto cached = cache_.find(path);
+        if (cached != cache_.end()) return cached->second;
+        Entry entry;
+        try {
+            entry.counts = countObjectFile(path);
+        } catch (const ObjectFileError &error) {
+            entry.error = error.what();
+        }
+        return cache_.emplace(path, std::move(entry)).first->second;
+    }
+
+    ObjectFileFinder finder_;
+    std::unordered_map<std::string, Entry> cache_;  // by the file found
 };
+
+void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item,
+                   std::vector<std::string> &warnings) {
+    std::string problem = counts.count(source, &item.points, &item.polygons);
+    if (problem.empty()) return;
+    item.points = 0;
+    item.polygons = 1;
+    warnings.push_back("line " + std::to_string(source.declarationLine + 1) + ": " + source.path + ": " + problem +
+                       "; the object counts as having geometry");
+}
 
 }  // namespace
 
 int LoadedScene::fileItem(ItemId id) const {
-    auto found = fileItemOf.find(id);
-    return found == fileItemOf.end() ? -1 : found->second;
+    if (itemIds.empty()) return -1;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(id) - reinterpret_cast<uintptr_t>(itemIds.front());
+    return offset < itemIds.size() && itemIds[offset] == id ? static_cast<int>(offset) : -1;
 }
 
 LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Scene &scene) {
     LoadedScene loaded;
     ObjectCountCache counts(lookup);
     std::vector<SceneItem *> created;
+    created.reserve(file.items.size());
+    loaded.itemIds.reserve(file.items.size());
+    loaded.loadedObject.reserve(file.items.size());
     for (const FileItem &source : file.items) {
         SceneItem &item = scene.addItem(typeCode(source.kind), source.name);
         item.shadows = source.shadows;
         item.isNull = source.kind == FileItemKind::NullObject;
-        if (source.kind == FileItemKind::LoadedObject) {
+        bool isLoaded = source.kind == FileItemKind::LoadedObject;
+        if (isLoaded) {
             item.hasFile = true;
             item.file = source.path;
-            std::string problem = counts.count(source, &item.points, &item.polygons);
-            if (!problem.empty()) {
-                item.points = 0;
-                item.polygons = 1;
-                loaded.warnings.push_back("line " + std::to_string(source.declarationLine + 1) + ": " + source.path +
-                                          ": " + problem + "; the object counts as having geometry");
-            }
+            countGeometry(source, counts, item, loaded.warnings);
         }
-        for (const PluginBlock &block : source.displacementHandlers) {
-            item.servers["DisplacementHandler"].push_back(block.server);
+        if (!source.displacementHandlers.empty()) {
+            LoadedServers servers;
+            servers.item = static_cast<int>(loaded.itemIds.size());
+            for (const PluginBlock &block : source.displacementHandlers) servers.names.push_back(block.server);
+            item.servers["DisplacementHandler"] = servers.names;
+            loaded.displacementServers.push_back(std::move(servers));
         }
-        loaded.fileItemOf[item.id] = static_cast<int>(loaded.itemIds.size());
         loaded.itemIds.push_back(item.id);
+        loaded.loadedObject.push_back(isLoaded);
         created.push_back(&item);
     }
     for (size_t i = 0; i < file.items.size(); ++i) {

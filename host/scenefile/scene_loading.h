@@ -3,11 +3,12 @@
 // Filling the stand-in's scene from a scene file. The stand-in numbers its
 // items itself; itemIds keeps, per file item, the stand-in's ID beside the
 // file's own, so nothing in the stand-in's scene needs to know the file.
+// What the loading keeps beside is what a run cannot be read from the scene
+// afterwards: which items loaded a file, and the servers they started with.
 #ifndef STANDIN_SCENEFILE_SCENE_LOADING_H
 #define STANDIN_SCENEFILE_SCENE_LOADING_H
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "scene/scene.h"
@@ -18,9 +19,18 @@ struct ObjectLookup {
     std::string contentFolder;  // empty: none
 };
 
+// An item's DisplacementHandler servers as loaded, in their order.
+struct LoadedServers {
+    int item = 0;  // the file item
+    std::vector<std::string> names;
+};
+
 struct LoadedScene {
-    std::vector<ItemId> itemIds;  // per file item, in file order
-    std::unordered_map<ItemId, int> fileItemOf;
+    // Per file item, in file order. The scene numbers the items it makes
+    // one after the other, so an ID's place is its distance from the first.
+    std::vector<ItemId> itemIds;
+    std::vector<bool> loadedObject;  // per file item: it loads an object file
+    std::vector<LoadedServers> displacementServers;  // only the items that have some
     std::vector<std::string> warnings;  // object files that could not be counted
 
     int fileItem(ItemId id) const;  // -1 for none

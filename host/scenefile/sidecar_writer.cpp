@@ -3,36 +3,86 @@
 
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 namespace {
 
-bool isUtf8(const std::string &text) {
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        size_t following = byte < 0x80 ? 0 : (byte >> 5) == 0x6 ? 1 : (byte >> 4) == 0xe ? 2 : (byte >> 3) == 0x1e ? 3 : 9;
-        if (following == 9 || (following == 1 && byte < 0xc2) || text.size() - i - 1 < following) return false;
-        for (size_t k = 1; k <= following; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+// The length of the UTF-8 sequence that starts at `at`; 0 when none does.
+size_t sequenceLength(const std::string &text, size_t at) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[at + k]); };
+    unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3 : lead >= 0xf0 && lead <= 0xf4 ? 4 : 0;
+    if (length == 0 || text.size() - at < length) return 0;
+    // The second byte's range rules out overlong forms, surrogates and
+    // code points above U+10FFFF.
+    unsigned char low = lead == 0xe0 ? 0xa0 : lead == 0xf0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xed ? 0x9f : lead == 0xf4 ? 0x8f : 0xbf;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (size_t k = 2; k < length; ++k) {
+        if ((byte(k) & 0xc0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// UTF-8 as a JSON text must be: no overlong form, no surrogate, nothing
+// above U+10FFFF.
+bool isStrictUtf8(const std::string &text) {
+    for (size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;
+            continue;
         }
-        i += following + 1;
+        size_t length = sequenceLength(text, at);
+        if (length == 0) return false;
+        at += length;
     }
     return true;
 }
 
-std::string jsonText(const std::string &text) {
-    if (isUtf8(text)) return text;
-    std::string converted;
-    for (unsigned char byte : text) {
-        if (byte < 0x80) {
-            converted += static_cast<char>(byte);
-        } else {
-            converted += static_cast<char>(0xc0 | (byte >> 6));
-            converted += static_cast<char>(0x80 | (byte & 0x3f));
+void appendHex(std::string &out, unsigned char byte) {
+    out += "0123456789abcdef"[byte >> 4];
+    out += "0123456789abcdef"[byte & 15];
+}
+
+// As JSON writes a string: quotes, backslashes and control characters
+// escaped, everything else (UTF-8 above ASCII included) as it is.
+void appendJsonString(std::string &out, const std::string &text) {
+    out += '"';
+    size_t plain = 0;  // the start of the run not yet written
+    for (size_t at = 0; at < text.size(); ++at) {
+        unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
+        out.append(text, plain, at - plain);
+        plain = at + 1;
+        switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            appendHex(out, byte);
         }
     }
-    return converted;
+    out.append(text, plain, std::string::npos);
+    out += '"';
+}
+
+// `"key": "text"`, or `"keyBytes": "hex"` for a text that is not UTF-8.
+void appendTextField(std::string &out, const char *key, const std::string &text) {
+    out += "      \"";
+    out += key;
+    if (isStrictUtf8(text)) {
+        out += "\": ";
+        appendJsonString(out, text);
+    } else {
+        out += "Bytes\": \"";
+        for (char character : text) appendHex(out, static_cast<unsigned char>(character));
+        out += '"';
+    }
+    out += ",\n";
 }
 
 const char originalItemWord[] = "OriginalItem";
@@ -45,17 +95,21 @@ bool startsWithWordIgnoringCase(const std::string &text, const std::string &word
     return true;
 }
 
-// "OriginalItem <flag> <file>": the first such tag of the item.
-bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *file) {
+// "OriginalItem <flag> <file>": the first such tag of the item; null for none.
+const std::string *originalItemTag(const SceneItem &item) {
     for (const std::string &tag : item.tags) {
-        if (!startsWithWordIgnoringCase(tag, originalItemWord)) continue;
-        std::string rest = tag.substr(sizeof originalItemWord - 1);
-        if (rest.size() < 3 || rest[0] != ' ' || rest[2] != ' ') continue;
-        *hasGeometry = rest[1] == '1';
-        *file = rest.substr(3);
-        return true;
+        if (startsWithWordIgnoringCase(tag, originalItemWord) && tag.size() >= sizeof originalItemWord + 2 &&
+            tag[sizeof originalItemWord - 1] == ' ' && tag[sizeof originalItemWord + 1] == ' ') {
+            return &tag;
+        }
     }
-    return false;
+    return nullptr;
+}
+
+// The item's tag, or null when it has none or is gone.
+const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, size_t fileItem, const SceneItem **item) {
+    *item = scene.find(loaded.itemIds[fileItem]);
+    return *item ? originalItemTag(**item) : nullptr;
 }
 
 }  // namespace
@@ -63,17 +117,31 @@ bool readOriginalItemTag(const SceneItem &item, bool *hasGeometry, std::string *
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
-    nlohmann::ordered_json items = nlohmann::ordered_json::array();
+    // Sized first (escapes aside), so that a big sidecar is not copied to grow.
+    size_t size = 32;
+    const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
-        const SceneItem *item = scene.find(loaded.itemIds[i]);
-        bool hasGeometry = false;
-        std::string original;
-        if (!item || !readOriginalItemTag(*item, &hasGeometry, &original)) continue;
-        items.push_back({{"id", fileIdText(file.items[i].id)},
-                         {"name", jsonText(item->name)},
-                         {"originalFile", jsonText(original)},
-                         {"hasGeometry", hasGeometry}});
+        if (const std::string *tag = taggedItem(scene, loaded, i, &item)) size += 120 + item->name.size() + tag->size();
     }
-    nlohmann::ordered_json document = {{"items", items}};
-    return document.dump(2) + "\n";
+    std::string out;
+    out.reserve(size);
+    out += "{\n  \"items\": [";
+    const char *separator = "\n";
+    std::string original;
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        const std::string *tag = taggedItem(scene, loaded, i, &item);
+        if (!tag) continue;
+        out += separator;
+        out += "    {\n      \"id\": \"";
+        out += fileIdText(file.items[i].id);
+        out += "\",\n";
+        appendTextField(out, "name", item->name);
+        original.assign(*tag, sizeof originalItemWord + 2, std::string::npos);
+        appendTextField(out, "originalFile", original);
+        bool hasGeometry = (*tag)[sizeof originalItemWord] == '1';
+        out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
+        separator = ",\n";
+    }
+    out += *separator == ',' ? "\n  ]\n}\n" : "]\n}\n";
+    return out;
 }

@@ -16,7 +16,11 @@
 // The sidecar's file name for a scene written to scenePath.
 std::string sidecarPath(const std::string &scenePath);
 
-// Texts that are not UTF-8 are taken byte by byte as Latin-1.
+// Written item by item as it goes, with no document tree in memory. A name
+// or file that is valid UTF-8 is a JSON string under "name" or
+// "originalFile"; one that is not is written, byte for byte and losslessly,
+// as lower-case hex digits (two a byte) under "nameBytes" or
+// "originalFileBytes" instead.
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
 
 #endif

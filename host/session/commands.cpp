@@ -47,7 +47,7 @@ bool parsePositive(const std::string &text, int *value) {
 
 std::vector<SceneItem *> selectedItems(Scene &scene) {
     std::vector<SceneItem *> items;
-    for (ItemId id : scene.selection()) items.push_back(scene.find(id));
+    for (const ItemId *id = scene.selectedItems(); *id; ++id) items.push_back(scene.find(*id));
     return items;
 }
 
@@ -193,8 +193,10 @@ int evaluateCommand(void *data, const char *text) {
         session->transcript.add(LineKind::Command,
                                 quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
     }
-    if (reason.empty()) reactToCommand(*session, shown);
-    return reason.empty() ? 1 : 0;
+    if (!reason.empty()) return 0;
+    reactToCommand(*session, shown);
+    if (session->afterCommand) session->afterCommand();
+    return 1;
 }
 
 }  // namespace

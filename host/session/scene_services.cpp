@@ -49,15 +49,18 @@ SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
     return item;
 }
 
-void query(HostSession &session, const std::string &rest) {
-    session.transcript.add(LineKind::Query, rest);
+// The line's text is made only when it is recorded: the plug-in asks
+// several questions per object.
+template <class MakeText>
+void query(HostSession &session, MakeText makeText) {
+    session.transcript.addMade(LineKind::Query, makeText);
 }
 
 // first(ITEM_BONE, object) lists that object's bones.
 ItemId firstBone(HostSession &session, ItemId object) {
     if (!knownObject(session, object, "query first bone")) return nullptr;
     ItemId result = session.scene.firstBoneOf(object);
-    query(session, "first bone of " + itemIdText(object) + " -> " + itemIdText(result));
+    query(session, [&] { return "first bone of " + itemIdText(object) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -67,6 +70,7 @@ void showError(const char *line1, const char *line2) {
     HostSession *session = callingSession("message error");
     if (!session) return;
     session->transcript.add(LineKind::Message, "error " + quoteText(line1) + " " + quoteText(line2));
+    session->messages.push_back({line1 ? line1 : "", line2 ? std::optional<std::string>(line2) : std::nullopt});
     if (!line1) session->violation("message error without a text");
 }
 
@@ -104,7 +108,7 @@ ItemId firstItem(int32_t type, ItemId none) {
         return nullptr;
     }
     ItemId result = session->scene.firstOfType(type);
-    query(*session, "first " + itemTypeName(type) + " -> " + itemIdText(result));
+    query(*session, [&] { return "first " + itemTypeName(type) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -112,7 +116,7 @@ ItemId nextItem(ItemId id) {
     HostSession *session = callingSession("query next");
     if (!session || !knownItem(*session, id, "query next")) return nullptr;
     ItemId result = session->scene.nextOfType(id);
-    query(*session, "next " + itemIdText(id) + " -> " + itemIdText(result));
+    query(*session, [&] { return "next " + itemIdText(id) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -120,7 +124,7 @@ ItemId firstChild(ItemId id) {
     HostSession *session = callingSession("query child");
     if (!session || !knownItem(*session, id, "query child")) return nullptr;
     ItemId result = session->scene.firstChild(id);
-    query(*session, "child " + itemIdText(id) + " -> " + itemIdText(result));
+    query(*session, [&] { return "child " + itemIdText(id) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -135,8 +139,7 @@ ItemId nextChild(ItemId parent, ItemId child) {
         return nullptr;
     }
     ItemId result = session->scene.nextChild(parent, child);
-    query(*session, "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " +
-                        itemIdText(result));
+    query(*session, [&] { return "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -145,7 +148,7 @@ ItemId parentItem(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query parent");
     if (!item) return nullptr;
-    query(*session, "parent " + itemIdText(id) + " -> " + itemIdText(item->parent));
+    query(*session, [&] { return "parent " + itemIdText(id) + " -> " + itemIdText(item->parent); });
     return item->parent;
 }
 
@@ -154,7 +157,7 @@ int32_t itemType(ItemId id) {
     if (!session) return -1;
     SceneItem *item = knownItem(*session, id, "query type");
     if (!item) return -1;
-    query(*session, "type " + itemIdText(id) + " -> " + itemTypeName(item->type));
+    query(*session, [&] { return "type " + itemIdText(id) + " -> " + itemTypeName(item->type); });
     return item->type;
 }
 
@@ -164,7 +167,7 @@ const char *itemName(ItemId id) {
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
     const char *name = item->nameless ? nullptr : item->name.c_str();
-    query(*session, "name " + itemIdText(id) + " -> " + quoteText(name));
+    query(*session, [&] { return "name " + itemIdText(id) + " -> " + quoteText(name); });
     return session->returnedTexts.name.hand(name);
 }
 
@@ -180,7 +183,7 @@ const char *getTag(ItemId id, int32_t index) {
     const char *text = static_cast<size_t>(index) <= item->tags.size()
                            ? item->tags[index - 1].c_str()
                            : nullptr;
-    query(*session, "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text));
+    query(*session, [&] { return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text); });
     return session->returnedTexts.tag.hand(text);
 }
 
@@ -189,8 +192,9 @@ void setTag(ItemId id, int32_t index, const char *text) {
     if (!session) return;
     SceneItem *item = knownItem(*session, id, "tag write");
     if (!item) return;
-    session->transcript.add(LineKind::Tag, "write " + itemIdText(id) + " " + numberText(index) +
-                                               " " + quoteText(text));
+    session->transcript.addMade(LineKind::Tag, [&] {
+        return "write " + itemIdText(id) + " " + numberText(index) + " " + quoteText(text);
+    });
     if (!text) {
         session->violation("tag write without a text");
     } else if (index == 0) {
@@ -218,8 +222,9 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
         name = servers->second[index - 1].c_str();
     }
-    query(*session, "server " + itemIdText(id) + " " + quoteText(className) + " " +
-                        numberText(index) + " -> " + quoteText(name));
+    query(*session, [&] {
+        return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " + quoteText(name);
+    });
     return session->returnedTexts.server.hand(name);
 }
 
@@ -247,7 +252,7 @@ const char *fileName(ItemId id) {
     SceneItem *item = knownObject(*session, id, "query file");
     if (!item) return nullptr;
     const char *text = item->hasFile ? item->file.c_str() : nullptr;
-    query(*session, "file " + itemIdText(id) + " -> " + quoteText(text));
+    query(*session, [&] { return "file " + itemIdText(id) + " -> " + quoteText(text); });
     return session->returnedTexts.file.hand(text);
 }
 
@@ -256,7 +261,7 @@ int32_t pointCount(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query points");
     if (!item) return 0;
-    query(*session, "points " + itemIdText(id) + " -> " + numberText(item->points));
+    query(*session, [&] { return "points " + itemIdText(id) + " -> " + numberText(item->points); });
     return item->points;
 }
 
@@ -265,7 +270,7 @@ int32_t polygonCount(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query polygons");
     if (!item) return 0;
-    query(*session, "polygons " + itemIdText(id) + " -> " + numberText(item->polygons));
+    query(*session, [&] { return "polygons " + itemIdText(id) + " -> " + numberText(item->polygons); });
     return item->polygons;
 }
 
@@ -274,7 +279,7 @@ uint32_t shadowOptions(ItemId id) {
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, "query shadows");
     if (!item) return 0;
-    query(*session, "shadows " + itemIdText(id) + " -> " + numberText(item->shadows));
+    query(*session, [&] { return "shadows " + itemIdText(id) + " -> " + numberText(item->shadows); });
     return item->shadows;
 }
 

@@ -6,6 +6,8 @@
 #define STANDIN_SESSION_H
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,13 @@ struct CommandReaction {
     std::vector<ItemId> selection;
 };
 
+// An error message the plug-in showed: its first line and, when it gave one,
+// its second.
+struct ShownMessage {
+    std::string first;
+    std::optional<std::string> second;
+};
+
 // The transcript, the activation flag and the violations are its record's
 // (record/call_record.h), which the services below the session share.
 class HostSession : public CallRecord {
@@ -43,6 +52,11 @@ public:
     ReturnedTexts returnedTexts;
     // The panel and form services, with their handles and pictures.
     PanelHost panels;
+    // The messages shown, in order, as records: kept whatever the transcript
+    // keeps, for callers that act on them.
+    std::vector<ShownMessage> messages;
+    // Called after each command the host carried out (not after a rejected one).
+    std::function<void()> afterCommand;
     // Service names the global lookup answers with null this activation.
     std::set<std::string> withheldServices;
 

@@ -92,7 +92,7 @@ int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.user.polls;
     if (state.user.script.progressPicturesAt.count(call)) keepMoment(state, panel, "progress-poll" + std::to_string(call));
     int result = userAtPoll(state, panel, call);
-    state.line(LineKind::Panel, "poll " + tokenText(panel) + " -> " + std::to_string(result));
+    state.lineMade(LineKind::Panel, [&] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
     return result;
 }
 
@@ -185,7 +185,7 @@ void controlDraw(PanelControl *handle, int mode) {
     ControlRecord *control = enterControl(handle, "panel canvas draw");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    state->line(LineKind::Panel, "canvas " + controlText(*control) + " draw " + std::to_string(mode));
+    state->lineMade(LineKind::Panel, [&] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
     if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 
@@ -193,24 +193,25 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
     ControlRecord *control = enterControl(handle, "panel canvas get");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    std::string what = "panel canvas get " + controlText(*control);
+    auto what = [&] { return "panel canvas get " + controlText(*control); };
     int answer = 0;
     switch (tag) {
     case CONTROL_LEFT: answer = control->left; break;
     case CONTROL_TOP: answer = control->top; break;
     case CONTROL_WIDTH: answer = control->width; break;
     case CONTROL_HEIGHT: answer = control->height; break;
-    default: return state->violation(what + " of tag " + std::to_string(tag));
+    default: return state->violation(what() + " of tag " + std::to_string(tag));
     }
-    if (!value) return state->violation(what + " " + controlTagName(tag) + " into none");
+    if (!value) return state->violation(what() + " " + controlTagName(tag) + " into none");
     if (value->type != CONTROL_VALUE_INTEGER)
-        return state->violation(what + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
+        return state->violation(what() + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
     // The host fills the whole record; the integer is only its start.
     *value = ControlValue();
     value->integer.type = CONTROL_VALUE_INTEGER;
     value->integer.value = answer;
-    state->line(LineKind::Panel, "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " +
-                                     std::to_string(answer));
+    state->lineMade(LineKind::Panel, [&] {
+        return "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " + std::to_string(answer);
+    });
 }
 
 void controlSet(PanelControl *handle, int tag, ControlValue *value) {

@@ -61,6 +61,7 @@ void rgbPixel(PanelId panel, int red, int green, int blue, int x, int y) {
     }
     if (!colourInRange(*state, "draw pixel", red, green, blue)) return;
     ++record->pendingPixels;
+    state->pixelsPending = true;
     panelSurface(*record).setPixel(x, y, rgb(red, green, blue));
 }
 
@@ -68,10 +69,11 @@ void rgbBox(PanelId panel, int red, int green, int blue, int x, int y, int width
     PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    state->line(LineKind::Draw, "box " + std::to_string(record->token) + " " + std::to_string(red) + " " +
-                                    std::to_string(green) + " " + std::to_string(blue) + " " + std::to_string(x) +
-                                    " " + std::to_string(y) + " " + std::to_string(width) + " " +
-                                    std::to_string(height));
+    state->lineMade(LineKind::Draw, [&] {
+        return "box " + std::to_string(record->token) + " " + std::to_string(red) + " " + std::to_string(green) + " " +
+               std::to_string(blue) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+               " " + std::to_string(height);
+    });
     if (!colourInRange(*state, "draw box", red, green, blue)) return;
     panelSurface(*record).fillBox(x, y, width, height, rgb(red, green, blue));
 }
@@ -95,8 +97,9 @@ int textWidth(PanelId panel, const char *text) {
         return 0;
     }
     int width = state->textFont().textWidth(text);
-    state->line(LineKind::Draw, "textwidth " + std::to_string(record->token) + " " + quoteText(text) + " -> " +
-                                    std::to_string(width));
+    state->lineMade(LineKind::Draw, [&] {
+        return "textwidth " + std::to_string(record->token) + " " + quoteText(text) + " -> " + std::to_string(width);
+    });
     return width;
 }
 
@@ -104,16 +107,18 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
     PanelRecord *record = enterPanel(panel, "draw text");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    std::string token = std::to_string(record->token);
-    state->line(LineKind::Draw, "text " + token + " " + std::to_string(colour) + " " + std::to_string(x) + " " +
-                                    std::to_string(y) + " " + quoteText(text));
+    auto token = [&] { return std::to_string(record->token); };
+    state->lineMade(LineKind::Draw, [&] {
+        return "text " + token() + " " + std::to_string(colour) + " " + std::to_string(x) + " " + std::to_string(y) +
+               " " + quoteText(text);
+    });
     Rgb shade{};
     if (!paletteColour(colour, &shade)) {
-        state->violation("draw text " + token + " in colour " + std::to_string(colour) + ", not a text colour");
+        state->violation("draw text " + token() + " in colour " + std::to_string(colour) + ", not a text colour");
         return;
     }
     if (!text) {
-        state->violation("draw text " + token + " of text none");
+        state->violation("draw text " + token() + " of text none");
         return;
     }
     if (!record->painted) return;

@@ -23,13 +23,13 @@ bool inActivation(ToolkitState &state, const char *what) {
 
 template <class Record>
 bool stillValid(ToolkitState &state, const Record &record, const char *kind, const char *what) {
-    std::string token = std::to_string(record.token);
+    auto token = [&] { return std::to_string(record.token); };
     if (record.activation != state.activation) {
-        state.violation(std::string(what) + " of " + kind + " " + token + " from an earlier activation");
+        state.violation(std::string(what) + " of " + kind + " " + token() + " from an earlier activation");
         return false;
     }
     if (!record.alive) {
-        state.violation(std::string(what) + " of " + kind + " " + token + " after its destroy");
+        state.violation(std::string(what) + " of " + kind + " " + token() + " after its destroy");
         return false;
     }
     return true;

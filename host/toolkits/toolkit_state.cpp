@@ -19,6 +19,8 @@ ToolkitState::ToolkitState(CallRecord &owner, GlobalLookup lookup) : record(owne
 }
 
 void ToolkitState::flushPixels() {
+    if (!pixelsPending) return;
+    pixelsPending = false;
     for (auto &panel : handles.panels) {
         if (panel->pendingPixels == 0) continue;
         line(LineKind::Draw, "pixels " + std::to_string(panel->token) + " " + std::to_string(panel->pendingPixels));

@@ -174,7 +174,7 @@ bool served(long number, size_t) {
 // The run's outcome and the violations the session recorded.
 ScenarioOutcome run(const Scenario &scenario, RunOptions options, std::vector<std::string> &violations) {
     options.afterRun = [&violations](const HostSession &session) {
-        violations = session.transcript.texts({LineKind::Violation});
+        violations = session.violations;
     };
     HeapGate gate(served);
     return runScenario(scenario, "fuzz", options);

@@ -160,6 +160,25 @@ TEST_F(StandinServicesTest, ContractBreachesAreViolationsWithNeutralAnswers) {
                   "violation lookup \"LW Item Info 3\" with mode 1"}));
 }
 
+// Callers that act on messages and violations read them as records, which
+// are kept even when the transcript keeps no line.
+TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWhateverTheTranscriptKeeps) {
+    session.transcript.keepNothing();
+    activate([&](const Services &s) {
+        s.messages->error("One", nullptr);
+        s.messages->error("Two", "Second");
+        s.items->next(reinterpret_cast<ItemId>(uintptr_t(0x2000)));
+    });
+    ASSERT_EQ(session.messages.size(), 2u);
+    EXPECT_EQ(session.messages[0].first, "One");
+    EXPECT_FALSE(session.messages[0].second.has_value());
+    EXPECT_EQ(session.messages[1].first, "Two");
+    EXPECT_EQ(session.messages[1].second, std::optional<std::string>("Second"));
+    EXPECT_EQ(session.violations, (std::vector<std::string>{"query next of unknown item 0x2000"}));
+    EXPECT_EQ(session.transcript.violationCount(), 1);
+    EXPECT_TRUE(session.transcript.lines().empty());
+}
+
 TEST_F(StandinServicesTest, TablesUsedAfterTheActivationAreViolations) {
     Services kept = {};
     activate([&](const Services &s) { kept = s; });

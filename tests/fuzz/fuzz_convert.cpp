@@ -1,0 +1,147 @@
+// A whole conversion in-process: a fuzzed scene file read, converted by the
+// real plug-in with fuzzed options (panels unpainted), and written. A run
+// that succeeds must write a scene that reads back, with the items that are
+// left, keeping every line of the scene level and of each item the run left
+// alone, in order, byte for byte; its sidecar must be strict JSON. A contract
+// violation is a finding too; the sanitizers report crashes and leaks.
+//
+// The input is the scene's text followed by four bytes of options. Inputs
+// that name object files outside the working folder are skipped, so that a
+// fuzzed path never makes the counter read /proc or a device.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "options/option_values.h"
+#include "scenefile/conversion_job.h"
+#include "scenefile/scene_reader.h"
+#include "scenefile/scene_writer.h"
+#include "scenefile/sidecar_writer.h"
+#include "shell/activation.h"
+
+namespace {
+
+// Texts the command line accepts: printable, quotes, percent signs, bytes
+// that are not UTF-8, up to the form's limit and past it.
+const char *const nameTexts[] = {"", "N_", "_x", " (null)", "%s%n%d", "\"q\\", "\xc0\xaf", "\xc3\xbc", "-"};
+
+[[noreturn]] void finding(const std::string &what, const std::string &detail) {
+    std::fprintf(stderr, "finding: %s\n%s\n", what.c_str(), detail.c_str());
+    std::abort();
+}
+
+std::string lineWithEnding(const SceneFile &file, size_t index) {
+    const SceneLine &line = file.lines[index];
+    return file.text.substr(line.begin, line.length + line.endingLength);
+}
+
+ConvertOptions fuzzedOptions(uint32_t bits, const SceneFile &file) {
+    ConvertOptions options;
+    options.descendants = bits & 1;
+    options.removeBones = bits & 2;
+    options.disableShadows = bits & 4;
+    options.storeOriginalNames = !(bits & 8);
+    options.removeMorphMixer = bits & 16;
+    const size_t texts = sizeof nameTexts / sizeof nameTexts[0];
+    options.prefix = nameTexts[(bits >> 7) % texts];
+    options.suffix = nameTexts[(bits >> 11) % texts];
+    if ((bits >> 15) % 16 == 15) options.suffix = std::string(300, 'x');  // past the form's limit
+    unsigned mode = (bits >> 5) & 3;
+    if (mode == 1) options.selectAll = true;
+    if (mode >= 2 && !file.items.empty()) options.select = {file.items[(bits >> 19) % file.items.size()].name};
+    return options;
+}
+
+// Whether the run changed nothing the item's own lines say. Its parent and
+// target lines may still be written anew when a bone they name is
+// renumbered, so those are not counted as the item's untouched lines.
+bool leftAlone(const SceneFile &file, const LoadedScene &loaded, const Scene &scene, const JobOutcome &job, size_t i) {
+    const FileItem &item = file.items[i];
+    const SceneItem *now = scene.find(loaded.itemIds[i]);
+    if (!now || !job.removedSlots[i].empty() || now->shadows != item.shadows || now->name != item.name) return false;
+    if (now->isNull != (item.kind == FileItemKind::NullObject)) return false;
+    int parent = now->parent ? loaded.fileItem(now->parent) : -1;
+    return parent == item.parent;
+}
+
+void checkKeptLines(const SceneFile &before, const LoadedScene &loaded, const Scene &scene, const JobOutcome &job,
+                    const SceneFile &after) {
+    std::vector<char> alone(before.items.size());
+    for (size_t i = 0; i < before.items.size(); ++i) alone[i] = leftAlone(before, loaded, scene, job, i);
+    std::vector<char> rewritable(before.lines.size(), 0);
+    for (const FileItem &item : before.items) {
+        if (item.hasParentLine) rewritable[item.parentLine] = 1;
+        for (const auto &target : item.targetLines) rewritable[target.first] = 1;
+    }
+    size_t at = 0;
+    for (size_t line = 0; line < before.lines.size(); ++line) {
+        int owner = before.lineOwner[line];
+        if (rewritable[line] || (owner >= 0 && !alone[owner])) continue;
+        std::string kept = lineWithEnding(before, line);
+        while (at < after.lines.size() && lineWithEnding(after, at) != kept) ++at;
+        if (at == after.lines.size()) finding("an untouched line is lost", "line " + std::to_string(line + 1) + ": " + kept);
+        ++at;
+    }
+}
+
+bool namesOutsideFiles(const std::string &text) {
+    return text.find("..") != std::string::npos || text.find(" /") != std::string::npos ||
+           text.find(" \\") != std::string::npos || text.find("\t/") != std::string::npos ||
+           text.find("\t\\") != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
+    // A fresh load of the library starts from these.
+    static const OptionValues defaults = optionValues;
+    optionValues = defaults;
+
+    FuzzedDataProvider data(bytes, size);
+    uint32_t bits = data.ConsumeIntegral<uint32_t>();
+    std::string text = data.ConsumeRemainingBytesAsString();
+    if (namesOutsideFiles(text)) return 0;
+    SceneFile file;
+    try {
+        file = parseSceneText(text);
+    } catch (const SceneFileError &) {
+        return 0;
+    }
+    ConvertOptions options = fuzzedOptions(bits, file);
+    HostSession session;
+    LoadedScene loaded = loadIntoScene(file, {".", ""}, session.scene);
+    session.scene.setSelection(startingSelection(file, loaded, options));
+    JobSetup setup;
+    setup.inProcess = ActivateGeneric;
+    JobOutcome job = runConversionJob(session, loaded, options, setup);
+    if (!job.violations.empty()) {
+        for (const std::string &violation : job.violations) std::fprintf(stderr, "  violation %s\n", violation.c_str());
+        std::abort();
+    }
+    if (job.result != 0 || !job.messages.empty()) return 0;
+
+    std::string converted;
+    try {
+        converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
+    } catch (const SceneFileError &) {
+        return 0;  // refused before anything is written
+    }
+    SceneFile after;
+    try {
+        after = parseSceneText(converted);
+    } catch (const SceneFileError &error) {
+        finding(std::string("the output does not read back: ") + error.what(), converted);
+    }
+    size_t left = 0;
+    for (ItemId id : loaded.itemIds) left += session.scene.find(id) != nullptr;
+    if (after.items.size() != left) finding("the output has another number of items", converted);
+    checkKeptLines(file, loaded, session.scene, job, after);
+    std::string sidecar = sidecarText(file, loaded, session.scene);
+    if (!nlohmann::json::accept(sidecar)) finding("the sidecar is not JSON", sidecar);
+    return 0;
+}
