@@ -1,6 +1,7 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/conversion_job.h"
 
+#include <cctype>
 #include <memory>
 #include <set>
 
@@ -76,6 +77,43 @@ std::string afterWord(const std::string &text) {
     return blank == std::string::npos ? "" : text.substr(blank + 1);
 }
 
+// The host text quoted from *at on (as the transcript quotes it), or none.
+std::optional<std::string> unquotedText(const std::string &text, size_t *at) {
+    if (text.compare(*at, 4, "none") == 0) {
+        *at += 4;
+        return std::nullopt;
+    }
+    std::string result;
+    size_t i = *at + 1;
+    for (; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') {
+            result += text[++i];
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 2])) &&
+                   std::isxdigit(static_cast<unsigned char>(text[i + 3]))) {
+            result += static_cast<char>(std::stoi(text.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            result += text[i];
+        }
+    }
+    *at = i + 1;
+    return result;
+}
+
+// From a message line's text after its kind: error "LINE1" "LINE2".
+ShownMessage shownMessage(const std::string &text) {
+    size_t at = text.find(' ');
+    if (at == std::string::npos) return {text, std::nullopt};
+    ++at;
+    ShownMessage message{unquotedText(text, &at).value_or(""), std::nullopt};
+    if (at < text.size()) {
+        ++at;
+        message.second = unquotedText(text, &at);
+    }
+    return message;
+}
+
 }  // namespace
 
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options) {
@@ -129,7 +167,7 @@ JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, con
         outcome.result = module ? module->activate(2) : activateInProcess(session, setup.inProcess, 2);
     }
     for (const TranscriptLine &line : session.transcript.lines()) {
-        if (line.kind == LineKind::Message) outcome.errors.push_back(afterWord(line.text));
+        if (line.kind == LineKind::Message) outcome.messages.push_back(shownMessage(line.text));
         if (line.kind == LineKind::Violation) outcome.violations.push_back(afterWord(line.text));
     }
     if (!setup.picturesFolder.empty()) session.panels.writePictures(setup.picturesFolder, "convert");

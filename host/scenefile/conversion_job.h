@@ -7,6 +7,7 @@
 #define STANDIN_SCENEFILE_CONVERSION_JOB_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,15 @@ struct JobSetup {
     std::function<void(size_t converted)> progress;  // after each object
 };
 
+// A message the plug-in showed: its first line and, if it gave one, its second.
+struct ShownMessage {
+    std::string first;
+    std::optional<std::string> second;
+};
+
 struct JobOutcome {
-    int result = 0;                    // the activation's result
-    std::vector<std::string> errors;   // messages the plug-in showed
+    int result = 0;                       // the activation's result
+    std::vector<ShownMessage> messages;   // the plug-in's messages, in order
     std::vector<std::string> violations;
     // Per file item, the DisplacementHandler slots removed, in order, each
     // 1-based in the list as it was at that moment.

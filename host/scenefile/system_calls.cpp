@@ -1,0 +1,439 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+#include "scenefile/system_calls.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char **environ;
+#endif
+
+SystemFile::~SystemFile() { close(); }
+
+SystemFile::SystemFile(SystemFile &&other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+
+SystemFile &SystemFile::operator=(SystemFile &&other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+std::string unpredictableName() {
+    std::random_device device;
+    uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    value ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9e3779b97f4a7c15ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE handleOf(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+std::string systemReason() {
+    DWORD code = GetLastError();
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                   nullptr);
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.')) reason.pop_back();
+    return reason.empty() ? "error " + std::to_string(code) : reason;
+}
+
+bool fail(std::string *error) {
+    *error = systemReason();
+    return false;
+}
+
+// Quoted as the C runtime splits a command line again.
+std::string quoted(const std::string &argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string text = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(backslashes * 2, '\\');
+    return text + "\"";
+}
+
+}  // namespace
+
+void SystemFile::close() {
+    if (handle_ != -1) CloseHandle(handleOf(handle_));
+    handle_ = -1;
+}
+
+bool SystemFile::write(const char *data, size_t size, std::string *error) {
+    while (size > 0) {
+        DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size), written = 0;
+        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) return fail(error);
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SystemFile::flushToDisk(std::string *error) { return FlushFileBuffers(handleOf(handle_)) || fail(error); }
+
+bool SystemFile::readWhole(std::string *content, std::string *error) {
+    content->clear();
+    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD got = 0;
+    do {
+        if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) return fail(error);
+        content->append(buffer, got);
+    } while (got > 0 && content->size() < (1u << 20));
+    return true;
+}
+
+bool SystemFile::truncate(std::string *error) {
+    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    return SetEndOfFile(handleOf(handle_)) || fail(error);
+}
+
+CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::Exists;
+        fail(error);
+        return CreateResult::Failed;
+    }
+    file->close();
+    file->handle_ = reinterpret_cast<intptr_t>(handle);
+    return CreateResult::Created;
+}
+
+bool lockFile(const std::string &path, bool create, SystemFile *file, std::string *error) {
+    error->clear();
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        *error = "not a regular file";
+        return false;
+    }
+    // A file opened with no sharing is this process's alone until closed.
+    int denied = 0;
+    for (;;) {
+        HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            if (GetFileType(handle) != FILE_TYPE_DISK) {
+                CloseHandle(handle);
+                *error = "not a regular file";
+                return false;
+            }
+            file->close();
+            file->handle_ = reinterpret_cast<intptr_t>(handle);
+            return true;
+        }
+        DWORD code = GetLastError();
+        // Access is denied for a while too when its last holder deletes it.
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
+            (code == ERROR_ACCESS_DENIED && ++denied < 400)) {
+            Sleep(5);
+            continue;
+        }
+        if (!create && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)) return false;
+        return fail(error);
+    }
+}
+
+void removeLockFile(const std::string &path, SystemFile *file) {
+    std::string ignored;
+    file->truncate(&ignored);
+    file->close();
+    // Fails harmlessly when another process opened it meanwhile.
+    DeleteFileA(path.c_str());
+}
+
+bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || fail(error);
+}
+
+bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
+
+void flushFolder(const std::string &) {}
+
+void copyPermissions(const std::string &, const SystemFile &) {}
+
+std::string programPath() {
+    char path[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    return length == 0 || length == sizeof path ? "standin.exe" : std::string(path, length);
+}
+
+WorkerProcess::~WorkerProcess() {
+    if (output_ != -1) CloseHandle(handleOf(output_));
+    if (errors_ != -1) CloseHandle(handleOf(errors_));
+    if (process_ != -1) {
+        WaitForSingleObject(handleOf(process_), INFINITE);
+        CloseHandle(handleOf(process_));
+    }
+}
+
+bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return fail(error);
+    if (!CreatePipe(&errRead, &errWrite, &inherited, 0)) {
+        CloseHandle(outRead);
+        CloseHandle(outWrite);
+        return fail(error);
+    }
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::string line;
+    for (const std::string &argument : arguments) line += (line.empty() ? "" : " ") + quoted(argument);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION started = {};
+    BOOL ok = CreateProcessA(arguments[0].c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &started);
+    if (!ok) fail(error);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (!ok) {
+        CloseHandle(outRead);
+        CloseHandle(errRead);
+        return false;
+    }
+    CloseHandle(started.hThread);
+    process_ = reinterpret_cast<intptr_t>(started.hProcess);
+    output_ = reinterpret_cast<intptr_t>(outRead);
+    errors_ = reinterpret_cast<intptr_t>(errRead);
+    return true;
+}
+
+size_t WorkerProcess::read(int stream, char *buffer, size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(handleOf(stream == 1 ? output_ : errors_), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+    return got;
+}
+
+int WorkerProcess::wait() {
+    WaitForSingleObject(handleOf(process_), INFINITE);
+    DWORD code = 3;
+    GetExitCodeProcess(handleOf(process_), &code);
+    return code <= 3 ? static_cast<int>(code) : 3;
+}
+
+#else
+
+namespace {
+
+bool fail(std::string *error) {
+    *error = std::strerror(errno);
+    return false;
+}
+
+}  // namespace
+
+void SystemFile::close() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+bool SystemFile::write(const char *data, size_t size, std::string *error) {
+    while (size > 0) {
+        ssize_t written = ::write(static_cast<int>(handle_), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return fail(error);
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool SystemFile::flushToDisk(std::string *error) { return fsync(static_cast<int>(handle_)) == 0 || fail(error); }
+
+bool SystemFile::readWhole(std::string *content, std::string *error) {
+    content->clear();
+    if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return fail(error);
+    char buffer[4096];
+    // Only small files are read whole; a bigger one is not of ours.
+    while (content->size() < (1u << 20)) {
+        ssize_t got = ::read(static_cast<int>(handle_), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(error);
+        if (got == 0) break;
+        content->append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+bool SystemFile::truncate(std::string *error) {
+    if (ftruncate(static_cast<int>(handle_), 0) != 0) return fail(error);
+    return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || fail(error);
+}
+
+CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
+    // O_EXCL with O_CREAT neither opens an existing file nor follows a link.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return CreateResult::Exists;
+        fail(error);
+        return CreateResult::Failed;
+    }
+    file->close();
+    file->handle_ = fd;
+    return CreateResult::Created;
+}
+
+bool lockFile(const std::string &path, bool create, SystemFile *file, std::string *error) {
+    error->clear();
+    for (;;) {
+        // Non-blocking, so that a fifo in its place cannot hang the open.
+        int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
+        int fd = open(path.c_str(), flags, 0666);
+        if (fd < 0) {
+            if (!create && errno == ENOENT) return false;
+            if (errno == ELOOP) *error = "a link, not a regular file";
+            return error->empty() ? fail(error) : false;
+        }
+        struct stat opened;
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd);
+            *error = "not a regular file";
+            return false;
+        }
+        while (flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(fd);
+                return fail(error);
+            }
+        }
+        // The last holder may have removed it while this process waited.
+        struct stat named;
+        if (lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            file->close();
+            file->handle_ = fd;
+            return true;
+        }
+        ::close(fd);
+    }
+}
+
+void removeLockFile(const std::string &path, SystemFile *file) {
+    std::string ignored;
+    file->truncate(&ignored);
+    unlink(path.c_str());
+    file->close();
+}
+
+bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
+    return rename(from.c_str(), to.c_str()) == 0 || fail(error);
+}
+
+bool removeEntry(const std::string &path) { return unlink(path.c_str()) == 0; }
+
+void flushFolder(const std::string &folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+void copyPermissions(const std::string &from, const SystemFile &to) {
+    struct stat existing;
+    if (stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        fchmod(static_cast<int>(to.handle_), existing.st_mode & 07777);
+    }
+}
+
+std::string programPath() {
+    char path[4096];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "standin" : std::string(path, length);
+}
+
+WorkerProcess::~WorkerProcess() {
+    if (output_ != -1) ::close(static_cast<int>(output_));
+    if (errors_ != -1) ::close(static_cast<int>(errors_));
+    if (process_ != -1) waitpid(static_cast<pid_t>(process_), nullptr, 0);
+}
+
+bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return fail(error);
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return fail(error);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int code = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (code != 0) {
+        ::close(out[0]);
+        ::close(err[0]);
+        *error = std::strerror(code);
+        return false;
+    }
+    process_ = pid;
+    output_ = out[0];
+    errors_ = err[0];
+    return true;
+}
+
+size_t WorkerProcess::read(int stream, char *buffer, size_t size) {
+    for (;;) {
+        ssize_t got = ::read(static_cast<int>(stream == 1 ? output_ : errors_), buffer, size);
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 ? 0 : static_cast<size_t>(got);
+    }
+}
+
+int WorkerProcess::wait() {
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
+        if (errno != EINTR) return 3;
+    }
+    process_ = -1;
+    if (!WIFEXITED(status)) return 3;
+    int code = WEXITSTATUS(status);
+    return code <= 3 ? code : 3;
+}
+
+#endif

@@ -1,0 +1,87 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+//
+// The one platform-specific part of the converter: files created new and
+// exclusively, a lock file that ends with its holder, replacing a directory
+// entry, flushing to the disk, and the worker processes of a batch.
+#ifndef STANDIN_SCENEFILE_SYSTEM_CALLS_H
+#define STANDIN_SCENEFILE_SYSTEM_CALLS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An open file of the system, closed with the object.
+class SystemFile {
+public:
+    SystemFile() = default;
+    ~SystemFile();
+    SystemFile(SystemFile &&other) noexcept;
+    SystemFile &operator=(SystemFile &&other) noexcept;
+    SystemFile(const SystemFile &) = delete;
+    SystemFile &operator=(const SystemFile &) = delete;
+
+    bool isOpen() const { return handle_ != -1; }
+    // Each returns false with the system's reason in *error.
+    bool write(const char *data, size_t size, std::string *error);
+    bool flushToDisk(std::string *error);
+    bool readWhole(std::string *content, std::string *error);
+    bool truncate(std::string *error);  // empty and at its start again
+    void close();
+
+    intptr_t handle_ = -1;
+};
+
+enum class CreateResult { Created, Exists, Failed };
+
+// Creates path as a new regular file, never opening what is there already
+// (a file, a link, a fifo): Exists then.
+CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error);
+
+// Opens (create: or makes) the lock file and waits until this process alone
+// holds it. A link, a fifo or a folder in its place is refused. The lock
+// ends when the file is closed or the process ends, however it ends.
+// Without create, a missing file gives false with an empty *error.
+bool lockFile(const std::string &path, bool create, SystemFile *file, std::string *error);
+
+// Removes the lock file while it is held, then lets it go: whoever waits on
+// it sees that it is gone and takes the new one.
+void removeLockFile(const std::string &path, SystemFile *file);
+
+// Gives from's content the name to, replacing the entry there (a link there
+// is replaced, not what it points to).
+bool replaceEntry(const std::string &from, const std::string &to, std::string *error);
+bool removeEntry(const std::string &path);
+// Makes the folder's entries (the renames in it) last; best effort.
+void flushFolder(const std::string &folder);
+// New files take the permissions of an existing file they replace.
+void copyPermissions(const std::string &from, const SystemFile &to);
+
+// A name part no other process can predict: 16 hex digits.
+std::string unpredictableName();
+
+// The running program's file.
+std::string programPath();
+
+// A program run with its standard output and error read through pipes.
+class WorkerProcess {
+public:
+    WorkerProcess() = default;
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess &) = delete;
+    WorkerProcess &operator=(const WorkerProcess &) = delete;
+
+    bool start(const std::vector<std::string> &arguments, std::string *error);
+    // Reads what the stream gives next; 0 at its end. stream 1 is the
+    // output, 2 the error stream.
+    size_t read(int stream, char *buffer, size_t size);
+    // Waits for the end; the exit code, or 3 for a crash.
+    int wait();
+
+private:
+    intptr_t process_ = -1;
+    intptr_t output_ = -1;
+    intptr_t errors_ = -1;
+};
+
+#endif
