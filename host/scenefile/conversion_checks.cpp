@@ -16,24 +16,6 @@ std::string byteText(unsigned char byte) {
     return text;
 }
 
-// Made if missing, and written to once, so that a folder the run could not
-// fill is named now rather than after the run.
-std::string picturesProblem(const std::string &folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string problem = folderProblem(folder);
-    if (!problem.empty()) return "--pictures " + folder + ": " + problem;
-    std::string probe = (std::filesystem::path(folder) / ("." + unpredictableName() + ".vacuize-tmp")).string();
-    SystemFile file;
-    std::string reason;
-    if (createNewFile(probe, &file, &reason) != CreateResult::Created) {
-        return "--pictures " + folder + ": cannot write into it: " + (reason.empty() ? "name taken" : reason);
-    }
-    file.close();
-    removeEntry(probe);
-    return "";
-}
-
 std::string outputProblem(const ConvertRequest &request) {
     if (request.outputPath.empty()) return "";
     std::string folder = folderOfFile(request.outputPath);
@@ -80,6 +62,22 @@ std::string nameProblem(const std::string &what, const std::string &text) {
         return what + " holds " + std::string(kind) + " (byte " + byteText(byte) +
                "); a null's name cannot hold line breaks or other control characters";
     }
+    return "";
+}
+
+std::string picturesProblem(const std::string &folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::string problem = folderProblem(folder);
+    if (!problem.empty()) return "--pictures " + folder + ": " + problem;
+    std::string probe = (std::filesystem::path(folder) / ("." + unpredictableName() + ".vacuize-tmp")).string();
+    SystemFile file;
+    std::string reason;
+    if (createNewFile(probe, &file, &reason) != CreateResult::Created) {
+        return "--pictures " + folder + ": cannot write into it: " + (reason.empty() ? "name taken" : reason);
+    }
+    file.close();
+    removeEntry(probe);
     return "";
 }
 

@@ -15,6 +15,10 @@
 // Bytes from 0x80 up are allowed. what names the text ("--prefix").
 std::string nameProblem(const std::string &what, const std::string &text);
 
+// Why pictures cannot be written into the folder, naming --pictures; "" when
+// they can. Makes the folder when it is missing, and writes to it once.
+std::string picturesProblem(const std::string &folder);
+
 // Why the request cannot run, naming the option at fault; "" when it can.
 // Makes the pictures folder when it is missing, and tries it.
 std::string requestProblem(const ConvertRequest &request);

@@ -101,11 +101,11 @@ std::optional<std::string> unquotedText(const std::string &text, size_t *at) {
     return result;
 }
 
-// From a message line's text after its kind: error "LINE1" "LINE2".
+// From a message line: message error "LINE1" "LINE2".
 ShownMessage shownMessage(const std::string &text) {
-    size_t at = text.find(' ');
-    if (at == std::string::npos) return {text, std::nullopt};
-    ++at;
+    const std::string start = "message error ";
+    if (text.compare(0, start.size(), start) != 0) return {text, std::nullopt};
+    size_t at = start.size();
     ShownMessage message{unquotedText(text, &at).value_or(""), std::nullopt};
     if (at < text.size()) {
         ++at;

@@ -6,6 +6,7 @@
 #include <random>
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -183,6 +184,8 @@ bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 
 void flushFolder(const std::string &) {}
 
 void copyPermissions(const std::string &, const SystemFile &) {}
+
+bool isTerminal(int stream) { return _isatty(stream) != 0; }
 
 std::string programPath() {
     char path[MAX_PATH] = "";
@@ -372,6 +375,8 @@ void copyPermissions(const std::string &from, const SystemFile &to) {
         fchmod(static_cast<int>(to.handle_), existing.st_mode & 07777);
     }
 }
+
+bool isTerminal(int stream) { return isatty(stream) != 0; }
 
 std::string programPath() {
     char path[4096];

@@ -60,6 +60,9 @@ void copyPermissions(const std::string &from, const SystemFile &to);
 // A name part no other process can predict: 16 hex digits.
 std::string unpredictableName();
 
+// Whether the stream (1 the output, 2 the error stream) is a terminal.
+bool isTerminal(int stream);
+
 // The running program's file.
 std::string programPath();
 
