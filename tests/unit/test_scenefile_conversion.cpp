@@ -149,7 +149,7 @@ TEST(SceneFileConversion, ABadCommandLineExitsWith2) {
     EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--no-such-option"}), 2);
     EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--select-all"}), 2);
     std::string report;
-    EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--module",
+    EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--dry-run", "--select", "Pivot", "--module",
                               sceneFilesPath("samples/LWS/simple_cube.lwo")},
                              &report),
               2);
@@ -158,10 +158,12 @@ TEST(SceneFileConversion, ABadCommandLineExitsWith2) {
     EXPECT_NE(report.find("--remove-morph-mixer"), std::string::npos) << report;
 }
 
-// Without -o the run only reports; the panels' pictures are there on request.
+// A dry run only reports; the panels' pictures are there on request.
 TEST(SceneFileConversion, PicturesOfTheFormAndTheProgressPanel) {
     std::string folder = emptyTestFolder("report-only");
-    EXPECT_EQ(runCommandLine({sceneFilesPath("samples/geometry/ballcone.lws"), "--select-all", "--pictures", folder}), 0);
+    EXPECT_EQ(runCommandLine({sceneFilesPath("samples/geometry/ballcone.lws"), "--dry-run", "--select-all", "--pictures",
+                              folder}),
+              0);
     std::vector<std::string> pictures;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) pictures.push_back(entry.path().filename().string());
     std::sort(pictures.begin(), pictures.end());
