@@ -18,4 +18,13 @@ std::vector<std::string> keptScenes();
 // A fresh, empty folder for one test's output.
 std::string emptyTestFolder(const std::string &name);
 
+// Runs `standin convert ARGUMENTS...` in this process (one scene at a time:
+// a batch runs the standin program); *report gets its output and errors,
+// kept out of the test log.
+int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
+
+// Runs the standin program with the arguments (each passed as it is);
+// *report gets its output and errors.
+int runStandin(const std::vector<std::string> &arguments, std::string *report = nullptr);
+
 #endif
