@@ -6,7 +6,6 @@
 #include <memory>
 #include <sstream>
 #include <set>
-#include <thread>
 
 #include "scenefile/conversion_checks.h"
 #include "scenefile/path_kinds.h"
@@ -52,17 +51,23 @@ Nothing is written for a scene that does not end with 0.
 Example:
   standin convert shots/*.lws --output-dir converted --select-all --prefix N_)";
 
+// Written the same on every build: a slash, unless the folder ends in one.
+std::string inFolder(const std::string &folder, const std::string &name) {
+    bool ends = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    return folder + (ends ? "" : "/") + name;
+}
+
 // A picture folder of its own for each scene of a batch.
 std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     if (arguments.setup.picturesFolder.empty() || arguments.scenes.size() == 1) return arguments.setup.picturesFolder;
     std::string name = std::to_string(scene + 1) + "-" + std::filesystem::path(arguments.scenes[scene]).filename().string();
-    return (std::filesystem::path(arguments.setup.picturesFolder) / name).string();
+    return inFolder(arguments.setup.picturesFolder, name);
 }
 
 std::string outputFor(const ConvertArguments &arguments, const std::string &scene) {
     if (!arguments.output.empty()) return arguments.output;
     if (!arguments.outputFolder.empty()) {
-        return (std::filesystem::path(arguments.outputFolder) / std::filesystem::path(scene).filename()).string();
+        return inFolder(arguments.outputFolder, std::filesystem::path(scene).filename().string());
     }
     return arguments.inPlace ? scene : "";
 }
@@ -181,7 +186,7 @@ int runConvert(ConvertArguments &arguments) {
         ConvertRequest request = requestFor(arguments, i);
         scenes.push_back({request.scenePath, request.outputPath, workerArguments(arguments, request)});
     }
-    unsigned jobs = arguments.jobs ? arguments.jobs : std::max(1u, std::thread::hardware_concurrency());
+    unsigned jobs = arguments.jobs ? arguments.jobs : processorCount();
     return runSceneBatch(scenes, jobs, isTerminal(2), std::cout, std::cerr);
 }
 

@@ -2,12 +2,8 @@
 #include "scenefile/scene_batch.h"
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <sstream>
-#include <thread>
 
 #include "scenefile/system_calls.h"
 
@@ -17,8 +13,11 @@ const char summaryWord[] = "summary";
 const char progressWord[] = "progress";
 const size_t keptErrorBytes = 1 << 20;  // of a worker's error stream
 
+// One scene's worker and what it has told so far.
 struct SceneRun {
-    std::atomic<size_t> objects{0};
+    std::unique_ptr<WorkerProcess> worker;
+    std::string output;  // not yet read into lines
+    size_t objects = 0;
     int code = CONVERT_DONE;
     bool hasSummary = false;
     ConvertSummary summary;
@@ -39,37 +38,34 @@ void readLine(const std::string &line, SceneRun &run) {
     }
 }
 
-void runWorker(const BatchScene &scene, SceneRun &run) {
-    WorkerProcess worker;
+void startWorker(const BatchScene &scene, SceneRun &run) {
+    run.worker.reset(new WorkerProcess);
     std::string error;
-    if (!worker.start(scene.workerArguments, &error)) {
+    if (!run.worker->start(scene.workerArguments, &error)) {
+        run.worker.reset();
         run.code = CONVERT_BAD_INPUT;
         run.errors = "standin convert: " + scene.scenePath + ": cannot start a worker: " + error + "\n";
-        return;
     }
-    std::thread errorReader([&]() {
-        char buffer[4096];
-        while (size_t got = worker.read(2, buffer, sizeof buffer)) {
-            if (run.errors.size() < keptErrorBytes) run.errors.append(buffer, got);
-        }
-    });
-    std::string pending;
-    char buffer[4096];
-    while (size_t got = worker.read(1, buffer, sizeof buffer)) {
-        pending.append(buffer, got);
-        size_t end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-            readLine(pending.substr(0, end), run);
-            pending.erase(0, end + 1);
-        }
-        if (pending.size() > keptErrorBytes) pending.clear();
+}
+
+// Takes in what the worker wrote; true once it has ended.
+bool pollWorker(const BatchScene &scene, SceneRun &run) {
+    if (!run.worker) return true;
+    bool outputOpen = run.worker->readAvailable(1, &run.output);
+    bool errorsOpen = run.worker->readAvailable(2, &run.errors);
+    if (run.errors.size() > keptErrorBytes) run.errors.resize(keptErrorBytes);
+    for (size_t end; (end = run.output.find('\n')) != std::string::npos; run.output.erase(0, end + 1)) {
+        readLine(run.output.substr(0, end), run);
     }
-    errorReader.join();
-    run.code = worker.wait();
+    if (run.output.size() > keptErrorBytes) run.output.clear();
+    if (outputOpen || errorsOpen) return false;
+    run.code = run.worker->wait();
+    run.worker.reset();
     if (run.code == CONVERT_DONE && !run.hasSummary) run.code = CONVERT_CRASHED;
     if (run.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
         run.errors += "standin convert: " + scene.scenePath + ": the worker crashed\n";
     }
+    return true;
 }
 
 const char *failure(int code) {
@@ -119,18 +115,14 @@ std::string workerSummaryLine(const ConvertSummary &summary) {
 
 int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
                   std::ostream &errors) {
-    std::vector<std::unique_ptr<SceneRun>> runs;
-    for (size_t i = 0; i < scenes.size(); ++i) runs.emplace_back(new SceneRun);
-    std::atomic<size_t> next{0};
-    size_t finished = 0;
-    std::mutex state;
-    std::condition_variable ended;
+    std::vector<SceneRun> runs(scenes.size());
+    std::vector<size_t> running;
+    size_t next = 0, finished = 0, done = 0;
     ProgressDisplay progress(progressLine, errors);
     ConvertSummary total;
     int worst = CONVERT_DONE;
-
     auto report = [&](size_t i) {
-        SceneRun &run = *runs[i];
+        SceneRun &run = runs[i];
         progress.clear();
         errors << run.errors << std::flush;
         out << scenes[i].scenePath << ": ";
@@ -138,36 +130,39 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
             out << summaryText(run.summary) << (scenes[i].outputPath.empty() ? "" : "; wrote " + scenes[i].outputPath);
             total.add(run.summary);
             run.objects = run.summary.objectsConverted + run.summary.nullsRenamed;
+            ++done;
         } else {
             out << "failed (exit " << run.code << ", " << failure(run.code) << "); nothing written";
         }
         out << "\n" << std::flush;
         worst = std::max(worst, run.code);
+        ++finished;
     };
-    auto work = [&]() {
-        for (size_t i; (i = next++) < scenes.size();) {
-            runWorker(scenes[i], *runs[i]);
-            std::lock_guard<std::mutex> lock(state);
+    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    while (finished < scenes.size()) {
+        while (running.size() < jobs && next < scenes.size()) {
+            startWorker(scenes[next], runs[next]);
+            running.push_back(next++);
+        }
+        for (size_t k = 0; k < running.size();) {
+            size_t i = running[k];
+            if (!pollWorker(scenes[i], runs[i])) {
+                ++k;
+                continue;
+            }
             report(i);
-            ++finished;
-            ended.notify_all();
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
         }
-    };
-    std::vector<std::thread> workers;
-    for (unsigned k = 0; k < std::min<size_t>(jobs, scenes.size()); ++k) workers.emplace_back(work);
-    {
-        std::unique_lock<std::mutex> lock(state);
-        while (finished < scenes.size()) {
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastShown >= std::chrono::milliseconds(100)) {
             size_t objects = 0;
-            for (const auto &run : runs) objects += run->objects;
+            for (const SceneRun &run : runs) objects += run.objects;
             progress.show(finished, scenes.size(), objects);
-            ended.wait_for(lock, std::chrono::milliseconds(100));
+            lastShown = now;
         }
-        progress.clear();
+        if (finished < scenes.size()) pauseBriefly();
     }
-    for (std::thread &worker : workers) worker.join();
-    size_t done = 0;
-    for (const auto &run : runs) done += run->code == CONVERT_DONE;
+    progress.clear();
     out << "total: " << scenes.size() << " scenes, " << done << " done, " << scenes.size() - done
         << " failed; " << summaryText(total) << "\n";
     return worst;

@@ -187,6 +187,14 @@ void copyPermissions(const std::string &, const SystemFile &) {}
 
 bool isTerminal(int stream) { return _isatty(stream) != 0; }
 
+unsigned processorCount() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
+void pauseBriefly() { Sleep(10); }
+
 std::string programPath() {
     char path[MAX_PATH] = "";
     DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -239,10 +247,24 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     return true;
 }
 
-size_t WorkerProcess::read(int stream, char *buffer, size_t size) {
-    DWORD got = 0;
-    if (!ReadFile(handleOf(stream == 1 ? output_ : errors_), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
-    return got;
+bool WorkerProcess::readAvailable(int stream, std::string *into) {
+    intptr_t &pipe = stream == 1 ? output_ : errors_;
+    if (pipe == -1) return false;
+    DWORD available = 0;
+    if (!PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+        CloseHandle(handleOf(pipe));
+        pipe = -1;
+        return false;
+    }
+    while (available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        DWORD wanted = available < sizeof buffer ? available : sizeof buffer;
+        if (!ReadFile(handleOf(pipe), buffer, wanted, &got, nullptr) || got == 0) break;
+        into->append(buffer, got);
+        available -= got;
+    }
+    return true;
 }
 
 int WorkerProcess::wait() {
@@ -378,6 +400,13 @@ void copyPermissions(const std::string &from, const SystemFile &to) {
 
 bool isTerminal(int stream) { return isatty(stream) != 0; }
 
+unsigned processorCount() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+void pauseBriefly() { usleep(10000); }
+
 std::string programPath() {
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path);
@@ -419,15 +448,26 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     process_ = pid;
     output_ = out[0];
     errors_ = err[0];
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
     return true;
 }
 
-size_t WorkerProcess::read(int stream, char *buffer, size_t size) {
-    for (;;) {
-        ssize_t got = ::read(static_cast<int>(stream == 1 ? output_ : errors_), buffer, size);
+bool WorkerProcess::readAvailable(int stream, std::string *into) {
+    intptr_t &pipe = stream == 1 ? output_ : errors_;
+    while (pipe != -1) {
+        char buffer[4096];
+        ssize_t got = ::read(static_cast<int>(pipe), buffer, sizeof buffer);
+        if (got > 0) {
+            into->append(buffer, static_cast<size_t>(got));
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
-        return got < 0 ? 0 : static_cast<size_t>(got);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        ::close(static_cast<int>(pipe));
+        pipe = -1;
     }
+    return false;
 }
 
 int WorkerProcess::wait() {

@@ -66,7 +66,14 @@ bool isTerminal(int stream);
 // The running program's file.
 std::string programPath();
 
-// A program run with its standard output and error read through pipes.
+// How many processors the machine has; at least 1.
+unsigned processorCount();
+
+// Sleeps a few milliseconds, for a loop that waits on its workers.
+void pauseBriefly();
+
+// A program run with its standard output and error read through pipes,
+// without waiting: one thread watches any number of them.
 class WorkerProcess {
 public:
     WorkerProcess() = default;
@@ -75,10 +82,11 @@ public:
     WorkerProcess &operator=(const WorkerProcess &) = delete;
 
     bool start(const std::vector<std::string> &arguments, std::string *error);
-    // Reads what the stream gives next; 0 at its end. stream 1 is the
-    // output, 2 the error stream.
-    size_t read(int stream, char *buffer, size_t size);
-    // Waits for the end; the exit code, or 3 for a crash.
+    // Appends what the stream (1 the output, 2 the error stream) holds now,
+    // without waiting; false once the stream has ended.
+    bool readAvailable(int stream, std::string *into);
+    // Waits for the end (once both streams have ended); the exit code, or 3
+    // for a crash.
     int wait();
 
 private:
