@@ -38,7 +38,7 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/
 add_executable(scenefile_pair_writer ${PROJECT_SOURCE_DIR}/tests/scenefiles/pair_writer.cpp)
 target_link_libraries(scenefile_pair_writer PRIVATE standin_core)
 add_test(NAME scenefile.file_faults
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/file_faults.sh $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/file-faults)
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults $<TARGET_FILE:standin>)
 add_test(NAME scenefile.kill_during_write
   COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/kill_during_write.sh $<TARGET_FILE:scenefile_pair_writer> 30
           ${PROJECT_BINARY_DIR}/kill-during-write)

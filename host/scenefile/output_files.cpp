@@ -29,14 +29,11 @@ std::string besideIn(const std::string &path, const std::string &name) {
 
 // What stands at a destination must be a file or a link, or nothing.
 void checkReplaceable(const std::string &path) {
-    std::error_code error;
-    fs::file_status status = fs::symlink_status(path, error);
-    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular ||
-        status.type() == fs::file_type::symlink) {
-        return;
+    EntryKind kind = entryKind(path);
+    if (kind == EntryKind::Folder || kind == EntryKind::Other) {
+        const char *what = kind == EntryKind::Folder ? "is a folder" : "is not a regular file";
+        throw OutputError("cannot write " + path + ": it " + std::string(what) + "; nothing written");
     }
-    const char *what = status.type() == fs::file_type::directory ? "is a folder" : "is not a regular file";
-    throw OutputError("cannot write " + path + ": it " + std::string(what) + "; nothing written");
 }
 
 // Writes through to a system file, digesting what it writes; the first
@@ -110,11 +107,20 @@ class OutputLock {
 public:
     OutputLock(const std::string &scenePath, bool create) : path_(journalPath(scenePath)) {
         std::string error;
-        held_ = lockFile(path_, create, &file_, &error);
+        held_ = lockFile(path_, create, &file_, &fresh_, &error);
         if (!held_ && !error.empty()) throw OutputError("cannot use " + path_ + ": " + error + "; nothing written");
     }
+    // Where the journal found could only be read, a new one replaces it.
+    void renew() {
+        if (fresh_) return;
+        std::string error;
+        if (!renewLockFile(path_, &file_, &error)) {
+            throw OutputError("cannot use " + path_ + ": " + error + "; nothing written");
+        }
+        fresh_ = true;
+    }
     ~OutputLock() {
-        if (held_) removeLockFile(path_, &file_);
+        if (held_) removeLockFile(path_, &file_, fresh_);
     }
     OutputLock(const OutputLock &) = delete;
     OutputLock &operator=(const OutputLock &) = delete;
@@ -153,6 +159,7 @@ private:
     std::string path_;
     SystemFile file_;
     bool held_ = false;
+    bool fresh_ = true;
 };
 
 struct Journal {
@@ -203,10 +210,7 @@ std::string commitRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
            sidecar.digest + "\n";
 }
 
-bool isRegularFile(const std::string &path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() == fs::file_type::regular;
-}
+bool isRegularFile(const std::string &path) { return entryKind(path) == EntryKind::File; }
 
 bool holds(const std::string &path, const WrittenFile &file) {
     uint64_t size = 0;
@@ -242,7 +246,7 @@ std::string recoverLocked(OutputLock &lock, const std::string &scenePath, const 
         done = scenePath + " changed after an unfinished write; that write's sidecar was discarded";
     }
     removeTemporaries(journal);
-    lock.record("");
+    lock.clearQuietly();
     flushFolder(folderOf(scenePath));
     return done;
 }
@@ -294,6 +298,7 @@ void replaceOutputPair(const std::string &scenePath, const std::string &sidecarP
     checkReplaceable(sidecarPath);
     OutputLock lock(scenePath, true);
     recoverLocked(lock, scenePath, sidecarPath);
+    lock.renew();
     Journal journal;
     journal.files[0].destination = scenePath;
     journal.files[1].destination = sidecarPath;

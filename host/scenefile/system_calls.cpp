@@ -132,19 +132,30 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
     error->clear();
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+    EntryKind kind = entryKind(path);
+    if (kind == EntryKind::Folder || kind == EntryKind::Link || kind == EntryKind::Other) {
         *error = "not a regular file";
         return false;
     }
     // A file opened with no sharing is this process's alone until closed.
+    // One made new (never through a link) may be written; one that was
+    // there is only read, since a link the system does not show may lead
+    // to someone else's file.
     int denied = 0;
     for (;;) {
-        HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = INVALID_HANDLE_VALUE;
+        *fresh = create;
+        if (create) {
+            handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
+        if (handle == INVALID_HANDLE_VALUE) {
+            *fresh = false;
+            handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        }
         if (handle != INVALID_HANDLE_VALUE) {
             if (GetFileType(handle) != FILE_TYPE_DISK) {
                 CloseHandle(handle);
@@ -158,7 +169,8 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, std::strin
         DWORD code = GetLastError();
         // Access is denied for a while too when its last holder deletes it.
         if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-            (code == ERROR_ACCESS_DENIED && ++denied < 400)) {
+            (code == ERROR_ACCESS_DENIED && ++denied < 400) ||
+            (create && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) && ++denied < 400)) {
             Sleep(5);
             continue;
         }
@@ -167,9 +179,54 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, std::strin
     }
 }
 
-void removeLockFile(const std::string &path, SystemFile *file) {
-    std::string ignored;
-    file->truncate(&ignored);
+EntryKind entryKind(const std::string &path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A fifo has no attributes, yet it is there.
+        DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return EntryKind::Missing;
+    } else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        return EntryKind::Link;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return EntryKind::Folder;
+    }
+    // Opened for reading and writing, a fifo does not wait for its other
+    // end; a file that cannot be opened so is still a file.
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Missing : EntryKind::File;
+    DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? EntryKind::File : EntryKind::Other;
+}
+
+// Deleting a path may act on what a link there leads to, so a file not made
+// here is first replaced by a new empty one: replacing acts on the entry.
+bool replaceByFreshFile(const std::string &path, SystemFile *file) {
+    std::string fresh = path + "." + unpredictableName() + ".vacuize-tmp";
+    HANDLE handle = CreateFileA(fresh.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        CloseHandle(handle);
+        DeleteFileA(fresh.c_str());
+        return false;
+    }
+    file->close();
+    file->handle_ = reinterpret_cast<intptr_t>(handle);
+    return true;
+}
+
+bool renewLockFile(const std::string &path, SystemFile *file, std::string *error) {
+    return replaceByFreshFile(path, file) || fail(error);
+}
+
+void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
+    if (!fresh && !replaceByFreshFile(path, file)) {
+        file->close();
+        return;
+    }
     file->close();
     // Fails harmlessly when another process opened it meanwhile.
     DeleteFileA(path.c_str());
@@ -336,8 +393,9 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
     error->clear();
+    *fresh = true;
     for (;;) {
         // Non-blocking, so that a fifo in its place cannot hang the open.
         int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
@@ -371,11 +429,21 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, std::strin
     }
 }
 
-void removeLockFile(const std::string &path, SystemFile *file) {
+bool renewLockFile(const std::string &, SystemFile *, std::string *) { return true; }
+
+void removeLockFile(const std::string &path, SystemFile *file, bool) {
     std::string ignored;
     file->truncate(&ignored);
     unlink(path.c_str());
     file->close();
+}
+
+EntryKind entryKind(const std::string &path) {
+    struct stat entry;
+    if (lstat(path.c_str(), &entry) != 0) return EntryKind::Missing;
+    if (S_ISLNK(entry.st_mode)) return EntryKind::Link;
+    if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
+    return S_ISREG(entry.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {

@@ -2,14 +2,20 @@
 # `standin convert` in a hostile file system, run as a user runs it: one
 # PASS, FAIL or SKIP line per check (a SKIP says why); exits non-zero when a
 # check fails.
-#   file_faults.sh STANDIN FOLDER
+#   file_faults.sh FOLDER STANDIN...
+# The standin command may be a wrapper (the Windows one runs under Wine).
 # Read-only folders are tried as another user when this runs as root (root
 # may write into them), and the full disk is a small tmpfs, mounted in a
-# mount namespace of its own where the machine allows one.
+# mount namespace of its own where the machine allows one; neither is tried
+# under Wine, whose prefix belongs to one user and whose server outlives a
+# namespace.
 set -uo pipefail
-standin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-work=$(mkdir -p "$2" && cd "$2" && pwd)/file-faults.$$
+work=$(mkdir -p "$1" && cd "$1" && pwd)/file-faults.$$
+shift
+standin=("$@")
+under_wine=0
+[ "$(basename "$1")" = wine ] && under_wine=1
 rm -rf "$work"
 mkdir -p "$work"
 chmod 755 "$work"
@@ -36,7 +42,7 @@ out=$work/out/x.lws
 
 # The exit code of a convert; its output goes to $work/log. A hang is 124.
 convert() {
-  timeout 60 "$standin" convert "$@" >"$work/log" 2>&1
+  timeout 60 "${standin[@]}" convert "$@" >"$work/log" 2>&1
 }
 fresh_out() {
   rm -rf "$work/out"
@@ -126,27 +132,31 @@ check "--pictures into a file: exit 2 before anything runs" \
 
 # Read-only folders, as a user who is not root.
 as_user=()
-if [ "$(id -u)" -eq 0 ]; then
+if [ $under_wine -eq 1 ]; then
+  skip "read-only folders: not under Wine, whose prefix belongs to one user"
+elif [ "$(id -u)" -eq 0 ]; then
   if command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null &&
-    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$standin"; then
+    setpriv --reuid=65534 --regid=65534 --clear-groups test -x "${standin[0]}"; then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   fi
 fi
-if [ "$(id -u)" -eq 0 ] && [ ${#as_user[@]} -eq 0 ]; then
-  skip "read-only folders: running as root, and no other user can run $standin"
+if [ $under_wine -eq 1 ]; then
+  :
+elif [ "$(id -u)" -eq 0 ] && [ ${#as_user[@]} -eq 0 ]; then
+  skip "read-only folders: running as root, and no other user can run ${standin[0]}"
 else
   fresh_out
   chmod 755 "$work/out"
   chmod 644 "$out" "$out.vacuize.json"
   chmod 555 "$work/out"
-  timeout 60 "${as_user[@]}" "$standin" convert "$scene" -o "$out" >"$work/log" 2>&1
+  timeout 60 "${as_user[@]}" "${standin[@]}" convert "$scene" -o "$out" >"$work/log" 2>&1
   code=$?
   check "a read-only output folder: exit 2, nothing replaced, nothing left" \
     eval '[ $code -eq 2 ] && says "cannot" && old_scene && old_sidecar && no_leftovers "$work/out"'
   mkdir -p "$work/pictures"
   chmod 555 "$work/pictures"
   chmod 777 "$work/out"
-  timeout 60 "${as_user[@]}" "$standin" convert "$scene" -o "$out" --pictures "$work/pictures" >"$work/log" 2>&1
+  timeout 60 "${as_user[@]}" "${standin[@]}" convert "$scene" -o "$out" --pictures "$work/pictures" >"$work/log" 2>&1
   code=$?
   check "a read-only pictures folder: exit 2 before anything runs" \
     eval '[ $code -eq 2 ] && says "--pictures $work/pictures: cannot write into it" && old_scene && old_sidecar'
@@ -162,7 +172,7 @@ full_disk_check() {
   mount -t tmpfs -o size=256k tmpfs "$disk" || return 77
   printf 'old scene\n' >"$disk/x.lws"
   printf 'old sidecar\n' >"$disk/x.lws.vacuize.json"
-  timeout 120 "$standin" convert "$work/big.lws" -o "$disk/x.lws" --select-all >"$work/log" 2>&1
+  timeout 120 "${standin[@]}" convert "$work/big.lws" -o "$disk/x.lws" --select-all >"$work/log" 2>&1
   local code=$?
   [ $code -eq 2 ] && grep -q "No space left on device" "$work/log" &&
     [ "$(cat "$disk/x.lws")" = "old scene" ] && [ "$(cat "$disk/x.lws.vacuize.json")" = "old sidecar" ] &&
@@ -170,19 +180,23 @@ full_disk_check() {
 }
 mkdir -p "$work/disk"
 export -f full_disk_check
-export standin work
-if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=16k tmpfs "$work/disk" 2>/dev/null; then
+export work
+if [ $under_wine -eq 1 ]; then
+  code=78
+elif [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=16k tmpfs "$work/disk" 2>/dev/null; then
   umount "$work/disk"
   full_disk_check "$work/disk"
   code=$?
   umount "$work/disk"
 elif unshare -rm true 2>/dev/null; then
-  unshare -rm bash -c 'full_disk_check "$1"' _ "$work/disk"
+  unshare -rm bash -c 'standin=("${@:2}"); full_disk_check "$1"' _ "$work/disk" "${standin[@]}"
   code=$?
 else
   code=77
 fi
-if [ $code -eq 77 ]; then
+if [ $code -eq 78 ]; then
+  skip "a full disk: not under Wine"
+elif [ $code -eq 77 ]; then
   skip "a full disk: no tmpfs can be mounted here (neither root nor a user namespace)"
 else
   check "a full disk: exit 2, the old pair whole, nothing left" [ $code -eq 0 ]
@@ -197,9 +211,9 @@ mkdir -p "$work/race"
 race=$work/race/x.lws
 mixed=0
 for round in 1 2 3 4 5 6 7 8; do
-  "$standin" convert "$work/many.lws" -o "$race" --select-all --prefix A${round}_ >"$work/race-a.log" 2>&1 &
+  "${standin[@]}" convert "$work/many.lws" -o "$race" --select-all --prefix A${round}_ >"$work/race-a.log" 2>&1 &
   a=$!
-  "$standin" convert "$work/many.lws" -o "$race" --select-all --prefix B${round}_ >"$work/race-b.log" 2>&1 &
+  "${standin[@]}" convert "$work/many.lws" -o "$race" --select-all --prefix B${round}_ >"$work/race-b.log" 2>&1 &
   b=$!
   wait $a || mixed=1
   wait $b || mixed=1
