@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -189,6 +191,30 @@ TEST(SceneFileCommand, ManyScenesAtOnce) {
                          &report),
               0)
         << report;
+}
+
+// On a terminal (here a pseudo-terminal that `script` gives), a progress
+// line counts the scenes and objects done; elsewhere there is none.
+TEST(SceneFileCommand, AProgressLineOnATerminal) {
+    if (std::system("script --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script program for a terminal";
+    Workspace work("progress");
+    fs::copy_file(sceneFilesPath("samples/geometry/ballcone.lws"), work.folder + "/ballcone.lws");
+    std::string command = std::string(STANDIN_PATH) + " convert " + work.scene + " " + work.folder +
+                          "/ballcone.lws --output-dir " + work.output + " --select-all";
+    FILE *pipe = popen(("script -qec '" + command + "' /dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string shown;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << shown;
+    EXPECT_NE(shown.find("\rconverting: 0 of 2 scenes done, 0 objects done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("total: 2 scenes, 2 done, 0 failed"), std::string::npos) << shown;
+    std::string report;
+    EXPECT_EQ(runStandin({"convert", work.scene, work.folder + "/ballcone.lws", "--output-dir", work.output,
+                          "--select-all"},
+                         &report),
+              0);
+    EXPECT_EQ(report.find("converting: "), std::string::npos) << report;
 }
 
 TEST(SceneFileCommand, APicturesFolderThatCannotBeWritten) {
