@@ -405,10 +405,11 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             if (errno == ELOOP) *error = "a link, not a regular file";
             return error->empty() ? fail(error) : false;
         }
+        // A second name would make it someone else's file too.
         struct stat opened;
-        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
             ::close(fd);
-            *error = "not a regular file";
+            *error = "not a regular file of its own";
             return false;
         }
         while (flock(fd, LOCK_EX) != 0) {

@@ -4,8 +4,6 @@
 // plug-in's refusals in plain words with a hint; many scenes at once.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -218,15 +216,21 @@ TEST(SceneFileCommand, AProgressLineOnATerminal) {
 }
 
 TEST(SceneFileCommand, APicturesFolderThatCannotBeWritten) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; tests/scenefiles/file_faults.sh runs "
-                                        "this as another user";
     Workspace work("pictures-read-only");
     fs::create_directory(work.folder + "/pictures");
-    fs::permissions(work.folder + "/pictures", fs::perms::owner_read | fs::perms::owner_exec);
-    std::string report;
-    EXPECT_EQ(runConvert({work.scene, "-o", work.output + "/x.lws", "--pictures", work.folder + "/pictures"}, &report), 2);
+    fs::permissions(work.folder + "/pictures", fs::perms::owner_read | fs::perms::owner_exec |
+                                                   fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(work.output, fs::perms::all);
+    // The check is made where the run is: the child's output stays there.
+    std::string words = "--pictures " + work.folder + "/pictures: cannot write into it";
+    int code = asUserNotRoot([&]() {
+        std::string report;
+        int exit = runStandin({"convert", work.scene, "-o", work.output + "/x.lws", "--pictures", work.folder + "/pictures"},
+                              &report);
+        return report.find(words) == std::string::npos ? 100 + exit : exit;
+    });
     fs::permissions(work.folder + "/pictures", fs::perms::owner_all);
-    EXPECT_NE(report.find("--pictures " + work.folder + "/pictures: cannot write into it"), std::string::npos) << report;
+    EXPECT_EQ(code, 2) << "100 and more: the message lacks \"" << words << "\"";
     EXPECT_EQ(entryCount(work.output), 0u);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -73,6 +72,7 @@ TEST(SceneFileOutputFiles, WhatStandsAtAnOutputPath) {
     // followed or hung the run; nothing opens that name now.
     auto oldTemporary = [](const OutputFolder &out) { return out.scene + ".vacuize-tmp"; };
     auto link = [](const std::string &path, const std::string &target) { fs::create_symlink(target, path); };
+    auto hardLink = [](const std::string &path, const std::string &target) { fs::create_hard_link(target, path); };
     auto folder = [](const std::string &path, const std::string &) { fs::create_directory(path); };
     auto fifo = [](const std::string &path, const std::string &) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
     const std::vector<Case> cases = {
@@ -83,6 +83,7 @@ TEST(SceneFileOutputFiles, WhatStandsAtAnOutputPath) {
         {"a fifo at the scene", scenePath, fifo, false},
         {"a fifo at the sidecar", sidecarPath, fifo, false},
         {"a link at the journal", journal, link, false},
+        {"a second name of another file at the journal", journal, hardLink, false},
         {"a folder at the journal", journal, folder, false},
         {"a fifo at the journal", journal, fifo, false},
         {"a link at the old temporary name", oldTemporary, link, true},
@@ -226,13 +227,20 @@ TEST(SceneFileOutputFiles, AForeignJournalRemovesNothing) {
 
 // A folder the run may not write into is refused before any file is made.
 TEST(SceneFileOutputFiles, AReadOnlyFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders; tests/scenefiles/file_faults.sh runs "
-                                        "this as another user";
     OutputFolder out("read-only");
     out.writeOldPair();
-    fs::permissions(out.folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(out.replace("new scene\n", "new sidecar\n"), OutputError);
+    fs::permissions(out.folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    int refused = asUserNotRoot([&out]() {
+        try {
+            out.replace("new scene\n", "new sidecar\n");
+        } catch (const OutputError &) {
+            return 1;
+        }
+        return 0;
+    });
     fs::permissions(out.folder, fs::perms::owner_all);
+    EXPECT_EQ(refused, 1);
     EXPECT_EQ(fileContent(out.scene), "old scene\n");
     EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
 }

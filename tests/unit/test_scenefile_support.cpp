@@ -1,6 +1,7 @@
 #include "test_scenefile_support.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,4 +79,17 @@ int runStandin(const std::vector<std::string> &arguments, std::string *report) {
     waitpid(child, &status, 0);
     if (report) *report = output;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int asUserNotRoot(const std::function<int()> &run) {
+    if (geteuid() != 0) return run();
+    pid_t child = fork();
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(255);
+        _exit(run());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
 }

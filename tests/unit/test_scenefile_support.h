@@ -2,6 +2,7 @@
 #ifndef VACUIZE_TEST_SCENEFILE_SUPPORT_H
 #define VACUIZE_TEST_SCENEFILE_SUPPORT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,10 @@ int runConvert(std::vector<std::string> arguments, std::string *report = nullptr
 // Runs the standin program with the arguments (each passed as it is);
 // *report gets its output and errors.
 int runStandin(const std::vector<std::string> &arguments, std::string *report = nullptr);
+
+// Runs what a user who is not root would run: root writes into read-only
+// folders, so as root it runs in a child process as the user nobody. The
+// result of run, or -1 when no such child could run.
+int asUserNotRoot(const std::function<int()> &run);
 
 #endif
