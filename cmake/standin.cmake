@@ -42,3 +42,9 @@ if(WIN32)
   # The host's main thread has 1 MiB of stack; the plug-in must live with it.
   target_link_options(standin PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--stack,1048576)
 endif()
+
+# `cmake --install BUILD --prefix PREFIX` puts standin and the module side by
+# side in PREFIX/bin, where standin finds the module by default.
+if(NOT WIN32)
+  install(TARGETS standin vacuize_module RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+endif()

@@ -43,6 +43,14 @@ add_test(NAME ${name}
 set_tests_properties(${name} PROPERTIES LABELS "compare")
 vacuize_native_comparison(${name})
 
+# The Windows stand-in's convert in a hostile file system.
+set(name scenefile.file_faults_under_wine)
+add_test(NAME ${name}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults
+          wine $<TARGET_FILE:standin>)
+vacuize_wine_tests(${name})
+set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
+
 # The sweeps' scenario files with the Windows module under Wine.
 set(name sweep.${VACUIZE_FLAVOUR}.same-under-wine)
 add_test(NAME ${name}

@@ -19,6 +19,8 @@ int main(int argc, char **argv) {
     app.set_help_all_flag("-h,--help", "Print this help, every sub-command and option included, and exit");
     app.set_version_flag("--version", "standin " VACUIZE_VERSION);
     app.require_subcommand(0, 1);
+    // Sub-commands take this over: /abs/x.lws stays a path under Wine too.
+    app.allow_windows_style_options(false);
     int exitCode = 0;
     addRunCommand(app, &exitCode);
     addConvertCommand(app, programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);

@@ -24,14 +24,15 @@ struct RunArguments {
 };
 
 // A pictures folder may be missing (it is made) but must not be a file.
-std::string notAFile(const std::string &path) {
+std::string folderOrMissing(const std::string &path) {
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
         return "Not a folder: " + path;
     return "";
 }
 
-std::string notAFolder(const std::string &path) {
+// A transcript file may be missing (it is made) but must not be a folder.
+std::string fileOrMissing(const std::string &path) {
     std::error_code error;
     return std::filesystem::is_directory(path, error) ? "Not a file: " + path : "";
 }
@@ -88,11 +89,11 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
         ->check(CLI::Validator(moduleFileProblem, "FILE"));
     run->add_option("--pictures", arguments->options.picturesFolder,
                     "Write a PNG of every panel into this folder")
-        ->check(CLI::Validator(notAFile, "DIR"));
+        ->check(CLI::Validator(folderOrMissing, "DIR"));
     run->add_option("--transcript", arguments->transcriptFile,
                     "Stream every transcript line into this file as it is recorded, laid out as --print shows "
                     "it; only the lines an expectation compares are kept in memory")
-        ->check(CLI::Validator(notAFolder, "FILE"));
+        ->check(CLI::Validator(fileOrMissing, "FILE"));
     run->add_option("FILE", arguments->files, "Scenario files (JSON)")->required()->check(CLI::ExistingFile);
     run->callback([arguments, exitCode] { *exitCode = runAll(*arguments); });
     return run;

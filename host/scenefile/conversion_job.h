@@ -7,6 +7,7 @@
 #define STANDIN_SCENEFILE_CONVERSION_JOB_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 

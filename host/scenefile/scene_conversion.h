@@ -10,27 +10,43 @@
 
 #include "scenefile/conversion_job.h"
 
-// Exit codes of `standin convert`.
-enum : int { CONVERT_DONE = 0, CONVERT_REFUSED = 1, CONVERT_BAD_INPUT = 2 };
+// Exit codes of `standin convert`; a batch exits with the worst of its
+// scenes'. CONVERT_CRASHED: the scene's worker process crashed.
+enum : int { CONVERT_DONE = 0, CONVERT_REFUSED = 1, CONVERT_BAD_INPUT = 2, CONVERT_CRASHED = 3 };
 
 struct ConvertRequest {
     std::string scenePath;
-    std::string outputPath;     // empty: nothing is written
+    std::string outputPath;     // empty: nothing is written (a dry run)
+    bool inPlace = false;       // the output may be the scene itself
     std::string contentFolder;  // empty: none
     ConvertOptions options;
     JobSetup setup;
 };
 
+// "Objects converted" are the loaded objects the run replaced by nulls: with
+// original names stored, each is one item of the sidecar. Nulls the run
+// renamed are counted apart.
 struct ConvertSummary {
     size_t objectsConverted = 0;
+    size_t nullsRenamed = 0;
     size_t bonesRemoved = 0;
     size_t serversRemoved = 0;
     size_t shadowOptionsSwitched = 0;
+
+    void add(const ConvertSummary &other);
 };
+
+// "objects converted: N, nulls renamed: N, ..." as the summary shows it.
+std::string summaryText(const ConvertSummary &summary);
 
 // The summary goes to out; progress lines, warnings and errors to errors.
 // Returns one of the exit codes; on any but CONVERT_DONE nothing is written.
 int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors,
                      ConvertSummary *summary = nullptr);
+
+// Reads the scene and writes it back in memory, nothing converted: out says
+// whether the bytes are the same. CONVERT_DONE when they are,
+// CONVERT_REFUSED when they differ, CONVERT_BAD_INPUT when it cannot be read.
+int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream &errors);
 
 #endif

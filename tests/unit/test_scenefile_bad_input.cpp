@@ -190,7 +190,7 @@ TEST(SceneFileBadInput, AnExistingOutputIsReplacedOnlyByASuccessfulRun) {
     // The plug-in refuses a scene without a selection.
     std::string errors;
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output}, &errors), CONVERT_REFUSED);
-    EXPECT_NE(errors.find("Vacuize Error: "), std::string::npos) << errors;
+    EXPECT_NE(errors.find("Vacuize stopped: At least one object must be selected."), std::string::npos) << errors;
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "No Such Item"}, &errors), CONVERT_BAD_INPUT);
     EXPECT_NE(errors.find("--select No Such Item: no item"), std::string::npos) << errors;
     EXPECT_EQ(fileContent(output), "old scene\n");
@@ -199,7 +199,7 @@ TEST(SceneFileBadInput, AnExistingOutputIsReplacedOnlyByASuccessfulRun) {
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "Pivot"}), CONVERT_DONE);
     EXPECT_NE(fileContent(output), "old scene\n");
     EXPECT_EQ(fileContent(output + ".vacuize.json"), "{\n  \"items\": []\n}\n");
-    EXPECT_FALSE(fileExists(output + ".vacuize-tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << "no temporary or journal stays";
 }
 
 }  // namespace
@@ -211,13 +211,14 @@ TEST(SceneFileBadInput, OutputThatCannotBeWrittenExitsWith2) {
     std::string errors;
     std::string output = folder + "/no-such-folder/out.lws";
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "Pivot"}, &errors), CONVERT_BAD_INPUT);
-    EXPECT_NE(errors.find("cannot write " + output), std::string::npos) << errors;
+    EXPECT_NE(errors.find("the output's folder " + folder + "/no-such-folder: no such folder"), std::string::npos)
+        << errors;
     // A folder in the output's place is left as it is, and no temporary stays.
     std::filesystem::create_directories(folder + "/taken.lws");
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), folder + "/taken.lws", "Pivot"}, &errors), CONVERT_BAD_INPUT);
+    EXPECT_NE(errors.find("cannot write " + folder + "/taken.lws: it is a folder"), std::string::npos) << errors;
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/taken.lws"));
-    EXPECT_FALSE(fileExists(folder + "/taken.lws.vacuize-tmp"));
-    EXPECT_FALSE(fileExists(folder + "/taken.lws.vacuize.json.vacuize-tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary or journal stays";
 }
 
 }  // namespace

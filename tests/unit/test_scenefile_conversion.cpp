@@ -44,20 +44,6 @@ std::vector<ConversionCase> conversionCases() {
     return cases;
 }
 
-// The command's own output is kept out of the test log; *report gets it.
-int runCommandLine(std::vector<std::string> arguments, std::string *report = nullptr) {
-    arguments.insert(arguments.begin(), {"standin", "convert"});
-    std::vector<char *> argv;
-    for (std::string &argument : arguments) argv.push_back(&argument[0]);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string errors = testing::internal::GetCapturedStderr();
-    if (report) *report = out + errors;
-    return code;
-}
-
 std::string optionValue(const std::vector<std::string> &arguments, const std::string &option) {
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == option) return arguments[i + 1];
@@ -131,8 +117,18 @@ TEST(SceneFileConversion, EveryCaseGivesTheSceneAndSidecarKeptByHand) {
             arguments.push_back(isFolder ? sceneFilesPath(entry.arguments[i]) : entry.arguments[i]);
         }
         std::string report;
-        ASSERT_EQ(runCommandLine(arguments, &report), 0) << report;
-        EXPECT_NE(report.find("objects converted: "), std::string::npos) << report;
+        ASSERT_EQ(runConvert(arguments, &report), 0) << report;
+        // The summary counts exactly the objects the sidecar lists.
+        size_t counted = report.find("objects converted: ");
+        ASSERT_NE(counted, std::string::npos) << report;
+        bool namesStored = std::find(entry.arguments.begin(), entry.arguments.end(), "--no-original-names") ==
+                           entry.arguments.end();
+        if (namesStored) {
+            size_t listed = 0;
+            std::string sidecar = fileContent(output + ".vacuize.json");
+            for (size_t at = 0; (at = sidecar.find("\"originalFile\"", at)) != std::string::npos; ++at) ++listed;
+            EXPECT_EQ(std::stoul(report.substr(counted + 19)), listed) << report;
+        }
         std::string expected = sceneFilesPath("expected/" + entry.name + ".lws");
         EXPECT_EQ(fileContent(output), fileContent(expected));
         EXPECT_EQ(fileContent(output + ".vacuize.json"), fileContent(expected + ".vacuize.json"));
@@ -141,23 +137,28 @@ TEST(SceneFileConversion, EveryCaseGivesTheSceneAndSidecarKeptByHand) {
 }
 
 TEST(SceneFileConversion, ABadCommandLineExitsWith2) {
-    EXPECT_EQ(runCommandLine({}), 2);
-    EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--no-such-option"}), 2);
-    EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--select-all"}), 2);
+    EXPECT_EQ(runConvert({}), 2);
+    EXPECT_EQ(runConvert({sceneFilesPath("scenes/old_v1.lws"), "--no-such-option"}), 2);
+    EXPECT_EQ(runConvert({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--select-all"}), 2);
     std::string report;
-    EXPECT_EQ(runCommandLine({sceneFilesPath("scenes/old_v1.lws"), "--select", "Pivot", "--module",
+    EXPECT_EQ(runConvert({sceneFilesPath("scenes/old_v1.lws"), "--dry-run", "--select", "Pivot", "--module",
                               sceneFilesPath("samples/LWS/simple_cube.lwo")},
                              &report),
               2);
     EXPECT_NE(report.find("cannot use the module"), std::string::npos) << report;
-    EXPECT_EQ(runCommandLine({"--help"}, &report), 0);
-    EXPECT_NE(report.find("--remove-morph-mixer"), std::string::npos) << report;
+    EXPECT_EQ(runConvert({"--help"}, &report), 0);
+    for (const char *words : {"--remove-morph-mixer", "Defaults:", "Exit codes", "Example:", "--output-dir",
+                              "--jobs", "--in-place", "--dry-run", "--check"}) {
+        EXPECT_NE(report.find(words), std::string::npos) << words << ":\n" << report;
+    }
 }
 
-// Without -o the run only reports; the panels' pictures are there on request.
+// A dry run only reports; the panels' pictures are there on request.
 TEST(SceneFileConversion, PicturesOfTheFormAndTheProgressPanel) {
     std::string folder = emptyTestFolder("report-only");
-    EXPECT_EQ(runCommandLine({sceneFilesPath("samples/geometry/ballcone.lws"), "--select-all", "--pictures", folder}), 0);
+    EXPECT_EQ(runConvert({sceneFilesPath("samples/geometry/ballcone.lws"), "--dry-run", "--select-all", "--pictures",
+                              folder}),
+              0);
     std::vector<std::string> pictures;
     for (const auto &entry : std::filesystem::directory_iterator(folder)) pictures.push_back(entry.path().filename().string());
     std::sort(pictures.begin(), pictures.end());

@@ -10,6 +10,7 @@
 #include "scenefile/scene_conversion.h"
 #include "scenefile/scene_lines.h"
 #include "scenefile/scene_reader.h"
+#include "scenefile/scene_writer.h"
 #include "test_scenefile_support.h"
 
 namespace {
@@ -40,22 +41,27 @@ ConvertRun convertWith(const std::string &sceneText, const ConvertOptions &optio
 const char sceneText[] = "LWSC\n5\n\nLoadObjectLayer 1 10000000 cube.lwo\nShadowOptions 7\n\nAmbientColor 1 1 1\n"
                          "\nCurrentObject 0\n";
 
+// The command line refuses such prefixes and suffixes before anything runs;
+// the writer refuses them by itself too, whatever name the host ended with.
 TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
-    const std::pair<bool, std::string> cases[] = {  // prefix or suffix, and its text
-        {false, "_x\nAddNullObject 10000063 Injected"},
-        {false, "_x\r"},
-        {true, "\b"},
-        {true, "del\x7f"},
-    };
-    for (const auto &entry : cases) {
-        ConvertOptions options;
-        options.storeOriginalNames = false;
-        (entry.first ? options.prefix : options.suffix) = entry.second;
-        SCOPED_TRACE(entry.second);
-        ConvertRun run = convertWith(sceneText, options, "control");
-        EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
-        EXPECT_NE(run.errors.find("line 4: the converted line holds the control byte"), std::string::npos) << run.errors;
-        EXPECT_TRUE(run.output.empty()) << run.output;
+    const std::string names[] = {"cube_x\nAddNullObject 10000063 Injected", "cube_x\r", "\bcube", "del\x7f" "cube"};
+    SceneFile file = parseSceneText(sceneText);
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        Scene scene;
+        LoadedScene loaded = loadIntoScene(file, ObjectLookup{emptyTestFolder("writer-control"), ""}, scene);
+        SceneItem *item = scene.find(loaded.itemIds[0]);
+        ASSERT_NE(item, nullptr);
+        item->isNull = true;
+        item->name = name;
+        std::vector<std::vector<int>> removedSlots(loaded.itemIds.size());
+        try {
+            convertedSceneText(file, loaded, scene, removedSlots);
+            ADD_FAILURE() << "written";
+        } catch (const SceneFileError &error) {
+            EXPECT_NE(std::string(error.what()).find("line 4: the converted line holds the control byte"), std::string::npos)
+                << error.what();
+        }
     }
 }
 

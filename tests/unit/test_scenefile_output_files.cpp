@@ -1,0 +1,248 @@
+// The converted scene and its sidecar are written as a unit: both or neither
+// replace what was there, nothing at a path of the output is followed or
+// opened (a link, a fifo, a folder), no temporary file stays after any
+// failure, two writers of one output never mix, and what a killed writer
+// left is completed or discarded by the next one.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "scenefile/output_files.h"
+#include "scenefile/sha256.h"
+#include "test_scenefile_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const std::string &path, const std::string &content) { std::ofstream(path, std::ios::binary) << content; }
+
+ContentWriter text(const std::string &content) {
+    return [content](std::ostream &stream) { stream << content; };
+}
+
+std::vector<std::string> entries(const std::string &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct OutputFolder {
+    explicit OutputFolder(const std::string &name)
+        : folder(emptyTestFolder(name)), scene(folder + "/out.lws"), sidecar(scene + ".vacuize.json") {}
+    void writeOldPair() {
+        writeFile(scene, "old scene\n");
+        writeFile(sidecar, "old sidecar\n");
+    }
+    void replace(const std::string &sceneText, const std::string &sidecarText) {
+        replaceOutputPair(scene, sidecar, text(sceneText), text(sidecarText));
+    }
+    std::string folder, scene, sidecar;
+};
+
+TEST(SceneFileOutputFiles, WritesBothAndLeavesNothingElse) {
+    OutputFolder out("pair");
+    out.writeOldPair();
+    out.replace("new scene\n", "new sidecar\n");
+    EXPECT_EQ(fileContent(out.scene), "new scene\n");
+    EXPECT_EQ(fileContent(out.sidecar), "new sidecar\n");
+    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
+}
+
+// What stands at a path of the output before the run, and whether the run
+// may replace it. A link at the output is replaced by the file; its target
+// keeps its content.
+TEST(SceneFileOutputFiles, WhatStandsAtAnOutputPath) {
+    struct Case {
+        const char *what;
+        std::string (*path)(const OutputFolder &);  // where it stands
+        void (*make)(const std::string &path, const std::string &target);
+        bool written;
+    };
+    auto scenePath = [](const OutputFolder &out) { return out.scene; };
+    auto sidecarPath = [](const OutputFolder &out) { return out.sidecar; };
+    auto journal = [](const OutputFolder &out) { return journalPath(out.scene); };
+    // Where the temporary file had a fixed name, a link or a fifo there was
+    // followed or hung the run; nothing opens that name now.
+    auto oldTemporary = [](const OutputFolder &out) { return out.scene + ".vacuize-tmp"; };
+    auto link = [](const std::string &path, const std::string &target) { fs::create_symlink(target, path); };
+    auto hardLink = [](const std::string &path, const std::string &target) { fs::create_hard_link(target, path); };
+    auto folder = [](const std::string &path, const std::string &) { fs::create_directory(path); };
+    auto fifo = [](const std::string &path, const std::string &) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); };
+    const std::vector<Case> cases = {
+        {"a link at the scene", scenePath, link, true},
+        {"a link at the sidecar", sidecarPath, link, true},
+        {"a folder at the scene", scenePath, folder, false},
+        {"a folder at the sidecar", sidecarPath, folder, false},
+        {"a fifo at the scene", scenePath, fifo, false},
+        {"a fifo at the sidecar", sidecarPath, fifo, false},
+        {"a link at the journal", journal, link, false},
+        {"a second name of another file at the journal", journal, hardLink, false},
+        {"a folder at the journal", journal, folder, false},
+        {"a fifo at the journal", journal, fifo, false},
+        {"a link at the old temporary name", oldTemporary, link, true},
+        {"a fifo at the old temporary name", oldTemporary, fifo, true},
+        {"a folder at the old temporary name", oldTemporary, folder, true},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.what);
+        OutputFolder out("at-output");
+        std::string target = out.folder + "/target";
+        writeFile(target, "someone else's file\n");
+        std::string place = entry.path(out);
+        if (place != out.scene) writeFile(out.scene, "old scene\n");
+        if (place != out.sidecar) writeFile(out.sidecar, "old sidecar\n");
+        entry.make(place, target);
+        fs::file_type placeType = fs::symlink_status(place).type();
+        std::vector<std::string> before = entries(out.folder);
+        if (entry.written) {
+            out.replace("new scene\n", "new sidecar\n");
+            EXPECT_EQ(fileContent(out.scene), "new scene\n");
+            EXPECT_EQ(fileContent(out.sidecar), "new sidecar\n");
+            EXPECT_FALSE(fs::is_symlink(out.scene));
+            EXPECT_FALSE(fs::is_symlink(out.sidecar));
+            EXPECT_EQ(entries(out.folder), before) << "no temporary or journal stays";
+        } else {
+            EXPECT_THROW(out.replace("new scene\n", "new sidecar\n"), OutputError);
+            if (place != out.scene) {
+                EXPECT_EQ(fileContent(out.scene), "old scene\n");
+            }
+            if (place != out.sidecar) {
+                EXPECT_EQ(fileContent(out.sidecar), "old sidecar\n");
+            }
+            EXPECT_EQ(entries(out.folder), before) << "nothing made, nothing removed";
+        }
+        EXPECT_EQ(fileContent(target), "someone else's file\n");
+        bool replaced = entry.written && (place == out.scene || place == out.sidecar);
+        EXPECT_EQ(fs::symlink_status(place).type(), replaced ? fs::file_type::regular : placeType);
+    }
+}
+
+// A writer that fails half way (as a full disk does) replaces nothing.
+TEST(SceneFileOutputFiles, AFailureWhileWritingReplacesNothing) {
+    OutputFolder out("failing-writer");
+    out.writeOldPair();
+    ContentWriter failing = [](std::ostream &stream) {
+        stream << std::string(100000, 'x');
+        throw OutputError("cannot write: no space left on the device");
+    };
+    EXPECT_THROW(replaceOutputPair(out.scene, out.sidecar, text("new scene\n"), failing), OutputError);
+    EXPECT_EQ(fileContent(out.scene), "old scene\n");
+    EXPECT_EQ(fileContent(out.sidecar), "old sidecar\n");
+    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
+}
+
+// Each writer has its own temporaries and the pair goes into place under
+// the output's lock: the last pair written is there whole.
+TEST(SceneFileOutputFiles, TwoWritersOfOneOutputNeverMix) {
+    OutputFolder out("two-writers");
+    std::vector<std::thread> writers;
+    for (int writer = 0; writer < 2; ++writer) {
+        writers.emplace_back([&out, writer]() {
+            std::string big(200000, static_cast<char>('a' + writer));
+            for (int round = 0; round < 40; ++round) {
+                std::string tag = std::to_string(writer) + "/" + std::to_string(round);
+                out.replace("scene " + tag + "\n" + big, "sidecar " + tag + "\n" + big);
+            }
+        });
+    }
+    for (std::thread &writer : writers) writer.join();
+    std::string scene = fileContent(out.scene), sidecar = fileContent(out.sidecar);
+    EXPECT_EQ(scene.substr(6, scene.find('\n') - 6), sidecar.substr(8, sidecar.find('\n') - 8));
+    EXPECT_EQ(scene.size(), 6 + 5 + 200000u);
+    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
+}
+
+TEST(SceneFileOutputFiles, Sha256OfKnownTexts) {
+    Sha256 empty;
+    EXPECT_EQ(empty.hexDigest(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    Sha256 abc;
+    abc.add("a", 1);
+    abc.add("bc", 2);
+    EXPECT_EQ(abc.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    Sha256 million;
+    std::string as(1000, 'a');
+    for (int i = 0; i < 1000; ++i) million.add(as.data(), as.size());
+    EXPECT_EQ(million.hexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// What a run killed at each step of the write leaves, as the journal and
+// the temporary files show it, and what the next run makes of it.
+TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
+    struct Case {
+        const char *what;
+        bool sceneRenamed;   // the kill came after the scene's rename
+        bool committed;      // ... after the commit record
+        bool sceneChanged;   // someone else wrote the scene since
+        std::string scene, sidecar;  // the pair afterwards
+    };
+    const std::vector<Case> cases = {
+        {"before the commit", false, false, false, "old scene\n", "old sidecar\n"},
+        {"after the commit", false, true, false, "new scene\n", "new sidecar\n"},
+        {"between the renames", true, true, false, "new scene\n", "new sidecar\n"},
+        {"between the renames, scene changed since", true, true, true, "other scene\n", "old sidecar\n"},
+    };
+    for (const Case &entry : cases) {
+        SCOPED_TRACE(entry.what);
+        OutputFolder out("killed");
+        out.writeOldPair();
+        std::string sceneTemporary = out.scene + ".0123456789abcdef.vacuize-tmp";
+        std::string sidecarTemporary = out.sidecar + ".fedcba9876543210.vacuize-tmp";
+        writeFile(sceneTemporary, "new scene\n");
+        writeFile(sidecarTemporary, "new sidecar\n");
+        Sha256 sceneDigest, sidecarDigest;
+        sceneDigest.add("new scene\n", 10);
+        sidecarDigest.add("new sidecar\n", 12);
+        std::string journal = "vacuize output journal 1\nprepare out.lws.0123456789abcdef.vacuize-tmp "
+                              "out.lws.vacuize.json.fedcba9876543210.vacuize-tmp\n";
+        if (entry.committed) journal += "commit 10 " + sceneDigest.hexDigest() + " 12 " + sidecarDigest.hexDigest() + "\n";
+        writeFile(journalPath(out.scene), journal);
+        if (entry.sceneRenamed) fs::rename(sceneTemporary, out.scene);
+        if (entry.sceneChanged) writeFile(out.scene, "other scene\n");
+
+        EXPECT_NE(recoverOutputPair(out.scene, out.sidecar), "");
+        EXPECT_EQ(fileContent(out.scene), entry.scene);
+        EXPECT_EQ(fileContent(out.sidecar), entry.sidecar);
+        EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
+        EXPECT_EQ(recoverOutputPair(out.scene, out.sidecar), "") << "nothing left to do";
+    }
+}
+
+// A journal that names files other than its own temporaries removes nothing.
+TEST(SceneFileOutputFiles, AForeignJournalRemovesNothing) {
+    OutputFolder out("foreign-journal");
+    out.writeOldPair();
+    writeFile(out.folder + "/precious", "kept\n");
+    writeFile(journalPath(out.scene), "vacuize output journal 1\nprepare ../precious precious\n");
+    recoverOutputPair(out.scene, out.sidecar);
+    EXPECT_EQ(fileContent(out.folder + "/precious"), "kept\n");
+    EXPECT_EQ(fileContent(out.scene), "old scene\n");
+}
+
+// A folder the run may not write into is refused before any file is made.
+TEST(SceneFileOutputFiles, AReadOnlyFolder) {
+    OutputFolder out("read-only");
+    out.writeOldPair();
+    fs::permissions(out.folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    int refused = asUserNotRoot([&out]() {
+        try {
+            out.replace("new scene\n", "new sidecar\n");
+        } catch (const OutputError &) {
+            return 1;
+        }
+        return 0;
+    });
+    fs::permissions(out.folder, fs::perms::owner_all);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(fileContent(out.scene), "old scene\n");
+    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
+}
+
+}  // namespace
