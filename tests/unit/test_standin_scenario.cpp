@@ -63,9 +63,9 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
         {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
         // The panel part of a later activation is checked before the first runs.
-        {R"({"activations": [{}, {"user": {"form": ["acept"]}}]})", "activations[1]: unknown form action \"acept\""},
-        {R"({"activations": [{}, {"display": {"textHeight": 0}}]})", "activations[1]: \"textHeight\" is out of range"},
-        {R"({"user": {"anything": [1, 2]}})", "scenario: unknown key \"anything\" in \"user\""},
+        {R"({"activations": [{}, {"user": {"form": ["acept"]}}]})", "activations[1].user.form[0]: unknown form action \"acept\""},
+        {R"({"activations": [{}, {"display": {"textHeight": 0}}]})", "activations[1].display.textHeight: expected 1 to 200"},
+        {R"({"user": {"anything": [1, 2]}})", "scenario.user: unknown key \"anything\""},
         // Names from a fixed set are listed when one is wrong.
         {R"({"withhold": ["LWXPanels"]})", "the services are \"Info Messages 2\", \"LW Bone Info 3\""},
         {R"({"expect": {"kinds": ["commands"]}})", "the kinds are \"module\", \"activate\", \"lookup\""},
