@@ -13,6 +13,12 @@ std::vector<int> integerList(const JsonField &in, int lowest, int highest) {
     });
 }
 
+// {"keys": [...]}: the keys given to a panel, in order.
+std::vector<int> panelKeys(const JsonField &in) {
+    in.allowKeys({"keys"});
+    return in.has("keys") ? integerList(in["keys"], 0, 65535) : std::vector<int>();
+}
+
 // n-th calls or polls of an activation, from 1.
 std::set<int> countSet(const JsonField &in) {
     std::vector<int> numbers = integerList(in, 1, 1000000);
@@ -73,11 +79,7 @@ void readFormAction(const JsonField &entry, std::vector<FormAction> &actions) {
     } else if (entry.has("press")) {
         action.kind = FormAction::Kind::Press;
         action.control = entry["press"].text();
-        if (entry.has("about")) {
-            JsonField about = entry["about"];
-            about.allowKeys({"keys"});
-            if (about.has("keys")) action.aboutKeys = integerList(about["keys"], 0, 65535);
-        }
+        if (entry.has("about")) action.aboutKeys = panelKeys(entry["about"]);
     } else {
         entry.fail("\"about\" belongs to a \"press\" action");
     }
@@ -94,11 +96,7 @@ void readUser(const JsonField &user, PanelScript &script) {
     user.allowKeys({"failPanelCreate", "failControlCreate", "failFormCreate", "panelResults", "formGetNone",
                     "formRereadsTitle", "form", "progress", "modal"});
     if (user.has("formRereadsTitle")) script.formRereadsTitle = user["formRereadsTitle"].flag();
-    if (user.has("modal")) {
-        JsonField modal = user["modal"];
-        modal.allowKeys({"keys"});
-        if (modal.has("keys")) script.modalKeys = integerList(modal["keys"], 0, 65535);
-    }
+    if (user.has("modal")) script.modalKeys = panelKeys(user["modal"]);
     if (user.has("failPanelCreate")) script.failPanelCreate = countSet(user["failPanelCreate"]);
     if (user.has("failControlCreate")) script.failControlCreate = countSet(user["failControlCreate"]);
     if (user.has("panelResults")) readPanelResults(user["panelResults"], script);
