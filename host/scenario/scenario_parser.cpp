@@ -1,5 +1,4 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
