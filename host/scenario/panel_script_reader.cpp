@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "scenario/scenario_error.h"
-
 namespace {
 
 std::vector<int> integerList(const JsonField &in, int lowest, int highest) {
@@ -37,19 +35,19 @@ void readPollAnswers(const JsonField &answers, PanelScript &script) {
 
 // One {"set"|"setRaw": {label: value, ...}} entry gives one action per control.
 void readSettings(const JsonField &settings, bool raw, std::vector<FormAction> &actions) {
-    settings.eachMember([raw, &actions](const std::string &label, const JsonField &value) {
+    settings.eachMember([raw, &actions](const std::string &label, const JsonField &given) {
         FormAction action;
         action.kind = raw ? FormAction::Kind::SetRaw : FormAction::Kind::Set;
         action.control = label;
-        if (value.value().is_string() && !raw) {
+        if (given.value().is_string() && !raw) {
             action.isText = true;
-            action.text = value.text();
-        } else if (value.value().is_boolean() && !raw) {
-            action.number = value.flag() ? 1 : 0;
-        } else if (!raw && !value.value().is_number_integer()) {
-            value.fail("expected a text, true or false, or an integer");
+            action.text = given.text();
+        } else if (given.value().is_boolean() && !raw) {
+            action.number = given.flag() ? 1 : 0;
+        } else if (!raw && !given.value().is_number_integer()) {
+            given.fail("expected a text, true or false, or an integer");
         } else {
-            action.number = int(value.integer(INT32_MIN, INT32_MAX));
+            action.number = int(given.integer(INT32_MIN, INT32_MAX));
             if (!raw) action.number = action.number != 0 ? 1 : 0;
         }
         actions.push_back(action);
