@@ -6,9 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenario/json_field.h"
 #include "user/panel_script.h"
 
-// Throws ScenarioError on keys or values it does not know.
+// Throws ScenarioError, named with its place, on keys or values it does not know.
+PanelScript readPanelScript(const JsonField &activation);
+// The same for an activation that is a document of its own: places start at
+// its keys (`user.form[0]`).
 PanelScript readPanelScript(const nlohmann::ordered_json &activation);
 
 #endif

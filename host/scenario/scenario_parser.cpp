@@ -1,11 +1,11 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "panels/panel_api.h"
+#include "scenario/json_field.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "scenario/panel_script_reader.h"
@@ -34,83 +34,31 @@ template <typename Texts> std::string quotedList(const Texts &texts) {
     return list;
 }
 
-[[noreturn]] void fail(const std::string &where, const std::string &what) {
-    throw ScenarioError(where + ": " + what);
-}
-
-void requireObject(const json &value, const std::string &where) {
-    if (!value.is_object()) fail(where, "expected an object");
-}
-
-void checkKeys(const json &object, const std::set<std::string> &allowed, const std::string &where) {
-    requireObject(object, where);
-    for (auto entry = object.begin(); entry != object.end(); ++entry) {
-        if (!allowed.count(entry.key())) fail(where, "unknown key \"" + entry.key() + "\"");
-    }
-}
-
-std::string textValue(const json &value, const std::string &where) {
-    if (!value.is_string()) fail(where, "expected a text");
-    return value.get<std::string>();
-}
-
-long long integerValue(const json &value, const std::string &where, long long low, long long high) {
-    if (!value.is_number_integer()) fail(where, "expected an integer");
-    long long number = value.is_number_unsigned()
-                           ? static_cast<long long>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX))
-                           : value.get<long long>();
-    if (number < low || number > high) {
-        fail(where, "expected " + std::to_string(low) + " to " + std::to_string(high));
-    }
-    return number;
-}
-
-bool flagValue(const json &value, const std::string &where) {
-    if (!value.is_boolean()) fail(where, "expected true or false");
-    return value.get<bool>();
-}
-
-std::vector<std::string> textList(const json &value, const std::string &where) {
-    if (!value.is_array()) fail(where, "expected a list of texts");
-    std::vector<std::string> texts;
-    for (size_t i = 0; i < value.size(); ++i) {
-        texts.push_back(textValue(value[i], where + "[" + std::to_string(i) + "]"));
-    }
-    return texts;
-}
-
 const long long int32Max = std::numeric_limits<int32_t>::max();
 
-ScenarioItem parseItem(const json &value, const std::string &where) {
-    checkKeys(value, itemKeys, where);
+ScenarioItem parseItem(const JsonField &in) {
+    in.allowKeys(itemKeys);
     ScenarioItem item;
-    if (!value.contains("name")) fail(where, "missing \"name\"");
-    item.name = textValue(value["name"], where + ".name");
-    if (!value.contains("type")) fail(where, "missing \"type\"");
-    std::string type = textValue(value["type"], where + ".type");
-    if (!itemTypeFromName(type, &item.type)) {
-        fail(where + ".type", "expected object, light, camera or bone, not \"" + type + "\"");
+    item.name = in["name"].text();
+    JsonField type = in["type"];
+    std::string typeName = type.text();
+    if (!itemTypeFromName(typeName, &item.type)) {
+        type.fail("expected object, light, camera or bone, not \"" + typeName + "\"");
     }
-    if (value.contains("file")) {
+    if (in.has("file")) {
         item.hasFile = true;
-        item.file = textValue(value["file"], where + ".file");
+        item.file = in["file"].text();
     }
-    if (value.contains("points")) item.points = int32_t(integerValue(value["points"], where + ".points", 0, int32Max));
-    if (value.contains("polygons")) {
-        item.polygons = int32_t(integerValue(value["polygons"], where + ".polygons", 0, int32Max));
-    }
-    if (value.contains("shadows")) {
-        item.shadows = uint32_t(integerValue(value["shadows"], where + ".shadows", 0, UINT32_MAX));
-    }
-    if (value.contains("parent")) item.parent = textValue(value["parent"], where + ".parent");
-    if (value.contains("nameless")) item.nameless = flagValue(value["nameless"], where + ".nameless");
-    if (value.contains("tags")) item.tags = textList(value["tags"], where + ".tags");
-    if (value.contains("servers")) {
-        const json &servers = value["servers"];
-        requireObject(servers, where + ".servers");
-        for (auto entry = servers.begin(); entry != servers.end(); ++entry) {
-            item.servers[entry.key()] = textList(entry.value(), where + ".servers." + entry.key());
-        }
+    if (in.has("points")) item.points = int32_t(in["points"].integer(0, int32Max));
+    if (in.has("polygons")) item.polygons = int32_t(in["polygons"].integer(0, int32Max));
+    if (in.has("shadows")) item.shadows = uint32_t(in["shadows"].integer(0, UINT32_MAX));
+    if (in.has("parent")) item.parent = in["parent"].text();
+    if (in.has("nameless")) item.nameless = in["nameless"].flag();
+    if (in.has("tags")) item.tags = in["tags"].texts();
+    if (in.has("servers")) {
+        in["servers"].eachMember([&item](const std::string &name, const JsonField &classes) {
+            item.servers[name] = classes.texts();
+        });
     }
     return item;
 }
@@ -118,14 +66,14 @@ ScenarioItem parseItem(const json &value, const std::string &where) {
 // A hex text: the items' short numbers then start just above it (their IDs
 // keep the high part, see Scene::addItem); it leaves room for 2^24 items
 // below 2^32, so that every build shows the same numbers.
-uintptr_t idBaseValue(const json &value, const std::string &where) {
-    std::string text = textValue(value, where);
+uintptr_t idBaseValue(const JsonField &in) {
+    std::string text = in.text();
     if (text.empty() || text.size() > 2 * sizeof(uintptr_t) ||
         text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-        fail(where, "expected a hex number that fits an item ID");
+        in.fail("expected a hex number that fits an item ID");
     }
     uintptr_t base = static_cast<uintptr_t>(std::stoull(text, nullptr, 16));
-    if (base > 0xffffffffu - 0x1000000u) fail(where, "leaves no room for the items");
+    if (base > 0xffffffffu - 0x1000000u) in.fail("leaves no room for the items");
     return base;
 }
 
@@ -152,7 +100,7 @@ void checkParents(Scenario &scenario) {
         size_t k = 0;
         if (!scenario.itemIndex.emplace(items[i].name, i).second ||
             generatedNumber(items[i].name, scenario.generated.count, &k)) {
-            fail("scene[" + std::to_string(i) + "].name", "\"" + items[i].name + "\" is used twice");
+            failAt(elementPlace("scene", i) + ".name", "\"" + items[i].name + "\" is used twice");
         }
     }
     std::vector<size_t> parent(items.size(), items.size());
@@ -160,7 +108,7 @@ void checkParents(Scenario &scenario) {
         if (items[i].parent.empty()) continue;
         size_t found = 0;
         if (!findScenarioItem(scenario, items[i].parent, &found)) {
-            fail("scene[" + std::to_string(i) + "].parent", "no item \"" + items[i].parent + "\"");
+            failAt(elementPlace("scene", i) + ".parent", "no item \"" + items[i].parent + "\"");
         }
         parent[i] = found;  // a generated parent counts as the top
     }
@@ -177,145 +125,138 @@ void checkParents(Scenario &scenario) {
             at = parent[at];
         }
         if (at < items.size() && state[at] == walking) {
-            fail("scene[" + std::to_string(at) + "].parent", "parents form a cycle");
+            failAt(elementPlace("scene", at) + ".parent", "parents form a cycle");
         }
         for (size_t walked : path) state[walked] = reachesTop;
         path.clear();
     }
 }
 
-GeneratedObjects generatedObjects(const json &value) {
+// {"shape": count}; a fault of the count is named at the object, as its
+// key is the shape.
+GeneratedObjects generatedObjects(const JsonField &in) {
     const std::map<std::string, GeneratedObjects::Shape> shapes = {
         {"flat", GeneratedObjects::Flat}, {"chain", GeneratedObjects::Chain}, {"wide", GeneratedObjects::Wide}};
-    requireObject(value, "generate");
-    checkKeys(value, {"flat", "chain", "wide"}, "generate");
-    if (value.size() != 1) fail("generate", "expected one of flat, chain or wide");
+    in.allowKeys({"flat", "chain", "wide"});
+    if (in.value().size() != 1) in.fail("expected one of flat, chain or wide");
     GeneratedObjects generated;
-    generated.shape = shapes.at(value.begin().key());
-    generated.count = size_t(integerValue(value.begin().value(), "generate", 1, 10000000));
+    generated.shape = shapes.at(in.value().begin().key());
+    generated.count = size_t(JsonField(in.value().begin().value(), in.place()).integer(1, 10000000));
     return generated;
 }
 
-bool isItem(const Scenario &scenario, const std::string &name) {
-    size_t index = 0;
-    return findScenarioItem(scenario, name, &index);
+// Names of the scene's items, each one there; a name that is not is named
+// at the list.
+std::vector<std::string> itemNames(const JsonField &in, const Scenario &scenario) {
+    std::vector<std::string> names = in.texts();
+    for (const std::string &name : names) {
+        size_t index = 0;
+        if (!findScenarioItem(scenario, name, &index)) in.fail("no item \"" + name + "\"");
+    }
+    return names;
 }
 
-std::vector<LineKind> kindList(const json &value, const std::string &where) {
+std::vector<LineKind> kindList(const JsonField &in) {
     std::vector<LineKind> kinds;
-    std::vector<std::string> names = textList(value, where);
-    for (const std::string &name : names) {
+    for (const std::string &name : in.texts()) {
         LineKind kind;
         if (!lineKindFromName(name, &kind))
-            fail(where, "unknown line kind \"" + name + "\"; the kinds are " + quotedList(lineKindNames()));
+            in.fail("unknown line kind \"" + name + "\"; the kinds are " + quotedList(lineKindNames()));
         kinds.push_back(kind);
     }
     return kinds;
 }
 
-ScenarioExpectation parseExpectation(const json &value, const std::string &where) {
-    checkKeys(value, expectKeys, where);
-    ScenarioExpectation expect;
-    if (value.contains("result")) {
-        expect.hasResult = true;
-        expect.result = int(integerValue(value["result"], where + ".result", INT32_MIN, INT32_MAX));
-    }
-    if (value.contains("kinds")) {
-        expect.hasKinds = true;
-        expect.kinds = kindList(value["kinds"], where + ".kinds");
-    }
-    if (value.contains("ignore")) {
-        expect.ignore = textList(value["ignore"], where + ".ignore");
-        for (const std::string &pattern : expect.ignore) {
-            try {
-                LinePattern check(pattern);
-            } catch (const ScenarioError &error) {
-                fail(where + ".ignore", error.what());
-            }
+std::vector<std::string> patternList(const JsonField &in) {
+    std::vector<std::string> patterns = in.texts();
+    for (const std::string &pattern : patterns) {
+        try {
+            LinePattern check(pattern);
+        } catch (const ScenarioError &error) {
+            in.fail(error.what());
         }
     }
+    return patterns;
+}
 
-    if (value.contains("transcript")) {
-        expect.hasTranscript = true;
-        expect.transcript = textList(value["transcript"], where + ".transcript");
+ScenarioExpectation parseExpectation(const JsonField &in) {
+    in.allowKeys(expectKeys);
+    ScenarioExpectation expect;
+    if (in.has("result")) {
+        expect.hasResult = true;
+        expect.result = int(in["result"].integer(INT32_MIN, INT32_MAX));
     }
-    if (value.contains("scene")) {
+    if (in.has("kinds")) {
+        expect.hasKinds = true;
+        expect.kinds = kindList(in["kinds"]);
+    }
+    if (in.has("ignore")) expect.ignore = patternList(in["ignore"]);
+    if (in.has("transcript")) {
+        expect.hasTranscript = true;
+        expect.transcript = in["transcript"].texts();
+    }
+    if (in.has("scene")) {
         expect.hasScene = true;
-        expect.scene = textList(value["scene"], where + ".scene");
+        expect.scene = in["scene"].texts();
     }
     return expect;
 }
 
-std::deque<bool> answerList(const json &value, const std::string &where) {
+std::deque<bool> answerList(const JsonField &in) {
     std::deque<bool> answers;
-    for (const std::string &answer : textList(value, where)) {
-        if (answer != "yes" && answer != "no") fail(where, "expected yes or no, not \"" + answer + "\"");
+    for (const std::string &answer : in.texts()) {
+        if (answer != "yes" && answer != "no") in.fail("expected yes or no, not \"" + answer + "\"");
         answers.push_back(answer == "yes");
     }
     return answers;
 }
 
-ChannelGiven channelValue(const json &value, const std::string &where) {
-    std::string given = textValue(value, where);
+ChannelGiven channelValue(const JsonField &in) {
+    std::string given = in.text();
     if (given == "none") return ChannelGiven::None;
     if (given == "withoutEvaluate") return ChannelGiven::WithoutEvaluate;
-    fail(where, "expected none or withoutEvaluate, not \"" + given + "\"");
+    in.fail("expected none or withoutEvaluate, not \"" + given + "\"");
 }
 
-std::vector<ScenarioReaction> reactionList(const json &value, const Scenario &scenario,
-                                           const std::string &where) {
-    if (!value.is_array()) fail(where, "expected a list of reactions");
-    std::vector<ScenarioReaction> reactions;
-    for (size_t i = 0; i < value.size(); ++i) {
-        std::string at = where + "[" + std::to_string(i) + "]";
-        checkKeys(value[i], reactionKeys, at);
-        if (!value[i].contains("after") || !value[i].contains("selection")) fail(at, "needs \"after\" and \"selection\"");
-        ScenarioReaction reaction;
-        reaction.after = textValue(value[i]["after"], at + ".after");
-        reaction.selection = textList(value[i]["selection"], at + ".selection");
-        for (const std::string &name : reaction.selection) {
-            if (!isItem(scenario, name)) fail(at + ".selection", "no item \"" + name + "\"");
-        }
-        reactions.push_back(reaction);
+std::set<std::string> serviceSet(const JsonField &in) {
+    std::set<std::string> services;
+    for (const std::string &service : in.texts()) {
+        if (!knownServices.count(service))
+            in.fail("unknown service \"" + service + "\"; the services are " + quotedList(knownServices));
+        services.insert(service);
     }
-    return reactions;
+    return services;
 }
 
-ScenarioActivation parseActivation(const json &value, const Scenario &scenario,
-                                   const std::string &where) {
-    checkKeys(value, activationKeys, where);
+ScenarioReaction parseReaction(const JsonField &in, const Scenario &scenario) {
+    in.allowKeys(reactionKeys);
+    if (!in.has("after") || !in.has("selection")) in.fail("needs \"after\" and \"selection\"");
+    ScenarioReaction reaction;
+    reaction.after = in["after"].text();
+    reaction.selection = itemNames(in["selection"], scenario);
+    return reaction;
+}
+
+ScenarioActivation parseActivation(const JsonField &in, const Scenario &scenario) {
+    in.allowKeys(activationKeys);
     ScenarioActivation activation;
-    if (value.contains("reload")) {
-        if (!value["reload"].is_boolean()) fail(where + ".reload", "expected true or false");
-        activation.reload = value["reload"].get<bool>();
-    }
-    if (value.contains("version")) {
-        activation.version = int(integerValue(value["version"], where + ".version", INT32_MIN, INT32_MAX));
-    }
-    if (value.contains("withhold")) {
-        for (const std::string &service : textList(value["withhold"], where + ".withhold")) {
-            if (!knownServices.count(service))
-                fail(where + ".withhold", "unknown service \"" + service + "\"; the services are " + quotedList(knownServices));
-            activation.withhold.insert(service);
-        }
-    }
-    if (value.contains("selection")) {
+    if (in.has("reload")) activation.reload = in["reload"].flag();
+    if (in.has("version")) activation.version = int(in["version"].integer(INT32_MIN, INT32_MAX));
+    if (in.has("withhold")) activation.withhold = serviceSet(in["withhold"]);
+    if (in.has("selection")) {
         activation.hasSelection = true;
-        activation.selection = textList(value["selection"], where + ".selection");
-        for (const std::string &name : activation.selection) {
-            if (!isItem(scenario, name)) fail(where + ".selection", "no item \"" + name + "\"");
-        }
+        activation.selection = itemNames(in["selection"], scenario);
     }
-    if (value.contains("answers")) activation.answers = answerList(value["answers"], where + ".answers");
-    if (value.contains("channel")) activation.channel = channelValue(value["channel"], where + ".channel");
-    if (value.contains("reactions")) activation.reactions = reactionList(value["reactions"], scenario, where + ".reactions");
-    if (value.contains("expect")) activation.expect = parseExpectation(value["expect"], where + ".expect");
+    if (in.has("answers")) activation.answers = answerList(in["answers"]);
+    if (in.has("channel")) activation.channel = channelValue(in["channel"]);
+    if (in.has("reactions")) {
+        activation.reactions = in["reactions"].list("a list of reactions", [&scenario](const JsonField &reaction) {
+            return parseReaction(reaction, scenario);
+        });
+    }
+    if (in.has("expect")) activation.expect = parseExpectation(in["expect"]);
     // Read here, once: its faults are found before any activation runs.
-    try {
-        activation.user = readPanelScript(value);
-    } catch (const ScenarioError &error) {
-        fail(where, error.what());
-    }
+    activation.user = readPanelScript(in);
     return activation;
 }
 
@@ -334,27 +275,22 @@ bool findScenarioItem(const Scenario &scenario, const std::string &name, size_t 
 }
 
 Scenario parseScenario(const json &document) {
-    requireObject(document, "scenario");
-    bool separate = document.contains("activations");
+    JsonField in = JsonField::document(document, "scenario");
+    in.requireObject();
+    bool separate = in.has("activations");
     std::set<std::string> topKeys = {"description", "scene", "generate", "idBase"};
     if (separate) {
         topKeys.insert("activations");
     } else {
         topKeys.insert(activationKeys.begin(), activationKeys.end());
     }
-    checkKeys(document, topKeys, "scenario");
+    in.allowKeys(topKeys);
 
     Scenario scenario;
-    if (document.contains("description")) scenario.description = textValue(document["description"], "description");
-    if (document.contains("idBase")) scenario.idBase = idBaseValue(document["idBase"], "idBase");
-    if (document.contains("scene")) {
-        const json &scene = document["scene"];
-        if (!scene.is_array()) fail("scene", "expected a list of items");
-        for (size_t i = 0; i < scene.size(); ++i) {
-            scenario.items.push_back(parseItem(scene[i], "scene[" + std::to_string(i) + "]"));
-        }
-    }
-    if (document.contains("generate")) scenario.generated = generatedObjects(document["generate"]);
+    if (in.has("description")) scenario.description = in["description"].text();
+    if (in.has("idBase")) scenario.idBase = idBaseValue(in["idBase"]);
+    if (in.has("scene")) scenario.items = in["scene"].list("a list of items", parseItem);
+    if (in.has("generate")) scenario.generated = generatedObjects(in["generate"]);
     checkParents(scenario);
 
     if (!separate) {
@@ -363,15 +299,13 @@ Scenario parseScenario(const json &document) {
         single.erase("scene");
         single.erase("generate");
         single.erase("idBase");
-        scenario.activations.push_back(parseActivation(single, scenario, "scenario"));
+        scenario.activations.push_back(parseActivation(JsonField(single, "scenario"), scenario));
         return scenario;
     }
-    const json &list = document["activations"];
-    if (!list.is_array() || list.empty()) fail("activations", "expected a non-empty list");
-    for (size_t i = 0; i < list.size(); ++i) {
-        scenario.activations.push_back(
-            parseActivation(list[i], scenario, "activations[" + std::to_string(i) + "]"));
-    }
+    scenario.activations = in["activations"].list("a non-empty list", [&scenario](const JsonField &activation) {
+        return parseActivation(activation, scenario);
+    });
+    if (scenario.activations.empty()) in["activations"].fail("expected a non-empty list");
     return scenario;
 }
 

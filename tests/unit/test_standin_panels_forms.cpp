@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "test_standin_panels_fixture.h"
-#include "scenario/panel_script_reader.h"
-#include "scenario/scenario_error.h"
 
 namespace {
 
@@ -246,34 +244,6 @@ TEST_F(StandinFormsTest, PictureShowsTheValuesTheUserLeft) {
     EXPECT_EQ(first.width, second.width);
     EXPECT_EQ(first.height, second.height);
     EXPECT_NE(first.bytes, second.bytes);
-}
-
-TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
-    HostSession session;
-    const char *bad[] = {
-        R"({"user": {"failPanelCreat": [1]}})",
-        R"({"user": {"form": ["accept", "maybe"]}})",
-        R"({"user": {"form": [{"set": {"A": 1}, "clear": "B"}]}})",
-        R"({"user": {"form": [{"press": "About", "about": {"keys": [70000]}}]}})",
-        R"({"user": {"progress": {"closeAt": [0]}}})",
-        R"({"display": {"textHeight": 14, "screen": [1280]}})",
-        R"({"pictures": {"progressAt": "2"}})",
-        R"({"user": {"failControlCreate": [0]}})",
-        R"({"user": {"panelResults": {"opne": 1}}})",
-        R"({"user": {"panelResults": {"modal": "7"}}})",
-        R"({"user": {"formGetNone": "Remove Bones"}})",
-        R"({"user": {"modal": {"keys": [-1]}}})",
-        R"({"display": {"paint": 0}})",
-    };
-    for (const char *text : bad) EXPECT_THROW(readPanelScript(json::parse(text)), ScenarioError) << text;
-    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
-        R"({"user": {"failPanelCreate": [1], "form": [{"clear": "A"}, "cancel"], "progress": {"closeAt": [3]}},
-            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})"))));
-    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
-        R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
-                     "formRereadsTitle": true,
-                     "modal": {"keys": [27, 13]}},
-            "display": {"paint": false}})"))));
 }
 
 }  // namespace

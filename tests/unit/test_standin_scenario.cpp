@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "module/module_loader.h"
 #include "panels/panel_api.h"
 #include "scenario/line_diff.h"
+#include "scenario/panel_script_reader.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 #include "shell/activation.h"
@@ -19,21 +21,38 @@ namespace {
 
 using nlohmann::json;
 
-std::string parseError(const std::string &text) {
+// The message of the ScenarioError that `read` throws, or "".
+std::string errorOf(const std::function<void()> &read) {
     try {
-        parseScenario(json::parse(text));
+        read();
     } catch (const ScenarioError &error) {
         return error.what();
     }
     return "";
 }
 
+std::string parseError(const std::string &text) {
+    return errorOf([&text] { parseScenario(json::parse(text)); });
+}
+
+std::string panelScriptError(const std::string &text) {
+    return errorOf([&text] { readPanelScript(json::parse(text)); });
+}
+
+struct ParseErrorCase {
+    const char *text;
+    const char *error;  // a part of the message
+};
+
+void expectParseErrors(const std::vector<ParseErrorCase> &cases) {
+    for (const ParseErrorCase &c : cases) {
+        std::string error = parseError(c.text);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
+    }
+}
+
 TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
-    struct Case {
-        const char *text;
-        const char *error;
-    };
-    const Case cases[] = {
+    expectParseErrors({
         {R"([])", "scenario: expected an object"},
         {R"({"expct": {}})", "scenario: unknown key \"expct\""},
         {R"({"activations": [{}], "version": 2})", "scenario: unknown key \"version\""},
@@ -63,9 +82,9 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"expect": {"transcript": "x"}})", "scenario.expect.transcript: expected a list of texts"},
         {R"({"expect": {"results": 0}})", "scenario.expect: unknown key \"results\""},
         // The panel part of a later activation is checked before the first runs.
-        {R"({"activations": [{}, {"user": {"form": ["acept"]}}]})", "activations[1]: unknown form action \"acept\""},
-        {R"({"activations": [{}, {"display": {"textHeight": 0}}]})", "activations[1]: \"textHeight\" is out of range"},
-        {R"({"user": {"anything": [1, 2]}})", "scenario: unknown key \"anything\" in \"user\""},
+        {R"({"activations": [{}, {"user": {"form": ["acept"]}}]})", "activations[1].user.form[0]: unknown form action \"acept\""},
+        {R"({"activations": [{}, {"display": {"textHeight": 0}}]})", "activations[1].display.textHeight: expected 1 to 200"},
+        {R"({"user": {"anything": [1, 2]}})", "scenario.user: unknown key \"anything\""},
         // Names from a fixed set are listed when one is wrong.
         {R"({"withhold": ["LWXPanels"]})", "the services are \"Info Messages 2\", \"LW Bone Info 3\""},
         {R"({"expect": {"kinds": ["commands"]}})", "the kinds are \"module\", \"activate\", \"lookup\""},
@@ -79,12 +98,47 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
         {R"({"idBase": "ffffffffffffffff"})", "idBase: leaves no room for the items"},
         {R"({"idBase": "ff000000"})", "idBase: leaves no room for the items"},
         {R"({"activations": [{}], "idBase": 4096})", "idBase: expected a text"},
-    };
-    for (const Case &c : cases) {
-        std::string error = parseError(c.text);
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
-    }
+    });
 }
+
+// The panel part read on its own: each fault is named with its place, from
+// the activation's keys.
+TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
+    HostSession session;
+    const struct {
+        const char *text;
+        const char *error;
+    } bad[] = {
+        {R"({"user": {"failPanelCreat": [1]}})", "user: unknown key \"failPanelCreat\""},
+        {R"({"user": {"form": ["accept", "maybe"]}})", "user.form[1]: unknown form action \"maybe\""},
+        {R"({"user": {"form": [{"set": {"A": 1}, "clear": "B"}]}})", "user.form[0]: each form action does one thing"},
+        {R"({"user": {"form": [{"press": "About", "about": {"keys": [70000]}}]}})",
+         "user.form[0].about.keys[0]: expected 0 to 65535"},
+        {R"({"user": {"form": [{"set": {"A": null}}]}})",
+         "user.form[0].set.A: expected a text, true or false, or an integer"},
+        {R"({"user": {"progress": {"closeAt": [0]}}})", "user.progress.closeAt[0]: expected 1 to 1000000"},
+        {R"({"user": {"progress": {"pollAnswers": {"0": 1}}}})",
+         "user.progress.pollAnswers: \"0\" is not a poll number from 1"},
+        {R"({"display": {"textHeight": 14, "screen": [1280]}})", "display.screen: expected [width, height]"},
+        {R"({"pictures": {"progressAt": "2"}})", "pictures.progressAt: expected a list of integers"},
+        {R"({"user": {"failControlCreate": [0]}})", "user.failControlCreate[0]: expected 1 to 1000000"},
+        {R"({"user": {"panelResults": {"opne": 1}}})", "user.panelResults: unknown key \"opne\""},
+        {R"({"user": {"panelResults": {"modal": "7"}}})", "user.panelResults.modal: expected an integer"},
+        {R"({"user": {"formGetNone": "Remove Bones"}})", "user.formGetNone: expected a list of texts"},
+        {R"({"user": {"modal": {"keys": [-1]}}})", "user.modal.keys[0]: expected 0 to 65535"},
+        {R"({"display": {"paint": 0}})", "display.paint: expected true or false"},
+    };
+    for (const auto &c : bad) EXPECT_EQ(panelScriptError(c.text), c.error) << c.text;
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
+        R"({"user": {"failPanelCreate": [1], "form": [{"clear": "A"}, "cancel"], "progress": {"closeAt": [3]}},
+            "display": {"textHeight": 19}, "pictures": {"progressAt": [2, 5]}, "version": 2})"))));
+    EXPECT_NO_THROW(session.panels.configure(readPanelScript(json::parse(
+        R"({"user": {"failControlCreate": [2], "panelResults": {"open": 1, "modal": -1}, "formGetNone": ["A"],
+                     "formRereadsTitle": true,
+                     "modal": {"keys": [27, 13]}},
+            "display": {"paint": false}})"))));
+}
+
 
 TEST(StandinScenarioParser, AcceptsBothFormsAndPassesThePanelPartOn) {
     Scenario single = parseScenario(json::parse(R"({
@@ -327,10 +381,7 @@ TEST(StandinScenarioRun, GeneratedObjectsTakeTheirShape) {
         EXPECT_EQ(parents, c.parents) << c.shape;
         EXPECT_EQ(scene[4], "selection 1003 1001");
     }
-    const struct {
-        const char *text;
-        const char *error;
-    } bad[] = {
+    expectParseErrors({
         {R"({"generate": {"wide": 3}, "scene": [{"name": "Object2", "type": "object"}]})", "\"Object2\" is used twice"},
         {R"({"generate": {"wide": 3}, "selection": ["Object4"]})", "no item \"Object4\""},
         {R"({"generate": {"wide": 3}, "selection": ["Object01"]})", "no item \"Object01\""},
@@ -338,11 +389,7 @@ TEST(StandinScenarioRun, GeneratedObjectsTakeTheirShape) {
         {R"({"generate": {"wide": 0}})", "generate: expected 1 to 10000000"},
         {R"({"generate": {"flat": 2, "wide": 3}})", "generate: expected one of flat, chain or wide"},
         {R"({"generate": {"tree": 3}})", "generate: unknown key \"tree\""},
-    };
-    for (const auto &c : bad) {
-        std::string error = parseError(c.text);
-        EXPECT_NE(error.find(c.error), std::string::npos) << c.text << "\n  gave: " << error;
-    }
+    });
 }
 
 // A run that streams its transcript lays it out as --print shows it, and
