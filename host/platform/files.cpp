@@ -104,11 +104,12 @@ EntryKind entryKind(const std::string &path, Links links) {
     } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
         return EntryKind::Folder;
     }
-    // Opened for reading and writing, a fifo does not wait for its other
-    // end; a file that cannot be opened so is still a file.
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
+    // Opened without access, only to ask for its type: this never waits,
+    // not even on a fifo or a device, and takes no share from another
+    // process (a library loaded meanwhile). A file that cannot be opened so
+    // is still a file.
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
         return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
