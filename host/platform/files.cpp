@@ -54,14 +54,14 @@ void SystemFile::close() {
 bool SystemFile::write(const char *data, size_t size, std::string *error) {
     while (size > 0) {
         DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size), written = 0;
-        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) return fail(error);
+        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) return failWithReason(error);
         data += written;
         size -= written;
     }
     return true;
 }
 
-bool SystemFile::flushToDisk(std::string *error) { return FlushFileBuffers(handleOf(handle_)) || fail(error); }
+bool SystemFile::flushToDisk(std::string *error) { return FlushFileBuffers(handleOf(handle_)) || failWithReason(error); }
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
@@ -69,7 +69,7 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
     char buffer[4096];
     DWORD got = 0;
     do {
-        if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) return fail(error);
+        if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) return failWithReason(error);
         content->append(buffer, got);
     } while (got > 0 && content->size() < (1u << 20));
     return true;
@@ -77,7 +77,7 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 
 bool SystemFile::truncate(std::string *error) {
     SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
-    return SetEndOfFile(handleOf(handle_)) || fail(error);
+    return SetEndOfFile(handleOf(handle_)) || failWithReason(error);
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
@@ -86,7 +86,7 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::Exists;
-        fail(error);
+        failWithReason(error);
         return CreateResult::Failed;
     }
     file->close();
@@ -120,7 +120,7 @@ EntryKind entryKind(const std::string &path, Links links) {
 }
 
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || fail(error);
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || failWithReason(error);
 }
 
 bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
@@ -142,24 +142,24 @@ bool SystemFile::write(const char *data, size_t size, std::string *error) {
     while (size > 0) {
         ssize_t written = ::write(static_cast<int>(handle_), data, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail(error);
+        if (written <= 0) return failWithReason(error);
         data += written;
         size -= static_cast<size_t>(written);
     }
     return true;
 }
 
-bool SystemFile::flushToDisk(std::string *error) { return fsync(static_cast<int>(handle_)) == 0 || fail(error); }
+bool SystemFile::flushToDisk(std::string *error) { return fsync(static_cast<int>(handle_)) == 0 || failWithReason(error); }
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
-    if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return fail(error);
+    if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return failWithReason(error);
     char buffer[4096];
     // Only small files are read whole; a bigger one is not of ours.
     while (content->size() < (1u << 20)) {
         ssize_t got = ::read(static_cast<int>(handle_), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return fail(error);
+        if (got < 0) return failWithReason(error);
         if (got == 0) break;
         content->append(buffer, static_cast<size_t>(got));
     }
@@ -167,8 +167,8 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 }
 
 bool SystemFile::truncate(std::string *error) {
-    if (ftruncate(static_cast<int>(handle_), 0) != 0) return fail(error);
-    return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || fail(error);
+    if (ftruncate(static_cast<int>(handle_), 0) != 0) return failWithReason(error);
+    return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || failWithReason(error);
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
@@ -176,7 +176,7 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return CreateResult::Exists;
-        fail(error);
+        failWithReason(error);
         return CreateResult::Failed;
     }
     file->close();
@@ -194,7 +194,7 @@ EntryKind entryKind(const std::string &path, Links links) {
 }
 
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
-    return rename(from.c_str(), to.c_str()) == 0 || fail(error);
+    return rename(from.c_str(), to.c_str()) == 0 || failWithReason(error);
 }
 
 bool removeEntry(const std::string &path) { return unlink(path.c_str()) == 0; }

@@ -58,7 +58,7 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             continue;
         }
         if (!create && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND)) return false;
-        return fail(error);
+        return failWithReason(error);
     }
 }
 
@@ -84,7 +84,7 @@ bool replaceByFreshFile(const std::string &path, SystemFile *file) {
 }  // namespace
 
 bool renewLockFile(const std::string &path, SystemFile *file, std::string *error) {
-    return replaceByFreshFile(path, file) || fail(error);
+    return replaceByFreshFile(path, file) || failWithReason(error);
 }
 
 void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
@@ -109,7 +109,7 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         if (fd < 0) {
             if (!create && errno == ENOENT) return false;
             if (errno == ELOOP) *error = "a link, not a regular file";
-            return error->empty() ? fail(error) : false;
+            return error->empty() ? failWithReason(error) : false;
         }
         // A second name would make it someone else's file too.
         struct stat opened;
@@ -121,7 +121,7 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         while (flock(fd, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd);
-                return fail(error);
+                return failWithReason(error);
             }
         }
         // The last holder may have removed it while this process waited.

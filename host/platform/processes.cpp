@@ -59,11 +59,11 @@ WorkerProcess::~WorkerProcess() {
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return fail(error);
+    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
     if (!CreatePipe(&errRead, &errWrite, &inherited, 0)) {
         CloseHandle(outRead);
         CloseHandle(outWrite);
-        return fail(error);
+        return failWithReason(error);
     }
     SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
@@ -78,7 +78,7 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     PROCESS_INFORMATION started = {};
     BOOL ok = CreateProcessA(arguments[0].c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                              &started);
-    if (!ok) fail(error);
+    if (!ok) failWithReason(error);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
     if (!ok) {
@@ -137,11 +137,11 @@ WorkerProcess::~WorkerProcess() {
 
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return fail(error);
+    if (pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
     if (pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
-        return fail(error);
+        return failWithReason(error);
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

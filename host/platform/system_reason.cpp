@@ -8,7 +8,7 @@
 #include <cstring>
 #endif
 
-bool fail(std::string *error) {
+bool failWithReason(std::string *error) {
     *error = lastSystemReason();
     return false;
 }

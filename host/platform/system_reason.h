@@ -12,8 +12,8 @@
 // final period, or "error N"; elsewhere the C library's text for errno).
 std::string lastSystemReason();
 
-// Puts lastSystemReason() in *error; false, for `return ok || fail(error)`.
-bool fail(std::string *error);
+// Puts lastSystemReason() in *error; false, for `return ok || failWithReason(error)`.
+bool failWithReason(std::string *error);
 
 #ifdef _WIN32
 // The system's message for an error code without its line end; "" when it has none.
