@@ -4,7 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/run_command.h"
-#include "module/platform_library.h"
+#include "platform/library.h"
+#include "platform/program.h"
 #include "scenefile/convert_command.h"
 
 #ifndef VACUIZE_VERSION

@@ -11,7 +11,8 @@
 #include <CLI/CLI.hpp>
 
 #include "module/module_file.h"
-#include "module/platform_library.h"
+#include "platform/library.h"
+#include "platform/program.h"
 #include "scenario/scenario.h"
 
 namespace {

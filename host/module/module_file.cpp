@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
-#include "module/platform_library.h"
+#include "platform/files.h"
+#include "platform/library.h"
+#include "platform/program.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -24,21 +26,32 @@ uint32_t littleEndian(const unsigned char *bytes, int count) {
     return value;
 }
 
+// Reads exactly count bytes at offset; false when the file holds fewer.
+bool readAt(RegularFile &file, uint64_t offset, unsigned char *bytes, size_t count) {
+    if (!file.seek(offset)) return false;
+    while (count > 0) {
+        long long got = file.read(bytes, count);
+        if (got <= 0) return false;
+        bytes += got;
+        count -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
 // A PE file names its machine in the COFF header, found through the DOS
 // header's pointer at 0x3c; an ELF file gives its class in byte 4.
 ModuleBuild readBuild(const std::string &path) {
-    std::ifstream file(path, std::ios::binary);
+    RegularFile file;
+    std::string unreadable;
     unsigned char head[64] = {};
-    file.read(reinterpret_cast<char *>(head), sizeof head);
     ModuleBuild build;
-    if (file.gcount() == sizeof head && std::memcmp(head, "\x7f" "ELF", 4) == 0) {
+    if (!file.open(path, &unreadable) || !readAt(file, 0, head, sizeof head)) return build;
+    if (std::memcmp(head, "\x7f" "ELF", 4) == 0) {
         build.format = Format::Elf;
         build.bits = head[4] == 1 ? 32 : head[4] == 2 ? 64 : 0;
-    } else if (file.gcount() == sizeof head && head[0] == 'M' && head[1] == 'Z') {
+    } else if (head[0] == 'M' && head[1] == 'Z') {
         unsigned char coff[6] = {};
-        file.seekg(littleEndian(head + 0x3c, 4));
-        file.read(reinterpret_cast<char *>(coff), sizeof coff);
-        if (file.gcount() == sizeof coff && std::memcmp(coff, "PE\0\0", 4) == 0) {
+        if (readAt(file, littleEndian(head + 0x3c, 4), coff, sizeof coff) && std::memcmp(coff, "PE\0\0", 4) == 0) {
             uint32_t machine = littleEndian(coff + 4, 2);
             build.format = Format::Windows;
             build.bits = machine == 0x14c ? 32 : machine == 0x8664 ? 64 : 0;
@@ -47,11 +60,7 @@ ModuleBuild readBuild(const std::string &path) {
     return build;
 }
 
-#ifdef _WIN32
-const Format hostFormat = Format::Windows;
-#else
-const Format hostFormat = Format::Elf;
-#endif
+const Format hostFormat = modulesAreWindowsFiles() ? Format::Windows : Format::Elf;
 const int hostBits = static_cast<int>(sizeof(void *) * 8);
 
 std::string baseName(const std::string &path) {
@@ -62,11 +71,13 @@ std::string baseName(const std::string &path) {
 }  // namespace
 
 std::string moduleFileProblem(const std::string &path) {
-    switch (fileKind(path)) {
-        case FileKind::Missing: return "module file not found: " + path;
-        case FileKind::Folder: return "module path is a folder, not a file: " + path;
-        case FileKind::Special: return "module path is not a regular file (a fifo, a device or a socket): " + path;
-        case FileKind::Regular: break;
+    switch (entryKind(path, Links::Followed)) {
+        case EntryKind::Missing: return "module file not found: " + path;
+        case EntryKind::Folder: return "module path is a folder, not a file: " + path;
+        case EntryKind::Link:
+        case EntryKind::Other:
+        case EntryKind::Unknown: return "module path is not a regular file (a fifo, a device or a socket): " + path;
+        case EntryKind::File: break;
     }
     ModuleBuild build = readBuild(path);
     // A file of neither format is left to the system, which says why.

@@ -7,9 +7,9 @@
 
 #include "module/host_activation.h"
 #include "module/module_file.h"
-#include "shell/plugin_identity.h"
-#include "module/platform_library.h"
+#include "platform/library.h"
 #include "session/session.h"
+#include "shell/plugin_identity.h"
 
 const char *const serverHostClass = VACUIZE_SERVER_CLASS;
 const char *const serverName = VACUIZE_SERVER_NAME;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/sidecar_writer.h"
-#include "scenefile/system_calls.h"
 
 namespace {
 

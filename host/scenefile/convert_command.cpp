@@ -7,12 +7,13 @@
 #include <sstream>
 #include <set>
 
+#include "platform/processes.h"
+#include "platform/program.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_batch.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/sidecar_writer.h"
-#include "scenefile/system_calls.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "scenefile/regular_file.h"
+#include "platform/regular_file.h"
 
 namespace {
 

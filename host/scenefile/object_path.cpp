@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace {
 
 bool hasDiskPrefix(const std::string &path) {
@@ -27,12 +29,9 @@ std::vector<std::string> objectPathCandidates(const std::string &scenePath, cons
     }
     if (path.empty()) return {};
     if (hasDiskPrefix(path)) {
-#ifdef _WIN32
+        // A drive or volume name means nothing where paths have none.
+        if (!pathsHaveDrives()) return {};
         return {path};
-#else
-        // A drive or volume name means nothing here.
-        return {};
-#endif
     }
     if (path[0] == '/') return {path};
     std::vector<std::string> candidates;

@@ -6,8 +6,9 @@
 #include <streambuf>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/lock_file.h"
 #include "scenefile/sha256.h"
-#include "scenefile/system_calls.h"
 
 namespace {
 

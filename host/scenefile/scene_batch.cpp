@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "scenefile/system_calls.h"
+#include "platform/processes.h"
 
 namespace {
 

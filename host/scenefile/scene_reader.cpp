@@ -10,7 +10,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "scenefile/regular_file.h"
+#include "platform/regular_file.h"
 #include "scenefile/scene_lines.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
-#include "scenefile/regular_file.h"
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+#include "platform/regular_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#include "platform/files.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -19,14 +21,12 @@ namespace {
 
 #ifdef _WIN32
 using FileStatus = struct _stat64;
-int statusOfPath(const std::string &path, FileStatus *status) { return _stat64(path.c_str(), status); }
 int statusOfDescriptor(int descriptor, FileStatus *status) { return _fstat64(descriptor, status); }
 int openForReading(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
 bool isFolder(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFDIR; }
 bool isRegular(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
 #else
 using FileStatus = struct stat;
-int statusOfPath(const std::string &path, FileStatus *status) { return ::stat(path.c_str(), status); }
 int statusOfDescriptor(int descriptor, FileStatus *status) { return ::fstat(descriptor, status); }
 // Non-blocking, so that a fifo put in place after the check cannot hold the
 // open; the status of what was opened is checked again.
@@ -35,10 +35,15 @@ bool isFolder(const FileStatus &status) { return S_ISDIR(status.st_mode); }
 bool isRegular(const FileStatus &status) { return S_ISREG(status.st_mode); }
 #endif
 
-// Empty when the status is that of a regular file.
-std::string whyNotRegular(const std::string &path, const FileStatus &status) {
-    if (isFolder(status)) return path + " is a folder, not a file";
-    if (!isRegular(status)) return path + " is not a regular file (a fifo or a device?); only regular files are read";
+EntryKind kindOf(const FileStatus &status) {
+    return isFolder(status) ? EntryKind::Folder : isRegular(status) ? EntryKind::File : EntryKind::Other;
+}
+
+// Empty when the kind may be read; a missing file is left to the open,
+// which says why.
+std::string whyNotRegular(const std::string &path, EntryKind kind) {
+    if (kind == EntryKind::Folder) return path + " is a folder, not a file";
+    if (kind == EntryKind::Other) return path + " is not a regular file (a fifo or a device?); only regular files are read";
     return "";
 }
 
@@ -53,23 +58,15 @@ RegularFile::~RegularFile() {
 }
 
 bool RegularFile::open(const std::string &path, std::string *error) {
-    FileStatus status;
-    if (statusOfPath(path, &status) != 0) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    *error = whyNotRegular(path, status);
+    *error = whyNotRegular(path, entryKind(path, Links::Followed));
     if (!error->empty()) return false;
     descriptor_ = openForReading(path);
-    if (descriptor_ < 0) {
+    FileStatus status;
+    if (descriptor_ < 0 || statusOfDescriptor(descriptor_, &status) != 0) {
         *error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
-    if (statusOfDescriptor(descriptor_, &status) != 0) {
-        *error = "cannot open " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    *error = whyNotRegular(path, status);
+    *error = whyNotRegular(path, kindOf(status));
     size_ = status.st_size > 0 ? static_cast<uint64_t>(status.st_size) : 0;
     return error->empty();
 }

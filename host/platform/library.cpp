@@ -1,17 +1,15 @@
-// Part of the stand-in host's module/: loading the plug-in's module file and calling into it.
-#include "module/platform_library.h"
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+#include "platform/library.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/system_reason.h"
 #else
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -26,22 +24,7 @@ std::string explicitPath(const std::string &path) {
     return path;
 }
 
-// The running program's path; empty when the system cannot say.
-std::string programPath();
-
 }  // namespace
-
-std::string programFolder() {
-    std::string path = programPath();
-    std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-std::string programFileName() {
-    std::string path = programPath();
-    std::size_t slash = path.find_last_of("/\\");
-    return path.empty() ? "standin" : path.substr(slash == std::string::npos ? 0 : slash + 1);
-}
 
 #ifdef _WIN32
 
@@ -52,11 +35,7 @@ void *openLibrary(const std::string &path, std::string *error) {
     DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!library) {
-        char text[512] = "";
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                       text, sizeof text, nullptr);
-        std::string reason = text;
-        while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+        std::string reason = systemMessage(code);
         *error = "error " + std::to_string(code) + (reason.empty() ? "" : ": " + reason);
     }
     return reinterpret_cast<void *>(library);
@@ -85,48 +64,7 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 
 const char *moduleFileExtension() { return ".p"; }
 
-namespace {
-
-LONG WINAPI endOnCrash(EXCEPTION_POINTERS *crash) {
-    std::fprintf(stderr, "standin: crashed with exception 0x%08lx\n",
-                 static_cast<unsigned long>(crash->ExceptionRecord->ExceptionCode));
-    std::fflush(stderr);
-    TerminateProcess(GetCurrentProcess(), 3);
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-}  // namespace
-
-void reportCrashes() {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    SetUnhandledExceptionFilter(endOnCrash);
-}
-
-FileKind fileKind(const std::string &path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileKind::Folder;
-    // Opened without access, only to ask for its type: this never waits,
-    // not even on a pipe or a device.
-    HANDLE file = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        DWORD code = GetLastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? FileKind::Missing : FileKind::Special;
-    }
-    DWORD type = GetFileType(file);
-    CloseHandle(file);
-    return type == FILE_TYPE_DISK ? FileKind::Regular : FileKind::Special;
-}
-
-namespace {
-
-std::string programPath() {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return length == 0 || length == sizeof path ? "" : std::string(path, length);
-}
-
-}  // namespace
+bool modulesAreWindowsFiles() { return true; }
 
 #else
 
@@ -181,23 +119,6 @@ bool loadedImageRange(const void *address, uintptr_t *begin, uintptr_t *end) {
 
 const char *moduleFileExtension() { return ".so"; }
 
-void reportCrashes() {}
-
-FileKind fileKind(const std::string &path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Special;
-    if (S_ISDIR(status.st_mode)) return FileKind::Folder;
-    return S_ISREG(status.st_mode) ? FileKind::Regular : FileKind::Special;
-}
-
-namespace {
-
-std::string programPath() {
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "" : std::string(path, length);
-}
-
-}  // namespace
+bool modulesAreWindowsFiles() { return false; }
 
 #endif

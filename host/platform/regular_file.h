@@ -1,10 +1,10 @@
-// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
 //
-// The platform part of reading the converter's input: only regular files
-// are opened, so that a fifo, a device or a folder given as a scene or an
-// object is refused at once instead of blocking or being read without end.
-#ifndef STANDIN_SCENEFILE_REGULAR_FILE_H
-#define STANDIN_SCENEFILE_REGULAR_FILE_H
+// Reading input files: only regular files are opened, so that a fifo, a
+// device or a folder given as a scene, an object or a module is refused at
+// once instead of blocking or being read without end.
+#ifndef STANDIN_PLATFORM_REGULAR_FILE_H
+#define STANDIN_PLATFORM_REGULAR_FILE_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,218 @@
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+#include "platform/files.h"
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+#include "platform/system_reason.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+SystemFile::~SystemFile() { close(); }
+
+SystemFile::SystemFile(SystemFile &&other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+
+SystemFile &SystemFile::operator=(SystemFile &&other) noexcept {
+    if (this != &other) {
+        close();
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
+std::string unpredictableName() {
+    std::random_device device;
+    uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
+    value ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9e3779b97f4a7c15ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+bool isNotFound(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+void SystemFile::close() {
+    if (handle_ != -1) CloseHandle(handleOf(handle_));
+    handle_ = -1;
+}
+
+bool SystemFile::write(const char *data, size_t size, std::string *error) {
+    while (size > 0) {
+        DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size), written = 0;
+        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) return failWithReason(error);
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool SystemFile::flushToDisk(std::string *error) { return FlushFileBuffers(handleOf(handle_)) || failWithReason(error); }
+
+bool SystemFile::readWhole(std::string *content, std::string *error) {
+    content->clear();
+    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD got = 0;
+    do {
+        if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) return failWithReason(error);
+        content->append(buffer, got);
+    } while (got > 0 && content->size() < (1u << 20));
+    return true;
+}
+
+bool SystemFile::truncate(std::string *error) {
+    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    return SetEndOfFile(handleOf(handle_)) || failWithReason(error);
+}
+
+CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::Exists;
+        failWithReason(error);
+        return CreateResult::Failed;
+    }
+    file->close();
+    file->handle_ = reinterpret_cast<intptr_t>(handle);
+    return CreateResult::Created;
+}
+
+EntryKind entryKind(const std::string &path, Links links) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        // A fifo has no attributes, yet it is there.
+        if (isNotFound(GetLastError())) return EntryKind::Missing;
+    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && links == Links::Kept) {
+        return EntryKind::Link;
+    } else if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        return EntryKind::Folder;
+    }
+    // Opened without access, only to ask for its type: this never waits,
+    // not even on a fifo or a device, and takes no share from another
+    // process (a library loaded meanwhile). A file that cannot be opened so
+    // is still a file.
+    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (isNotFound(GetLastError())) return EntryKind::Missing;
+        return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
+    }
+    DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    return type == FILE_TYPE_DISK ? EntryKind::File : EntryKind::Other;
+}
+
+bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || failWithReason(error);
+}
+
+bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
+
+void flushFolder(const std::string &) {}
+
+void copyPermissions(const std::string &, const SystemFile &) {}
+
+bool pathsHaveDrives() { return true; }
+
+#else
+
+void SystemFile::close() {
+    if (handle_ != -1) ::close(static_cast<int>(handle_));
+    handle_ = -1;
+}
+
+bool SystemFile::write(const char *data, size_t size, std::string *error) {
+    while (size > 0) {
+        ssize_t written = ::write(static_cast<int>(handle_), data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return failWithReason(error);
+        data += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool SystemFile::flushToDisk(std::string *error) { return fsync(static_cast<int>(handle_)) == 0 || failWithReason(error); }
+
+bool SystemFile::readWhole(std::string *content, std::string *error) {
+    content->clear();
+    if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return failWithReason(error);
+    char buffer[4096];
+    // Only small files are read whole; a bigger one is not of ours.
+    while (content->size() < (1u << 20)) {
+        ssize_t got = ::read(static_cast<int>(handle_), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failWithReason(error);
+        if (got == 0) break;
+        content->append(buffer, static_cast<size_t>(got));
+    }
+    return true;
+}
+
+bool SystemFile::truncate(std::string *error) {
+    if (ftruncate(static_cast<int>(handle_), 0) != 0) return failWithReason(error);
+    return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || failWithReason(error);
+}
+
+CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
+    // O_EXCL with O_CREAT neither opens an existing file nor follows a link.
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) return CreateResult::Exists;
+        failWithReason(error);
+        return CreateResult::Failed;
+    }
+    file->close();
+    file->handle_ = fd;
+    return CreateResult::Created;
+}
+
+EntryKind entryKind(const std::string &path, Links links) {
+    struct stat entry;
+    int result = links == Links::Kept ? lstat(path.c_str(), &entry) : stat(path.c_str(), &entry);
+    if (result != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
+    if (S_ISLNK(entry.st_mode)) return EntryKind::Link;
+    if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
+    return S_ISREG(entry.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
+    return rename(from.c_str(), to.c_str()) == 0 || failWithReason(error);
+}
+
+bool removeEntry(const std::string &path) { return unlink(path.c_str()) == 0; }
+
+void flushFolder(const std::string &folder) {
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
+void copyPermissions(const std::string &from, const SystemFile &to) {
+    struct stat existing;
+    if (stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        fchmod(static_cast<int>(to.handle_), existing.st_mode & 07777);
+    }
+}
+
+bool pathsHaveDrives() { return false; }
+
+#endif

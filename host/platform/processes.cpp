@@ -1,0 +1,200 @@
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+#include "platform/processes.h"
+
+#include "platform/system_reason.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char **environ;
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+// Quoted as the C runtime splits a command line again.
+std::string quoted(const std::string &argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
+    std::string text = "\"";
+    size_t backslashes = 0;
+    for (char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(backslashes * 2, '\\');
+    return text + "\"";
+}
+
+}  // namespace
+
+unsigned processorCount() {
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1;
+}
+
+void pauseBriefly() { Sleep(10); }
+
+WorkerProcess::~WorkerProcess() {
+    if (output_ != -1) CloseHandle(handleOf(output_));
+    if (errors_ != -1) CloseHandle(handleOf(errors_));
+    if (process_ != -1) {
+        WaitForSingleObject(handleOf(process_), INFINITE);
+        CloseHandle(handleOf(process_));
+    }
+}
+
+bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    HANDLE outRead, outWrite, errRead, errWrite;
+    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
+    if (!CreatePipe(&errRead, &errWrite, &inherited, 0)) {
+        CloseHandle(outRead);
+        CloseHandle(outWrite);
+        return failWithReason(error);
+    }
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    std::string line;
+    for (const std::string &argument : arguments) line += (line.empty() ? "" : " ") + quoted(argument);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION started = {};
+    BOOL ok = CreateProcessA(arguments[0].c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &started);
+    if (!ok) failWithReason(error);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (!ok) {
+        CloseHandle(outRead);
+        CloseHandle(errRead);
+        return false;
+    }
+    CloseHandle(started.hThread);
+    process_ = reinterpret_cast<intptr_t>(started.hProcess);
+    output_ = reinterpret_cast<intptr_t>(outRead);
+    errors_ = reinterpret_cast<intptr_t>(errRead);
+    return true;
+}
+
+bool WorkerProcess::readAvailable(int stream, std::string *into) {
+    intptr_t &pipe = stream == 1 ? output_ : errors_;
+    if (pipe == -1) return false;
+    DWORD available = 0;
+    if (!PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+        CloseHandle(handleOf(pipe));
+        pipe = -1;
+        return false;
+    }
+    while (available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        DWORD wanted = available < sizeof buffer ? available : sizeof buffer;
+        if (!ReadFile(handleOf(pipe), buffer, wanted, &got, nullptr) || got == 0) break;
+        into->append(buffer, got);
+        available -= got;
+    }
+    return true;
+}
+
+int WorkerProcess::wait() {
+    WaitForSingleObject(handleOf(process_), INFINITE);
+    DWORD code = 3;
+    GetExitCodeProcess(handleOf(process_), &code);
+    return code <= 3 ? static_cast<int>(code) : 3;
+}
+
+#else
+
+unsigned processorCount() {
+    long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count > 0 ? static_cast<unsigned>(count) : 1;
+}
+
+void pauseBriefly() { usleep(10000); }
+
+WorkerProcess::~WorkerProcess() {
+    if (output_ != -1) ::close(static_cast<int>(output_));
+    if (errors_ != -1) ::close(static_cast<int>(errors_));
+    if (process_ != -1) waitpid(static_cast<pid_t>(process_), nullptr, 0);
+}
+
+bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        ::close(out[0]);
+        ::close(out[1]);
+        return failWithReason(error);
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<char *> argv;
+    for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int code = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    if (code != 0) {
+        ::close(out[0]);
+        ::close(err[0]);
+        *error = std::strerror(code);
+        return false;
+    }
+    process_ = pid;
+    output_ = out[0];
+    errors_ = err[0];
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+bool WorkerProcess::readAvailable(int stream, std::string *into) {
+    intptr_t &pipe = stream == 1 ? output_ : errors_;
+    while (pipe != -1) {
+        char buffer[4096];
+        ssize_t got = ::read(static_cast<int>(pipe), buffer, sizeof buffer);
+        if (got > 0) {
+            into->append(buffer, static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        ::close(static_cast<int>(pipe));
+        pipe = -1;
+    }
+    return false;
+}
+
+int WorkerProcess::wait() {
+    int status = 0;
+    while (waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
+        if (errno != EINTR) return 3;
+    }
+    process_ = -1;
+    if (!WIFEXITED(status)) return 3;
+    int code = WEXITSTATUS(status);
+    return code <= 3 ? code : 3;
+}
+
+#endif

@@ -1,0 +1,41 @@
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+//
+// The worker processes of a batch: started with their output read through
+// pipes, the machine's processor count, and a short pause between looks.
+#ifndef STANDIN_PLATFORM_PROCESSES_H
+#define STANDIN_PLATFORM_PROCESSES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// How many processors the machine has; at least 1.
+unsigned processorCount();
+
+// Sleeps a few milliseconds, for a loop that waits on its workers.
+void pauseBriefly();
+
+// A program run with its standard output and error read through pipes,
+// without waiting: one thread watches any number of them.
+class WorkerProcess {
+public:
+    WorkerProcess() = default;
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess &) = delete;
+    WorkerProcess &operator=(const WorkerProcess &) = delete;
+
+    bool start(const std::vector<std::string> &arguments, std::string *error);
+    // Appends what the stream (1 the output, 2 the error stream) holds now,
+    // without waiting; false once the stream has ended.
+    bool readAvailable(int stream, std::string *into);
+    // Waits for the end (once both streams have ended); the exit code, or 3
+    // for a crash.
+    int wait();
+
+private:
+    intptr_t process_ = -1;
+    intptr_t output_ = -1;
+    intptr_t errors_ = -1;
+};
+
+#endif
