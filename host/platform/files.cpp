@@ -119,8 +119,16 @@ EntryKind entryKind(const std::string &path, Links links) {
     return type == FILE_TYPE_DISK ? EntryKind::File : EntryKind::Other;
 }
 
+// Windows refuses to replace a file that another process holds open, even
+// for a moment (a scanner, or another run looking at what stands there), so
+// a refusal is tried again for up to about two seconds.
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
-    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) || failWithReason(error);
+    for (int tries = 0;; ++tries) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        DWORD code = GetLastError();
+        if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || tries == 400) return failWithReason(error);
+        Sleep(5);
+    }
 }
 
 bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
