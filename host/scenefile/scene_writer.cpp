@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <new>
+#include <sstream>
 #include <unordered_map>
 
 #include "scenefile/scene_lines.h"
@@ -19,7 +20,7 @@ public:
     }
 
     void editItem(size_t index, const std::vector<int> &removedSlots);
-    std::string text() const;
+    void write(std::ostream &out) const;
 
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
@@ -150,33 +151,49 @@ void SceneEdit::editTargets(size_t index) {
     }
 }
 
-std::string SceneEdit::text() const {
-    std::string result;
-    result.reserve(file_.text.size());
+// Runs of lines kept as they are go out in one piece each.
+void SceneEdit::write(std::ostream &out) const {
+    size_t runBegin = 0, runEnd = 0;
+    auto flush = [&] {
+        out.write(file_.text.data() + runBegin, static_cast<std::streamsize>(runEnd - runBegin));
+        runBegin = runEnd;
+    };
     for (size_t line = 0; line < file_.lines.size(); ++line) {
         int owner = file_.lineOwner[line];
         if (drop_[line] || (owner >= 0 && !itemAfter(owner))) continue;
         const SceneLine &span = file_.lines[line];
-        if (replacement_[line] >= 0) {
-            result += texts_[replacement_[line]];
-            result.append(file_.text, span.begin + span.length, span.endingLength);
-        } else {
-            result.append(file_.text, span.begin, span.length + span.endingLength);
+        if (span.begin != runEnd) {
+            flush();
+            runBegin = runEnd = span.begin;
         }
+        if (replacement_[line] >= 0) {
+            flush();
+            const std::string &text = texts_[replacement_[line]];
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            runBegin = span.begin + span.length;  // the line's ending stays
+        }
+        runEnd = span.begin + span.length + span.endingLength;
     }
-    return result;
+    flush();
 }
 
 }  // namespace
 
-std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                         const std::vector<std::vector<int>> &removedSlots) {
     try {
         SceneEdit edit(file, loaded, scene);
         const std::vector<int> none;
         for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, i < removedSlots.size() ? removedSlots[i] : none);
-        return edit.text();
+        edit.write(out);
     } catch (const std::bad_alloc &) {
         throw SceneFileError(0, "the converted scene is too large for this program's memory; nothing is written");
     }
+}
+
+std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                               const std::vector<std::vector<int>> &removedSlots) {
+    std::ostringstream text;
+    writeConvertedScene(text, file, loaded, scene, removedSlots);
+    return text.str();
 }
