@@ -12,7 +12,7 @@ void SceneLineCutter::cut(const std::string &text) {
         if (byte == '\n') {
             SceneLine line;
             line.begin = lineBegin_;
-            line.length = at_ - lineBegin_;
+            line.length = static_cast<uint32_t>(at_ - lineBegin_);
             line.endingLength = 1;
             if (line.length > 0 && text[at_ - 1] == '\r') {
                 line.length -= 1;

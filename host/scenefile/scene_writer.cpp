@@ -1,7 +1,9 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <new>
 #include <sstream>
 #include <unordered_map>
@@ -39,7 +41,10 @@ private:
     const Scene &scene_;
     std::vector<char> drop_;
     std::vector<int> replacement_;
+    // The new lines one after the other in a few large blocks: a string
+    // apiece would cost an allocation per line changed.
     std::vector<std::string> texts_;
+    std::deque<std::string_view> replaced_;  // grows without copying
     std::unordered_map<uint32_t, int> byId_;
     std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
 };
@@ -73,8 +78,16 @@ void SceneEdit::replace(size_t line, const std::string &text) {
                                            " bytes long, over the " + std::to_string(maxSceneLineLength) +
                                            " a scene line may have; nothing is written");
     }
-    replacement_[line] = static_cast<int>(texts_.size());
-    texts_.push_back(text);
+    // Blocks that never move once made: the texts are not copied as they grow.
+    const size_t blockSize = 1 << 20;
+    if (texts_.empty() || texts_.back().capacity() - texts_.back().size() < text.size()) {
+        texts_.emplace_back();
+        texts_.back().reserve(std::max(blockSize, text.size()));
+    }
+    std::string &block = texts_.back();
+    replacement_[line] = static_cast<int>(replaced_.size());
+    replaced_.emplace_back(block.data() + block.size(), text.size());
+    block += text;
 }
 
 void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
@@ -83,7 +96,8 @@ void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
     if (!after) return;  // its lines go with the owner check in text()
     bool isObject = item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
     if (isObject && after->isNull && (item.kind == FileItemKind::LoadedObject || after->name != item.name)) {
-        replace(item.declarationLine, "AddNullObject " + (item.idText.empty() ? "" : item.idText + " ") + after->name);
+        std::string idText(file_.textOf(item.idText));
+        replace(item.declarationLine, "AddNullObject " + (idText.empty() ? "" : idText + " ") + after->name);
         if (item.kind == FileItemKind::LoadedObject) {
             for (const LineRange &range : item.meshOnlyLines) dropLines(range.first, range.second);
         }
@@ -168,7 +182,7 @@ void SceneEdit::write(std::ostream &out) const {
         }
         if (replacement_[line] >= 0) {
             flush();
-            const std::string &text = texts_[replacement_[line]];
+            std::string_view text = replaced_[replacement_[line]];
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             runBegin = span.begin + span.length;  // the line's ending stays
         }

@@ -85,7 +85,7 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
         item->isNull = true;
         item->name = command.rest;
         item->hasFile = false;
-        item->file.clear();
+        std::string().swap(item->file);  // its room too: a big scene has a path per object
         item->points = 0;
         item->polygons = 0;
     }
