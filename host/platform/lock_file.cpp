@@ -31,8 +31,8 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         HANDLE handle = INVALID_HANDLE_VALUE;
         *fresh = create;
         if (create) {
-            handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+            handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         }
         if (handle == INVALID_HANDLE_VALUE) {
             *fresh = false;
@@ -68,8 +68,8 @@ namespace {
 // here is first replaced by a new empty one: replacing acts on the entry.
 bool replaceByFreshFile(const std::string &path, SystemFile *file) {
     std::string fresh = path + "." + unpredictableName() + ".vacuize-tmp";
-    HANDLE handle = CreateFileA(fresh.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(fresh.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         CloseHandle(handle);
@@ -92,9 +92,13 @@ void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
         file->close();
         return;
     }
+    // Marked for deletion while still held, so that it goes as the handle
+    // closes: a close then a delete would let another process open it in
+    // between, and hold a lock whose file is being deleted.
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    SetFileInformationByHandle(reinterpret_cast<HANDLE>(file->handle_), FileDispositionInfo, &disposition,
+                               sizeof disposition);
     file->close();
-    // Fails harmlessly when another process opened it meanwhile.
-    DeleteFileA(path.c_str());
 }
 
 #else

@@ -102,8 +102,8 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
     if (!request.outputPath.empty()) {
         replaceOutputPair(
             request.outputPath, sidecarPath(request.outputPath),
-            [&](std::ostream &stream) { stream << convertedSceneText(file, loaded, session.scene, job.removedSlots); },
-            [&](std::ostream &stream) { stream << sidecarText(file, loaded, session.scene); });
+            [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, session.scene, job.removedSlots); },
+            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene); });
     }
     ConvertSummary summary = summarize(file, loaded, session.scene, job);
     out << summaryText(summary) << "\n";

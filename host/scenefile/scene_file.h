@@ -23,11 +23,13 @@ public:
 };
 
 // One line of the file: its text without the line ending, and the ending
-// ("\n", "\r\n", or nothing on a last line that has none).
+// ("\n", "\r\n", or nothing on a last line that has none). A line is at
+// most maxSceneLineLength long, so its length fits in 32 bits: a file has
+// several lines per item, and this keeps each to 16 bytes.
 struct SceneLine {
     size_t begin = 0;
-    size_t length = 0;
-    size_t endingLength = 0;
+    uint32_t length = 0;
+    uint32_t endingLength = 0;
 };
 
 enum class FileItemKind { LoadedObject, NullObject, Bone, Light, Camera };
@@ -45,21 +47,29 @@ struct PluginBlock {
 // Lines [first, end).
 using LineRange = std::pair<size_t, size_t>;
 
+// A piece of the file's text, where it stands there: an item keeps no copy
+// of what the file already holds.
+struct TextSpan {
+    size_t begin = 0;
+    size_t length = 0;
+};
+
+// The numbers and flags stand together, so that an item takes no padding.
 struct FileItem {
     FileItemKind kind = FileItemKind::LoadedObject;
     uint32_t id = 0;             // written on the line from version 4, else implicit
     std::string name;
-    std::string path;            // loaded objects: the file as the scene writes it
-    int layer = 0;               // LoadObjectLayer's layer; 0: the whole file
+    TextSpan path;               // loaded objects: the file as the scene writes it
+    TextSpan idText;             // the ID as written on the declaration, if any
     size_t declarationLine = 0;  // 0-based, as every line index here
-    std::string idText;          // the ID as written on the declaration, if any
+    size_t parentLine = 0;
+    size_t shadowLine = 0;
+    int layer = 0;               // LoadObjectLayer's layer; 0: the whole file
     int owner = -1;              // bones: the item index of their object
     int parent = -1;             // item index; -1: none
-    bool hasParentLine = false;  // ParentItem (version 3 on) or ParentObject
-    size_t parentLine = 0;
-    bool hasShadowLine = false;
-    size_t shadowLine = 0;
     uint32_t shadows = 0;
+    bool hasParentLine = false;  // ParentItem (version 3 on) or ParentObject
+    bool hasShadowLine = false;
     std::vector<PluginBlock> displacementHandlers;
     std::vector<LineRange> meshOnlyLines;  // go when the object becomes a null
     std::vector<std::pair<size_t, uint32_t>> targetLines;  // TargetItem lines and IDs
@@ -76,6 +86,8 @@ struct SceneFile {
     size_t currentObjectLine = 0;
     int currentObject = -1;  // item index of the scene's current object
 
+    std::string_view textOf(TextSpan span) const { return std::string_view(text).substr(span.begin, span.length); }
+    std::string_view pathOf(const FileItem &item) const { return textOf(item.path); }
     std::string lineText(size_t index) const;
     std::string_view lineView(size_t index) const;
     std::string lineEnding(size_t index) const;

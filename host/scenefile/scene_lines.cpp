@@ -1,18 +1,25 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_lines.h"
 
+#include <algorithm>
 #include <cstdio>
 
 void SceneLineCutter::fail(const std::string &what) const { throw SceneFileError(lines_.size() + 1, what); }
 
 void SceneLineCutter::cut(const std::string &text) {
     const size_t size = text.size();
+    const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
     for (; at_ < size; ++at_) {
-        unsigned char byte = static_cast<unsigned char>(text[at_]);
+        // Most bytes are plain text within the longest line: they are passed
+        // over in a tight loop, and only the others looked at below.
+        size_t plainEnd = std::min(size, lineBegin_ + maxSceneLineLength);
+        while (at_ < plainEnd && bytes[at_] >= 0x20 && bytes[at_] != 0x7f) ++at_;
+        if (at_ == size) return;
+        unsigned char byte = bytes[at_];
         if (byte == '\n') {
             SceneLine line;
             line.begin = lineBegin_;
-            line.length = at_ - lineBegin_;
+            line.length = static_cast<uint32_t>(at_ - lineBegin_);
             line.endingLength = 1;
             if (line.length > 0 && text[at_ - 1] == '\r') {
                 line.length -= 1;

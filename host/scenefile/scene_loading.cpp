@@ -30,14 +30,14 @@ public:
     explicit ObjectCountCache(const ObjectLookup &lookup) : finder_(lookup.sceneFolder, lookup.contentFolder) {}
 
     // Empty when the counts are known, else why they are not.
-    std::string count(const FileItem &item, int32_t *points, int32_t *polygons) {
-        const std::string &found = finder_.find(item.path);
+    std::string count(const std::string &path, int layer, int32_t *points, int32_t *polygons) {
+        const std::string &found = finder_.find(path);
         if (found.empty()) return "the object file is not found";
         const Entry &entry = counted(found);
         if (!entry.error.empty()) return "cannot count " + found + ": " + entry.error;
         uint64_t pointCount = 0, polygonCount = 0;
-        if (!sceneLayerCounts(entry.counts, item.layer, &pointCount, &polygonCount)) {
-            return found + " has no layer " + std::to_string(item.layer);
+        if (!sceneLayerCounts(entry.counts, layer, &pointCount, &polygonCount)) {
+            return found + " has no layer " + std::to_string(layer);
         }
         *points = clamped(pointCount);
         *polygons = clamped(polygonCount);
@@ -66,13 +66,14 @@ private:
     std::unordered_map<std::string, Entry> cache_;  // by the file found
 };
 
+// The item's file is its path as the scene writes it.
 void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item,
                    std::vector<std::string> &warnings) {
-    std::string problem = counts.count(source, &item.points, &item.polygons);
+    std::string problem = counts.count(item.file, source.layer, &item.points, &item.polygons);
     if (problem.empty()) return;
     item.points = 0;
     item.polygons = 1;
-    warnings.push_back("line " + std::to_string(source.declarationLine + 1) + ": " + source.path + ": " + problem +
+    warnings.push_back("line " + std::to_string(source.declarationLine + 1) + ": " + item.file + ": " + problem +
                        "; the object counts as having geometry");
 }
 
@@ -98,7 +99,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         bool isLoaded = source.kind == FileItemKind::LoadedObject;
         if (isLoaded) {
             item.hasFile = true;
-            item.file = source.path;
+            item.file = file.pathOf(source);
             countGeometry(source, counts, item, loaded.warnings);
         }
         if (!source.displacementHandlers.empty()) {

@@ -198,6 +198,9 @@ private:
     int addItem(FileItemKind kind, size_t index, std::string_view *rest);
     bool currentIs(FileItemKind kind) const { return current_ >= 0 && scene_.items[current_].kind == kind; }
     [[noreturn]] void fail(size_t index, const std::string &what) const { throw SceneFileError(index + 1, what); }
+    TextSpan spanOf(std::string_view piece) const {
+        return {static_cast<size_t>(piece.data() - scene_.text.data()), piece.size()};
+    }
 
     SceneFile &scene_;
     int current_ = -1;  // item whose section the line is in; -1: scene level
@@ -464,7 +467,7 @@ int SceneReader::addItem(FileItemKind kind, size_t index, std::string_view *rest
             fail(index, "the declaration needs the 8-digit hex ID of " + std::string(kindWord(kind)) + ", not " +
                             quoted(parts.first));
         }
-        item.idText = std::string(parts.first);
+        item.idText = spanOf(parts.first);
         *rest = parts.second;
     } else if (kind == FileItemKind::Bone) {
         if (place >= implicitBonesPerObject || objectPlace >= implicitObjectsWithBones) {
@@ -522,8 +525,8 @@ void SceneReader::readDeclaration(size_t index, Keyword keyword, std::string_vie
         if (rest.empty()) fail(index, std::string(keyword == Keyword::LoadObject ? "LoadObject" : "LoadObjectLayer") +
                                           " without a file name");
         scene_.items[item].layer = layer;
-        scene_.items[item].path = std::string(rest);
-        scene_.items[item].name = loadedObjectName(scene_.items[item].path);
+        scene_.items[item].path = spanOf(rest);
+        scene_.items[item].name = loadedObjectName(std::string(rest));
     } else if (keyword == Keyword::AddNullObject) {
         item = addItem(FileItemKind::NullObject, index, &rest);
         scene_.items[item].name = std::string(rest);
@@ -627,6 +630,7 @@ void SceneReader::checkCycles() {
 SceneFile readStructure(SceneFile scene) {
     SceneReader reader(scene);
     reader.read();
+    scene.items.shrink_to_fit();  // as the lines: it grew by doubling
     return scene;
 }
 
@@ -672,6 +676,8 @@ SceneFile readSceneFile(const std::string &path) {
             cutter.cut(scene.text);
         }
         cutter.finish(scene.text);
+        // The line list grew by doubling: what it holds is kept, not the room.
+        scene.lines.shrink_to_fit();
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
         tooLarge(size);

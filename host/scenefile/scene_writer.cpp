@@ -1,8 +1,11 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <new>
+#include <sstream>
 #include <unordered_map>
 
 #include "scenefile/scene_lines.h"
@@ -19,7 +22,7 @@ public:
     }
 
     void editItem(size_t index, const std::vector<int> &removedSlots);
-    std::string text() const;
+    void write(std::ostream &out) const;
 
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
@@ -38,7 +41,10 @@ private:
     const Scene &scene_;
     std::vector<char> drop_;
     std::vector<int> replacement_;
+    // The new lines one after the other in a few large blocks: a string
+    // apiece would cost an allocation per line changed.
     std::vector<std::string> texts_;
+    std::deque<std::string_view> replaced_;  // grows without copying
     std::unordered_map<uint32_t, int> byId_;
     std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
 };
@@ -72,8 +78,16 @@ void SceneEdit::replace(size_t line, const std::string &text) {
                                            " bytes long, over the " + std::to_string(maxSceneLineLength) +
                                            " a scene line may have; nothing is written");
     }
-    replacement_[line] = static_cast<int>(texts_.size());
-    texts_.push_back(text);
+    // Blocks that never move once made: the texts are not copied as they grow.
+    const size_t blockSize = 1 << 20;
+    if (texts_.empty() || texts_.back().capacity() - texts_.back().size() < text.size()) {
+        texts_.emplace_back();
+        texts_.back().reserve(std::max(blockSize, text.size()));
+    }
+    std::string &block = texts_.back();
+    replacement_[line] = static_cast<int>(replaced_.size());
+    replaced_.emplace_back(block.data() + block.size(), text.size());
+    block += text;
 }
 
 void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
@@ -82,7 +96,8 @@ void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
     if (!after) return;  // its lines go with the owner check in text()
     bool isObject = item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
     if (isObject && after->isNull && (item.kind == FileItemKind::LoadedObject || after->name != item.name)) {
-        replace(item.declarationLine, "AddNullObject " + (item.idText.empty() ? "" : item.idText + " ") + after->name);
+        std::string idText(file_.textOf(item.idText));
+        replace(item.declarationLine, "AddNullObject " + (idText.empty() ? "" : idText + " ") + after->name);
         if (item.kind == FileItemKind::LoadedObject) {
             for (const LineRange &range : item.meshOnlyLines) dropLines(range.first, range.second);
         }
@@ -150,33 +165,49 @@ void SceneEdit::editTargets(size_t index) {
     }
 }
 
-std::string SceneEdit::text() const {
-    std::string result;
-    result.reserve(file_.text.size());
+// Runs of lines kept as they are go out in one piece each.
+void SceneEdit::write(std::ostream &out) const {
+    size_t runBegin = 0, runEnd = 0;
+    auto flush = [&] {
+        out.write(file_.text.data() + runBegin, static_cast<std::streamsize>(runEnd - runBegin));
+        runBegin = runEnd;
+    };
     for (size_t line = 0; line < file_.lines.size(); ++line) {
         int owner = file_.lineOwner[line];
         if (drop_[line] || (owner >= 0 && !itemAfter(owner))) continue;
         const SceneLine &span = file_.lines[line];
-        if (replacement_[line] >= 0) {
-            result += texts_[replacement_[line]];
-            result.append(file_.text, span.begin + span.length, span.endingLength);
-        } else {
-            result.append(file_.text, span.begin, span.length + span.endingLength);
+        if (span.begin != runEnd) {
+            flush();
+            runBegin = runEnd = span.begin;
         }
+        if (replacement_[line] >= 0) {
+            flush();
+            std::string_view text = replaced_[replacement_[line]];
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            runBegin = span.begin + span.length;  // the line's ending stays
+        }
+        runEnd = span.begin + span.length + span.endingLength;
     }
-    return result;
+    flush();
 }
 
 }  // namespace
 
-std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                         const std::vector<std::vector<int>> &removedSlots) {
     try {
         SceneEdit edit(file, loaded, scene);
         const std::vector<int> none;
         for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, i < removedSlots.size() ? removedSlots[i] : none);
-        return edit.text();
+        edit.write(out);
     } catch (const std::bad_alloc &) {
         throw SceneFileError(0, "the converted scene is too large for this program's memory; nothing is written");
     }
+}
+
+std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                               const std::vector<std::vector<int>> &removedSlots) {
+    std::ostringstream text;
+    writeConvertedScene(text, file, loaded, scene, removedSlots);
+    return text.str();
 }

@@ -8,6 +8,7 @@
 #ifndef STANDIN_SCENEFILE_SCENE_WRITER_H
 #define STANDIN_SCENEFILE_SCENE_WRITER_H
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,12 @@
 // removedSlots: per file item, the DisplacementHandler slots the run removed.
 // Throws SceneFileError, naming the line of the file the fault is on, when a
 // line it would write does not read back as one scene line (a control byte
-// in a name, a line over the longest a scene may have).
+// in a name, a line over the longest a scene may have) before it writes
+// anything. Written line by line into out, so that the text is never held whole.
+void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                         const std::vector<std::vector<int>> &removedSlots);
+
+// The same text as a string.
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                                const std::vector<std::vector<int>> &removedSlots);
 

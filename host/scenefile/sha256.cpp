@@ -7,6 +7,14 @@
 #include <fstream>
 #include <vector>
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define SHA256_WITH_INSTRUCTIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#else
+#define SHA256_WITH_INSTRUCTIONS 0
+#endif
+
 namespace {
 
 const uint32_t roundConstants[64] = {
@@ -21,13 +29,7 @@ const uint32_t roundConstants[64] = {
 
 uint32_t rotated(uint32_t value, int bits) { return (value >> bits) | (value << (32 - bits)); }
 
-}  // namespace
-
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
-      pending_{} {}
-
-void Sha256::block(const unsigned char *data) {
+void portableBlock(uint32_t *state, const unsigned char *data) {
     uint32_t w[64];
     for (int i = 0; i < 16; ++i) {
         w[i] = static_cast<uint32_t>(data[4 * i]) << 24 | static_cast<uint32_t>(data[4 * i + 1]) << 16 |
@@ -38,8 +40,8 @@ void Sha256::block(const unsigned char *data) {
         uint32_t s1 = rotated(w[i - 2], 17) ^ rotated(w[i - 2], 19) ^ (w[i - 2] >> 10);
         w[i] = w[i - 16] + s0 + w[i - 7] + s1;
     }
-    uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
+    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
     for (int i = 0; i < 64; ++i) {
         uint32_t t1 = h + (rotated(e, 6) ^ rotated(e, 11) ^ rotated(e, 25)) + ((e & f) ^ (~e & g)) + roundConstants[i] + w[i];
         uint32_t t2 = (rotated(a, 2) ^ rotated(a, 13) ^ rotated(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
@@ -52,14 +54,84 @@ void Sha256::block(const unsigned char *data) {
         b = a;
         a = t1 + t2;
     }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-    state_[4] += e;
-    state_[5] += f;
-    state_[6] += g;
-    state_[7] += h;
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+}
+
+#if SHA256_WITH_INSTRUCTIONS
+// The SHA extensions need SSSE3 and SSE4.1 beside them.
+bool processorHasSha() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1)) return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+}
+
+// Two rounds per instruction on the state held as ABEF and CDGH; the message
+// schedule four words at a time.
+__attribute__((target("sha,ssse3,sse4.1"))) void instructionBlocks(uint32_t *state, const unsigned char *data,
+                                                                 size_t count) {
+    const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i *>(state));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i *>(state + 4));
+    __m128i cdab = _mm_shuffle_epi32(dcba, 0xb1);
+    __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1b);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xf0);
+    for (; count > 0; --count, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[16];
+        for (int i = 0; i < 16; ++i) {
+            if (i < 4) {
+                w[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * i)), byteOrder);
+            } else {
+                __m128i sum = _mm_add_epi32(_mm_sha256msg1_epu32(w[i - 4], w[i - 3]), _mm_alignr_epi8(w[i - 1], w[i - 2], 4));
+                w[i] = _mm_sha256msg2_epu32(sum, w[i - 1]);
+            }
+            __m128i words = _mm_add_epi32(w[i], _mm_loadu_si128(reinterpret_cast<const __m128i *>(roundConstants + 4 * i)));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, _mm_shuffle_epi32(words, 0x0e));
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    __m128i feba = _mm_shuffle_epi32(abef, 0x1b);
+    __m128i dchg = _mm_shuffle_epi32(cdgh, 0xb1);
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state), _mm_blend_epi16(feba, dchg, 0xf0));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
+bool useInstructions(bool portableOnly) {
+#if SHA256_WITH_INSTRUCTIONS
+    static const bool has = processorHasSha();
+    return has && !portableOnly;
+#else
+    (void)portableOnly;
+    return false;
+#endif
+}
+
+}  // namespace
+
+Sha256::Sha256(bool portableOnly)
+    : accelerated_(useInstructions(portableOnly)),
+      state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19},
+      pending_{} {}
+
+void Sha256::blocks(const unsigned char *data, size_t count) {
+#if SHA256_WITH_INSTRUCTIONS
+    if (accelerated_) {
+        instructionBlocks(state_, data, count);
+        return;
+    }
+#endif
+    for (; count > 0; --count, data += 64) portableBlock(state_, data);
 }
 
 void Sha256::add(const char *data, size_t size) {
@@ -72,12 +144,13 @@ void Sha256::add(const char *data, size_t size) {
         bytes += taken;
         size -= taken;
         if (pendingSize_ < 64) return;
-        block(pending_);
+        blocks(pending_, 1);
         pendingSize_ = 0;
     }
-    for (; size >= 64; bytes += 64, size -= 64) block(bytes);
-    std::memcpy(pending_, bytes, size);
-    pendingSize_ = size;
+    size_t whole = size / 64;
+    if (whole > 0) blocks(bytes, whole);
+    std::memcpy(pending_, bytes + 64 * whole, size - 64 * whole);
+    pendingSize_ = size - 64 * whole;
 }
 
 std::string Sha256::hexDigest() {

@@ -9,15 +9,20 @@
 #include <cstdint>
 #include <string>
 
+// Blocks go through the processor's SHA instructions where it has them (on
+// x86, checked once), else through the portable rounds; both give the same
+// digest. portableOnly takes the portable rounds always, so that they are
+// tested on any machine.
 class Sha256 {
 public:
-    Sha256();
+    explicit Sha256(bool portableOnly = false);
     void add(const char *data, size_t size);
     // The digest as 64 lower-case hex digits; ends the stream.
     std::string hexDigest();
 
 private:
-    void block(const unsigned char *data);
+    void blocks(const unsigned char *data, size_t count);
+    bool accelerated_;
     uint32_t state_[8];
     unsigned char pending_[64];
     size_t pendingSize_ = 0;

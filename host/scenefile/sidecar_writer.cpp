@@ -2,6 +2,7 @@
 #include "scenefile/sidecar_writer.h"
 
 #include <cctype>
+#include <sstream>
 
 namespace {
 
@@ -116,18 +117,15 @@ const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, siz
 
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
-std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
-    // Sized first (escapes aside), so that a big sidecar is not copied to grow.
-    size_t size = 32;
-    const SceneItem *item = nullptr;
-    for (size_t i = 0; i < file.items.size(); ++i) {
-        if (const std::string *tag = taggedItem(scene, loaded, i, &item)) size += 120 + item->name.size() + tag->size();
-    }
+void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
+    // Each item is made in a small buffer that goes out when it is full.
+    const size_t piece = 1 << 16;
     std::string out;
-    out.reserve(size);
+    out.reserve(2 * piece);
     out += "{\n  \"items\": [";
     const char *separator = "\n";
     std::string original;
+    const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
         const std::string *tag = taggedItem(scene, loaded, i, &item);
         if (!tag) continue;
@@ -141,7 +139,17 @@ std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const 
         bool hasGeometry = (*tag)[sizeof originalItemWord] == '1';
         out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
         separator = ",\n";
+        if (out.size() >= piece) {
+            stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
     }
     out += *separator == ',' ? "\n  ]\n}\n" : "]\n}\n";
-    return out;
+    stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
+    std::ostringstream text;
+    writeSidecar(text, file, loaded, scene);
+    return text.str();
 }

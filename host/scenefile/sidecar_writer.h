@@ -7,6 +7,7 @@
 #ifndef STANDIN_SCENEFILE_SIDECAR_WRITER_H
 #define STANDIN_SCENEFILE_SIDECAR_WRITER_H
 
+#include <ostream>
 #include <string>
 
 #include "scene/scene.h"
@@ -16,11 +17,15 @@
 // The sidecar's file name for a scene written to scenePath.
 std::string sidecarPath(const std::string &scenePath);
 
-// Written item by item as it goes, with no document tree in memory. A name
+// Written item by item into stream as it goes, with no document tree and
+// never the whole text in memory. A name
 // or file that is valid UTF-8 is a JSON string under "name" or
 // "originalFile"; one that is not is written, byte for byte and losslessly,
 // as lower-case hex digits (two a byte) under "nameBytes" or
 // "originalFileBytes" instead.
+void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
+
+// The same text as a string.
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
 
 #endif

@@ -2,7 +2,6 @@
 #include "session/commands.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <vector>
 
 #include "session/session.h"
@@ -10,39 +9,45 @@
 
 namespace {
 
+// Views into the command's text: a job sends a few commands per object, and
+// reading one copies nothing.
 struct ParsedCommand {
-    std::string word;
-    std::string rest;  // everything after the first blank
+    std::string_view word;
+    std::string_view rest;  // everything after the first blank
     bool hasRest = false;
 };
 
-ParsedCommand parseCommand(const std::string &text) {
+ParsedCommand parseCommand(std::string_view text) {
     ParsedCommand parsed;
     size_t blank = text.find(' ');
     parsed.word = text.substr(0, blank);
-    if (blank != std::string::npos) {
+    if (blank != std::string_view::npos) {
         parsed.rest = text.substr(blank + 1);
         parsed.hasRest = true;
     }
     return parsed;
 }
 
-bool parseHexId(const std::string &text, ItemId *id) {
+bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
+    uintptr_t value = 0;
     for (char c : text) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 16 + static_cast<uintptr_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
     }
-    *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(std::strtoull(text.c_str(), nullptr, 16)));
+    *id = reinterpret_cast<ItemId>(value);
     return true;
 }
 
-bool parsePositive(const std::string &text, int *value) {
+bool parsePositive(std::string_view text, int *value) {
     if (text.empty() || text.size() > 9) return false;
+    int number = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
+        number = number * 10 + (c - '0');
     }
-    *value = std::atoi(text.c_str());
-    return *value > 0;
+    *value = number;
+    return number > 0;
 }
 
 std::vector<SceneItem *> selectedItems(Scene &scene) {
@@ -64,7 +69,7 @@ std::string autoConfirm(HostSession &session, const ParsedCommand &command) {
 std::string selectItem(HostSession &session, const ParsedCommand &command, bool add) {
     ItemId id = nullptr;
     if (!parseHexId(command.rest, &id)) return "expects an item ID";
-    if (!session.scene.find(id)) return "no item " + command.rest;
+    if (!session.scene.find(id)) return "no item " + std::string(command.rest);
     if (add) {
         session.scene.addToSelection(id);
     } else {
@@ -85,7 +90,7 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
         item->isNull = true;
         item->name = command.rest;
         item->hasFile = false;
-        item->file.clear();
+        std::string().swap(item->file);  // its room too: a big scene has a path per object
         item->points = 0;
         item->polygons = 0;
     }
@@ -137,13 +142,13 @@ std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
 std::string removeServer(HostSession &session, const ParsedCommand &command) {
     size_t blank = command.rest.find(' ');
     int index = 0;
-    if (blank == std::string::npos || blank == 0 ||
+    if (blank == std::string_view::npos || blank == 0 ||
         !parsePositive(command.rest.substr(blank + 1), &index)) {
         return "expects a class and an index";
     }
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
-    auto servers = items.front()->servers.find(command.rest.substr(0, blank));
+    auto servers = items.front()->servers.find(std::string(command.rest.substr(0, blank)));
     if (servers == items.front()->servers.end() ||
         static_cast<size_t>(index) > servers->second.size()) {
         return "no such server";
@@ -155,12 +160,12 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
 
 // The command as the transcript shows it: an item ID in its short form, so
 // that every build records the same line; any other text as it came.
-std::string shownText(HostSession &session, const std::string &text) {
+std::string shownText(HostSession &session, const char *text) {
     ParsedCommand command = parseCommand(text);
     ItemId id = nullptr;
     if (command.word != "SelectItem" && command.word != "AddToSelection") return text;
     if (!parseHexId(command.rest, &id) || !session.scene.find(id)) return text;
-    return command.word + " " + session.scene.idText(id);
+    return std::string(command.word) + " " + session.scene.idText(id);
 }
 
 // The scripted reactions to a command that was carried out, matched by the
@@ -209,9 +214,9 @@ CommandChannel makeCommandChannel(HostSession &session) {
     return channel;
 }
 
-std::string executeCommand(HostSession &session, const std::string &text) {
+std::string executeCommand(HostSession &session, std::string_view text) {
     ParsedCommand command = parseCommand(text);
-    const std::string &word = command.word;
+    std::string_view word = command.word;
     if (word == "AutoConfirm") return autoConfirm(session, command);
     if (word == "SelectItem") return selectItem(session, command, false);
     if (word == "AddToSelection") return selectItem(session, command, true);

@@ -5,6 +5,7 @@
 #define STANDIN_COMMANDS_H
 
 #include <string>
+#include <string_view>
 
 #include "shell/host_api.h"
 
@@ -15,6 +16,6 @@ CommandChannel makeCommandChannel(HostSession &session);
 
 // Carries out one command on the session's scene. Returns the empty text
 // when it was done, else why it was rejected (the scene is then unchanged).
-std::string executeCommand(HostSession &session, const std::string &text);
+std::string executeCommand(HostSession &session, std::string_view text);
 
 #endif

@@ -93,13 +93,13 @@ void expectReadsBack(const ConversionCase &entry, const std::string &output) {
         while (parent >= 0 && places[parent] < 0) parent = before.items[parent].parent;
         EXPECT_EQ(now.parent, parent < 0 ? -1 : places[parent]);
         if (old.kind == FileItemKind::LoadedObject && now.kind == FileItemKind::NullObject) {
-            EXPECT_EQ(now.name, prefix + pathFileName(old.path) + suffix);
+            EXPECT_EQ(now.name, prefix + pathFileName(std::string(before.pathOf(old))) + suffix);
         } else if (old.kind == FileItemKind::NullObject && now.name != old.name) {
             EXPECT_EQ(now.name, prefix + old.name + suffix);
         } else {
             EXPECT_EQ(now.kind, old.kind);
             EXPECT_EQ(now.name, old.name);
-            EXPECT_EQ(now.path, old.path);
+            EXPECT_EQ(after.pathOf(now), before.pathOf(old));
         }
     }
 }

@@ -159,17 +159,42 @@ TEST(SceneFileOutputFiles, TwoWritersOfOneOutputNeverMix) {
     EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
 }
 
+// Both ways of digesting blocks: the processor's instructions (where it has
+// them) and the portable rounds.
 TEST(SceneFileOutputFiles, Sha256OfKnownTexts) {
-    Sha256 empty;
-    EXPECT_EQ(empty.hexDigest(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    Sha256 abc;
-    abc.add("a", 1);
-    abc.add("bc", 2);
-    EXPECT_EQ(abc.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    Sha256 million;
-    std::string as(1000, 'a');
-    for (int i = 0; i < 1000; ++i) million.add(as.data(), as.size());
-    EXPECT_EQ(million.hexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    for (bool portableOnly : {false, true}) {
+        SCOPED_TRACE(portableOnly ? "portable rounds" : "fastest rounds");
+        Sha256 empty(portableOnly);
+        EXPECT_EQ(empty.hexDigest(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+        Sha256 abc(portableOnly);
+        abc.add("a", 1);
+        abc.add("bc", 2);
+        EXPECT_EQ(abc.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+        Sha256 million(portableOnly);
+        std::string as(1000, 'a');
+        for (int i = 0; i < 1000; ++i) million.add(as.data(), as.size());
+        EXPECT_EQ(million.hexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+        Sha256 twoBlocks(portableOnly);
+        const char text[] = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+        twoBlocks.add(text, sizeof text - 1);
+        EXPECT_EQ(twoBlocks.hexDigest(), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    }
+}
+
+// Every byte value, in pieces of every size up to a few blocks: the two ways
+// agree wherever a piece ends.
+TEST(SceneFileOutputFiles, Sha256TheSameEitherWay) {
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 131 + i / 7) & 0xff);
+    for (size_t piece = 1; piece <= 200; piece += 13) {
+        Sha256 fastest, portable(true);
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            size_t size = std::min(piece, bytes.size() - at);
+            fastest.add(bytes.data() + at, size);
+            portable.add(bytes.data() + at, size);
+        }
+        EXPECT_EQ(fastest.hexDigest(), portable.hexDigest()) << piece;
+    }
 }
 
 // What a run killed at each step of the write leaves, as the journal and

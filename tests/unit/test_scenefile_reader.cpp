@@ -49,9 +49,9 @@ TEST(SceneFileReader, ReadsTheVersion5Sample) {
                         {FileItemKind::Light, "20000000", "Light", ""},
                         {FileItemKind::Camera, "30000000", "Camera", ""}});
     const FileItem &cube = scene.items[0];
-    EXPECT_EQ(cube.path, "simple_cube.lwo");
+    EXPECT_EQ(scene.pathOf(cube), "simple_cube.lwo");
     EXPECT_EQ(cube.layer, 1);
-    EXPECT_EQ(cube.idText, "10000000");
+    EXPECT_EQ(scene.textOf(cube.idText), "10000000");
     EXPECT_TRUE(cube.hasShadowLine);
     EXPECT_EQ(cube.shadows, 7u);
     EXPECT_EQ(cube.shadowLine + 1, 204u);
@@ -73,7 +73,7 @@ TEST(SceneFileReader, ReadsTheOlderVersionsWithImplicitIds) {
     expectItems(v3, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
                      {FileItemKind::Light, "20000000", "Light", ""},
                      {FileItemKind::Camera, "30000000", "Camera", ""}});
-    EXPECT_TRUE(v3.items[0].idText.empty());
+    EXPECT_TRUE(v3.textOf(v3.items[0].idText).empty());
 
     SceneFile v2 = readKept("samples/LWS/move_x_oldformat_56.lws");
     EXPECT_EQ(v2.version, 2);
@@ -148,7 +148,7 @@ TEST(SceneFileReader, ReadsParentObjectOrdinalsOfVersion1) {
                         {FileItemKind::NullObject, "10000002", "Pivot", ""},
                         {FileItemKind::Light, "20000000", "Light", "10000002"},
                         {FileItemKind::Camera, "30000000", "Camera", ""}});
-    EXPECT_EQ(scene.items[1].path, "geometry\\redcone.lwo");
+    EXPECT_EQ(scene.pathOf(scene.items[1]), "geometry\\redcone.lwo");
 
     SceneFile bones = parseSceneText(
         "LWSC\n1\n\nLoadObject a.lwo\nLoadObject b.lwo\nAddBone\nBoneName B\nParentObject 1\nAmbientColor 255 255 255\n");
@@ -173,7 +173,7 @@ TEST(SceneFileReader, NumbersImplicitBonesPerObjectAndReadsWrittenIdsInEitherCas
     expectItems(v4, {{FileItemKind::NullObject, "1000000a", "Far", ""},
                      {FileItemKind::NullObject, "10000002", "Near", "1000000a"},
                      {FileItemKind::Light, "2000000b", "L", "10000002"}});
-    EXPECT_EQ(v4.items[0].idText, "1000000A");
+    EXPECT_EQ(v4.textOf(v4.items[0].idText), "1000000A");
 }
 
 TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
