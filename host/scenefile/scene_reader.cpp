@@ -177,6 +177,7 @@ class SceneReader {
 public:
     explicit SceneReader(SceneFile &scene) : scene_(scene) {}
     void read();
+    size_t declarationLines() const;
 
 private:
     void readHeader();
@@ -224,9 +225,24 @@ private:
     std::vector<Reference> references_;
 };
 
+// An upper bound of the items from the lines' first words, so that the item
+// list and the ID table are made once at their size instead of moved as
+// they grow.
+size_t SceneReader::declarationLines() const {
+    size_t count = 0;
+    for (size_t index = 2; index < scene_.lines.size(); ++index) {
+        std::string_view text = scene_.lineView(index);
+        count += text.compare(0, 10, "LoadObject") == 0 || text.compare(0, 3, "Add") == 0;
+    }
+    return count;
+}
+
 void SceneReader::read() {
     readHeader();
     scene_.lineOwner.assign(scene_.lines.size(), -1);
+    size_t items = declarationLines();
+    scene_.items.reserve(items);
+    byId_.reserve(items);
     for (size_t index = 2; index < scene_.lines.size(); ++index) readLine(index);
     finish();
     resolveReferences();
