@@ -16,8 +16,17 @@ class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene)
         : file_(file), loaded_(loaded), scene_(scene), drop_(file.lines.size(), 0),
-          replacement_(file.lines.size(), -1) {
-        for (size_t i = 0; i < file.items.size(); ++i) byId_[file.items[i].id] = static_cast<int>(i);
+          replacement_(file.lines.size(), -1), kept_(file.items.size(), 0) {
+        bool targets = false;
+        for (size_t i = 0; i < file.items.size(); ++i) {
+            kept_[i] = scene.find(loaded.itemIds[i]) != nullptr;
+            targets = targets || !file.items[i].targetLines.empty();
+        }
+        // Only target lines look items up by ID.
+        if (targets) {
+            byId_.reserve(file.items.size());
+            for (size_t i = 0; i < file.items.size(); ++i) byId_[file.items[i].id] = static_cast<int>(i);
+        }
         numberRemainingBones();
     }
 
@@ -45,6 +54,9 @@ private:
     // apiece would cost an allocation per line changed.
     std::vector<std::string> texts_;
     std::deque<std::string_view> replaced_;  // grows without copying
+    // Per item, whether it is still in the scene: each line asks of its
+    // owner, and a scene look-up apiece would cost one per line.
+    std::vector<char> kept_;
     std::unordered_map<uint32_t, int> byId_;
     std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
 };
@@ -58,7 +70,7 @@ void SceneEdit::numberRemainingBones() {
     for (size_t i = 0; i < file_.items.size(); ++i) {
         const FileItem &item = file_.items[i];
         newId_[i] = item.id;
-        if (file_.version >= 4 || item.kind != FileItemKind::Bone || !itemAfter(i)) continue;
+        if (file_.version >= 4 || item.kind != FileItemKind::Bone || !kept_[i]) continue;
         newId_[i] = implicitBoneId(file_.items[item.owner].id, bonesKept[item.owner]++);
     }
 }
@@ -157,7 +169,7 @@ void SceneEdit::editTargets(size_t index) {
     for (const std::pair<size_t, uint32_t> &target : file_.items[index].targetLines) {
         auto found = byId_.find(target.second);
         if (found == byId_.end()) continue;
-        if (!itemAfter(found->second)) {
+        if (!kept_[found->second]) {
             drop_[target.first] = 1;
         } else if (newId_[found->second] != target.second) {
             replace(target.first, "TargetItem " + fileIdText(newId_[found->second]));
@@ -174,7 +186,7 @@ void SceneEdit::write(std::ostream &out) const {
     };
     for (size_t line = 0; line < file_.lines.size(); ++line) {
         int owner = file_.lineOwner[line];
-        if (drop_[line] || (owner >= 0 && !itemAfter(owner))) continue;
+        if (drop_[line] || (owner >= 0 && !kept_[owner])) continue;
         const SceneLine &span = file_.lines[line];
         if (span.begin != runEnd) {
             flush();
