@@ -24,36 +24,34 @@ size_t sequenceLength(const std::string &text, size_t at) {
     return length;
 }
 
-// UTF-8 as a JSON text must be: no overlong form, no surrogate, nothing
-// above U+10FFFF.
-bool isStrictUtf8(const std::string &text) {
-    for (size_t at = 0; at < text.size();) {
-        if (static_cast<unsigned char>(text[at]) < 0x80) {
-            ++at;
-            continue;
-        }
-        size_t length = sequenceLength(text, at);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
 void appendHex(std::string &out, unsigned char byte) {
     out += "0123456789abcdef"[byte >> 4];
     out += "0123456789abcdef"[byte & 15];
 }
 
 // As JSON writes a string: quotes, backslashes and control characters
-// escaped, everything else (UTF-8 above ASCII included) as it is.
-void appendJsonString(std::string &out, const std::string &text) {
+// escaped, everything else (UTF-8 above ASCII included) as it is. False,
+// with out as it was, for a text that is not strict UTF-8 (no overlong
+// form, no surrogate, nothing above U+10FFFF), which JSON text must be.
+bool appendJsonString(std::string &out, const std::string &text) {
+    size_t mark = out.size();
     out += '"';
     size_t plain = 0;  // the start of the run not yet written
-    for (size_t at = 0; at < text.size(); ++at) {
+    for (size_t at = 0; at < text.size();) {
         unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) {
+            size_t length = sequenceLength(text, at);
+            if (length == 0) {
+                out.resize(mark);
+                return false;
+            }
+            at += length;
+            continue;
+        }
+        ++at;
         if (byte >= 0x20 && byte != '"' && byte != '\\') continue;
-        out.append(text, plain, at - plain);
-        plain = at + 1;
+        out.append(text, plain, at - 1 - plain);
+        plain = at;
         switch (byte) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -69,16 +67,16 @@ void appendJsonString(std::string &out, const std::string &text) {
     }
     out.append(text, plain, std::string::npos);
     out += '"';
+    return true;
 }
 
 // `"key": "text"`, or `"keyBytes": "hex"` for a text that is not UTF-8.
 void appendTextField(std::string &out, const char *key, const std::string &text) {
     out += "      \"";
     out += key;
-    if (isStrictUtf8(text)) {
-        out += "\": ";
-        appendJsonString(out, text);
-    } else {
+    out += "\": ";
+    if (!appendJsonString(out, text)) {
+        out.resize(out.size() - 3);
         out += "Bytes\": \"";
         for (char character : text) appendHex(out, static_cast<unsigned char>(character));
         out += '"';
