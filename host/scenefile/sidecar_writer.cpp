@@ -1,7 +1,6 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/sidecar_writer.h"
 
-#include <cctype>
 #include <sstream>
 
 namespace {
@@ -86,10 +85,16 @@ void appendTextField(std::string &out, const char *key, const std::string &text)
 
 const char originalItemWord[] = "OriginalItem";
 
+// As tolower in the C locale, inline: it runs once per byte of every tag.
+unsigned char lowerAscii(char character) {
+    unsigned char byte = static_cast<unsigned char>(character);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+}
+
 bool startsWithWordIgnoringCase(const std::string &text, const std::string &word) {
     if (text.size() < word.size()) return false;
     for (size_t i = 0; i < word.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(word[i]))) return false;
+        if (lowerAscii(text[i]) != lowerAscii(word[i])) return false;
     }
     return true;
 }
