@@ -256,32 +256,22 @@ const char *fileName(ItemId id) {
     return session->returnedTexts.file.hand(text);
 }
 
-int32_t pointCount(ItemId id) {
-    HostSession *session = callingSession("query points");
+// The object queries that answer a number differ only in their word and field.
+template <class Number>
+Number objectNumber(ItemId id, const char *what, const char *word, Number SceneItem::*field) {
+    HostSession *session = callingSession(what);
     if (!session) return 0;
-    SceneItem *item = knownObject(*session, id, "query points");
+    SceneItem *item = knownObject(*session, id, what);
     if (!item) return 0;
-    query(*session, [&] { return "points " + itemIdText(id) + " -> " + numberText(item->points); });
-    return item->points;
+    query(*session, [&] { return word + (" " + itemIdText(id)) + " -> " + numberText(item->*field); });
+    return item->*field;
 }
 
-int32_t polygonCount(ItemId id) {
-    HostSession *session = callingSession("query polygons");
-    if (!session) return 0;
-    SceneItem *item = knownObject(*session, id, "query polygons");
-    if (!item) return 0;
-    query(*session, [&] { return "polygons " + itemIdText(id) + " -> " + numberText(item->polygons); });
-    return item->polygons;
-}
+int32_t pointCount(ItemId id) { return objectNumber(id, "query points", "points", &SceneItem::points); }
 
-uint32_t shadowOptions(ItemId id) {
-    HostSession *session = callingSession("query shadows");
-    if (!session) return 0;
-    SceneItem *item = knownObject(*session, id, "query shadows");
-    if (!item) return 0;
-    query(*session, [&] { return "shadows " + itemIdText(id) + " -> " + numberText(item->shadows); });
-    return item->shadows;
-}
+int32_t polygonCount(ItemId id) { return objectNumber(id, "query polygons", "polygons", &SceneItem::polygons); }
+
+uint32_t shadowOptions(ItemId id) { return objectNumber(id, "query shadows", "shadows", &SceneItem::shadows); }
 
 HostObjectInfo makeObjectInfoTable() {
     HostObjectInfo table = {};
