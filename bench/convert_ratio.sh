@@ -32,7 +32,7 @@ fastest() {
 printf '%10s %10s %10s %7s %12s %16s\n' objects one-pass convert ratio "peak MiB" "bytes/object"
 for objects in "$@"; do
   scene="$folder/scene$objects.lws"
-  build/bench/generated_scene "$objects" "$root/tests/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
+  build/bench/generated_scene "$objects" "$root/tests/converter/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
   floor=$(fastest build/bench/one_pass_rewrite "$scene" "$folder/floor.lws")
   convert=$(fastest build/bench/standin convert "$scene" -o "$folder/out.lws" --select-all --disable-shadows)
   cmp -s "$folder/floor.lws" "$folder/out.lws" && cmp -s "$folder/floor.lws.vacuize.json" "$folder/out.lws.vacuize.json" ||

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string sampleCube = std::string(VACUIZE_SOURCE_DIR) + "/tests/scenefiles/samples/LWS/simple_cube.lwo";
+const std::string sampleCube = std::string(VACUIZE_SOURCE_DIR) + "/tests/converter/scenefiles/samples/LWS/simple_cube.lwo";
 
 std::string benchFolder() {
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "vacuize-scenefile-bench";

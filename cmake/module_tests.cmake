@@ -11,7 +11,7 @@ elseif(WIN32)
 else()
   set(VACUIZE_FLAVOUR native)
 endif()
-set(VACUIZE_TEST_SCRIPTS ${PROJECT_SOURCE_DIR}/tests/module)
+set(VACUIZE_TEST_SCRIPTS ${PROJECT_SOURCE_DIR}/tests/plugin/module)
 
 # Sanitizer reports end the test with a failure; leaks count as errors.
 set(VACUIZE_SANITIZER_ENVIRONMENT
@@ -54,9 +54,9 @@ foreach(refused ${refused_modules})
   vacuize_flavour_tests(${name})
 endforeach()
 
-# A scenario file added to tests/scenarios is a test on the next build.
+# A scenario file added to tests/plugin/scenarios is a test on the next build.
 file(GLOB VACUIZE_SCENARIOS CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
-  ${PROJECT_SOURCE_DIR}/tests/scenarios/*.json)
+  ${PROJECT_SOURCE_DIR}/tests/plugin/scenarios/*.json)
 foreach(scenario ${VACUIZE_SCENARIOS})
   get_filename_component(scenario_name ${scenario} NAME_WE)
   set(name scenario.${VACUIZE_FLAVOUR}.${scenario_name})
@@ -70,7 +70,7 @@ endforeach()
 # while a sound run next to them passes. They live in a CTest folder of their
 # own, which the test runs and reads.
 set(isolation_folder ${PROJECT_BINARY_DIR}/isolation)
-set(isolation_scenario tests/scenarios/run_two_objects_default_options.json)
+set(isolation_scenario tests/plugin/scenarios/run_two_objects_default_options.json)
 set(isolation_tests "")
 foreach(kind sound crashing hanging)
   if(kind STREQUAL sound)

@@ -1,8 +1,6 @@
-# The plug-in: all of its code in one static library, which the module and
-# the unit tests link.
+# The plug-in: a layer per folder of src/, all of their code in one static
+# library, which the module and the unit tests link.
 set(VACUIZE_PLUGIN_WARNINGS -Wall -Wextra -Wpedantic -Werror)
-
-file(GLOB_RECURSE VACUIZE_CORE_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp)
 
 set(VACUIZE_GENERATED ${PROJECT_BINARY_DIR}/generated)
 add_custom_command(
@@ -13,19 +11,35 @@ add_custom_command(
   DEPENDS ${PROJECT_SOURCE_DIR}/assets/logo.ppm ${PROJECT_SOURCE_DIR}/cmake/embed_logo.cmake
   COMMENT "Cutting the logo into its chunks")
 
-add_library(vacuize_core STATIC ${VACUIZE_CORE_SOURCES} ${VACUIZE_GENERATED}/logo_chunks.cpp)
-target_include_directories(vacuize_core PUBLIC ${PROJECT_SOURCE_DIR}/src)
-target_compile_options(vacuize_core PRIVATE ${VACUIZE_PLUGIN_WARNINGS}
-  -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
 # The maker's lines of the plug-in's identity, for everything that names it.
 add_library(vacuize_build_settings INTERFACE)
 target_compile_definitions(vacuize_build_settings INTERFACE
   VACUIZE_COPYRIGHT_YEARS="${VACUIZE_COPYRIGHT_YEARS}"
   VACUIZE_WEB_ADDRESS="${VACUIZE_WEB_ADDRESS}"
   VACUIZE_EMAIL_ADDRESS="${VACUIZE_EMAIL_ADDRESS}")
-target_link_libraries(vacuize_core PUBLIC vacuize_build_settings)
+
+# The host's interface: its tables and records, and the plug-in's names.
+vacuize_layer(vacuize_abi abi INTERFACE)
+
+vacuize_layer(plugin_common src/common OBJECT)
+vacuize_layer(plugin_shell src/shell OBJECT USES plugin_common vacuize_abi)
+vacuize_layer(plugin_panels src/panels OBJECT USES plugin_shell plugin_common vacuize_abi
+  SOURCES ${VACUIZE_GENERATED}/logo_chunks.cpp)
+vacuize_layer(plugin_options src/options OBJECT USES plugin_panels plugin_common vacuize_abi)
+vacuize_layer(plugin_convert src/convert OBJECT USES plugin_shell plugin_common vacuize_abi)
+vacuize_layer(plugin_run src/run OBJECT
+  USES plugin_options plugin_convert plugin_panels plugin_shell plugin_common vacuize_abi)
+set(VACUIZE_PLUGIN_LAYERS plugin_run plugin_options plugin_convert plugin_panels plugin_shell plugin_common)
+foreach(layer ${VACUIZE_PLUGIN_LAYERS})
+  target_compile_options(${layer} PRIVATE ${VACUIZE_PLUGIN_WARNINGS}
+    -fno-exceptions -fno-rtti -fvisibility=hidden -fvisibility-inlines-hidden)
+  target_link_libraries(${layer} PRIVATE vacuize_build_settings)
+endforeach()
 # The About panel's date: the same for every flavour built from one commit.
-target_compile_definitions(vacuize_core PRIVATE VACUIZE_BUILD_DATE="${VACUIZE_BUILD_DATE}")
+target_compile_definitions(plugin_panels PRIVATE VACUIZE_BUILD_DATE="${VACUIZE_BUILD_DATE}")
+
+add_library(vacuize_core STATIC)
+target_link_libraries(vacuize_core PUBLIC ${VACUIZE_PLUGIN_LAYERS} vacuize_abi vacuize_build_settings)
 
 # The module exports _mod_descrip and nothing else.
 add_library(vacuize_module SHARED ${PROJECT_SOURCE_DIR}/cmake/module_anchor.cpp)

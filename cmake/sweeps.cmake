@@ -4,18 +4,19 @@
 # sanitizer's hooks, so they build with the sanitizers only.
 
 
-file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/sweeps/*.cpp)
+file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/*.cpp)
 add_executable(vacuize_sweeps ${VACUIZE_SWEEP_SOURCES})
-target_link_libraries(vacuize_sweeps PRIVATE vacuize_core standin_core GTest::gtest_main pthread)
+target_link_libraries(vacuize_sweeps PRIVATE vacuize_core host_everything GTest::gtest_main pthread)
 target_compile_options(vacuize_sweeps PRIVATE -Wall -Wextra)
+target_include_directories(vacuize_sweeps PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_compile_definitions(vacuize_sweeps PRIVATE VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
 add_dependencies(vacuize_sweeps vacuize_module)
 
 # Some sweeps as scenario files, for the Windows module under Wine too.
-add_executable(write_sweep_scenarios ${PROJECT_SOURCE_DIR}/tests/sweeps/scenario_files/write_sweep_scenarios.cpp
-  ${PROJECT_SOURCE_DIR}/tests/sweeps/full_run.cpp ${PROJECT_SOURCE_DIR}/tests/sweeps/sweep_scenarios.cpp)
-target_include_directories(write_sweep_scenarios PRIVATE ${PROJECT_SOURCE_DIR}/tests/sweeps)
-target_link_libraries(write_sweep_scenarios PRIVATE standin_core)
+add_executable(write_sweep_scenarios ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/scenario_files/write_sweep_scenarios.cpp
+  ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/full_run.cpp ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/sweep_scenarios.cpp)
+target_include_directories(write_sweep_scenarios PRIVATE ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(write_sweep_scenarios PRIVATE host_everything)
 target_compile_options(write_sweep_scenarios PRIVATE -Wall -Wextra)
 
 gtest_discover_tests(vacuize_sweeps

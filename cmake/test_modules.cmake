@@ -1,10 +1,9 @@
-# Test-only modules built from tests/module/broken_module.cpp: each one variant
+# Test-only modules built from tests/plugin/module/broken_module.cpp: each one variant
 # of a module that misbehaves.
 function(vacuize_broken_module name definition)
-  add_library(${name} MODULE ${PROJECT_SOURCE_DIR}/tests/module/broken_module.cpp)
+  add_library(${name} MODULE ${PROJECT_SOURCE_DIR}/tests/plugin/module/broken_module.cpp)
   target_compile_definitions(${name} PRIVATE ${definition})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE vacuize_build_settings)
+  target_link_libraries(${name} PRIVATE vacuize_abi vacuize_build_settings)
   set_target_properties(${name} PROPERTIES PREFIX "")
   if(WIN32)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)

@@ -1,9 +1,11 @@
 # The unit tests, each one a CTest test of its own, under ASan and UBSan.
 find_package(GTest REQUIRED)
 include(GoogleTest)
-file(GLOB VACUIZE_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/unit/*.cpp)
+file(GLOB VACUIZE_UNIT_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*/unit/*.cpp)
 add_executable(vacuize_tests ${VACUIZE_UNIT_TESTS})
-target_link_libraries(vacuize_tests PRIVATE vacuize_core standin_core GTest::gtest_main pthread)
+target_link_libraries(vacuize_tests PRIVATE vacuize_core host_everything GTest::gtest_main pthread)
+target_include_directories(vacuize_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+target_sources(vacuize_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/standin_run.cpp ${PROJECT_SOURCE_DIR}/tests/tree/test_folder_layers.cpp)
 target_compile_options(vacuize_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(vacuize_tests PRIVATE
   VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
@@ -26,7 +28,7 @@ set_tests_properties(readme.renders PROPERTIES LABELS tree)
 # --update over the shipped scenarios (copies of them) changes no byte.
 set(name scenarios.update_changes_nothing)
 add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_update_unchanged.sh $<TARGET_FILE:standin>
-  ${PROJECT_SOURCE_DIR}/tests/scenarios ${PROJECT_BINARY_DIR}/update-unchanged)
+  ${PROJECT_SOURCE_DIR}/tests/plugin/scenarios ${PROJECT_BINARY_DIR}/update-unchanged)
 set_tests_properties(${name} PROPERTIES LABELS tree TIMEOUT 300)
 vacuize_flavour_tests(${name})
 
@@ -47,12 +49,12 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/
 # `standin convert` in a hostile file system, and kill -9 while it writes
 # (the kills' subject writes output pairs as convert does, fast enough for
 # many kills).
-add_executable(scenefile_pair_writer ${PROJECT_SOURCE_DIR}/tests/scenefiles/pair_writer.cpp)
-target_link_libraries(scenefile_pair_writer PRIVATE standin_core)
+add_executable(scenefile_pair_writer ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/pair_writer.cpp)
+target_link_libraries(scenefile_pair_writer PRIVATE host_everything)
 add_test(NAME scenefile.file_faults
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults $<TARGET_FILE:standin>)
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults $<TARGET_FILE:standin>)
 add_test(NAME scenefile.kill_during_write
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/kill_during_write.sh $<TARGET_FILE:scenefile_pair_writer> 30
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_during_write.sh $<TARGET_FILE:scenefile_pair_writer> 30
           ${PROJECT_BINARY_DIR}/kill-during-write)
 set_tests_properties(scenefile.kill_during_write PROPERTIES
   ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:standin>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
@@ -61,4 +63,4 @@ set_tests_properties(scenefile.file_faults PROPERTIES
 set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.standin_and_module
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

@@ -37,7 +37,7 @@ endforeach()
 # Real scene files converted with the Windows module give the native bytes.
 set(name same-converted-scenes.${VACUIZE_FLAVOUR})
 add_test(NAME ${name}
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_STANDIN}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_STANDIN}
           $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/converted-scenes
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(${name} PROPERTIES LABELS "compare")
@@ -46,7 +46,7 @@ vacuize_native_comparison(${name})
 # The Windows stand-in's convert in a hostile file system.
 set(name scenefile.file_faults_under_wine)
 add_test(NAME ${name}
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults
           wine $<TARGET_FILE:standin>)
 vacuize_wine_tests(${name})
 set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
@@ -54,7 +54,7 @@ set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
 # The sweeps' scenario files with the Windows module under Wine.
 set(name sweep.${VACUIZE_FLAVOUR}.same-under-wine)
 add_test(NAME ${name}
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/sweeps/compare_under_wine.sh ${VACUIZE_NATIVE_BUILD}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/compare_under_wine.sh ${VACUIZE_NATIVE_BUILD}
           $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/sweeps
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(${name} PROPERTIES LABELS "sweep" TIMEOUT 300)
@@ -74,7 +74,7 @@ set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED ${VACUIZE_OTHER_FLAV
 # The release ZIP holds both widths' modules and the 64-bit converter.
 if(VACUIZE_FLAVOUR STREQUAL windows64)
   set(name package.${VACUIZE_FLAVOUR}.release_zip)
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/module/check_package.sh
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/plugin/module/check_package.sh
     ${PROJECT_BINARY_DIR}/pack_release vacuize-${PROJECT_VERSION} ${PROJECT_VERSION} ${VACUIZE_BUILD_EPOCH})
   set_tests_properties(${name} PROPERTIES LABELS package TIMEOUT 120 FIXTURES_REQUIRED windows-build)
 endif()

@@ -7,7 +7,7 @@
 #include <stdint.h>
 
 #include "common/ptr_array.h"
-#include "shell/host_api.h"
+#include "abi/host_api.h"
 
 class ItemNode {
 public:

@@ -3,7 +3,7 @@
 #ifndef VACUIZE_OPTIONS_OPTIONS_FORM_H
 #define VACUIZE_OPTIONS_OPTIONS_FORM_H
 
-#include "panels/panel_api.h"
+#include "abi/panel_api.h"
 
 enum : uint32_t {
     OPTION_ID_ABOUT = 0x8000,

@@ -1,6 +1,6 @@
 #include "panels/about_lines.h"
 
-#include "shell/plugin_identity.h"
+#include "abi/plugin_identity.h"
 
 #ifndef VACUIZE_BUILD_DATE
 #error "VACUIZE_BUILD_DATE comes from the build (cmake/build_date.cmake)"

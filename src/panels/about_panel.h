@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-#include "panels/panel_api.h"
+#include "abi/panel_api.h"
 
 class ChunkedImage;
 

@@ -3,7 +3,7 @@
 #ifndef VACUIZE_PANELS_DRAW_TABLE_H
 #define VACUIZE_PANELS_DRAW_TABLE_H
 
-#include "panels/panel_api.h"
+#include "abi/panel_api.h"
 
 // A colour for the host's RGB calls, each part 0 to 255.
 struct RgbColour {

@@ -6,8 +6,8 @@
 #include <stdint.h>
 
 #include "common/owned_text.h"
-#include "panels/panel_api.h"
-#include "shell/host_api.h"
+#include "abi/panel_api.h"
+#include "abi/host_api.h"
 
 enum : int {
     PROGRESS_CANVAS_WIDTH = 400,

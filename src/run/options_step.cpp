@@ -5,7 +5,7 @@
 #include "panels/about_panel.h"
 #include "run/run_context.h"
 #include "shell/activation.h"
-#include "shell/plugin_identity.h"
+#include "abi/plugin_identity.h"
 #include "shell/title_line.h"
 
 bool RunContext::runOptionsForm() {

@@ -17,9 +17,9 @@
 #include <stdint.h>
 
 #include "common/ptr_array.h"
-#include "panels/panel_api.h"
+#include "abi/panel_api.h"
 #include "panels/progress_panel.h"
-#include "shell/host_api.h"
+#include "abi/host_api.h"
 
 class CommandText;
 class ItemNode;

@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-#include "shell/host_api.h"
+#include "abi/host_api.h"
 
 #if defined(_WIN32)
 #define VACUIZE_EXPORT __declspec(dllexport)

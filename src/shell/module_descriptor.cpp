@@ -1,7 +1,7 @@
 // The record the host reads from the library: start-up, shut-down and the
 // one LayoutGeneric server.
 #include "shell/activation.h"
-#include "shell/plugin_identity.h"
+#include "abi/plugin_identity.h"
 
 static const ServerTag vacuizeTags[] = {
     {VACUIZE_USER_NAME, SERVER_TAG_USER_NAME},

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "shell/plugin_identity.h"
+#include "abi/plugin_identity.h"
 
 const char *const makerName = VACUIZE_MAKER_NAME;
 

@@ -1,0 +1,55 @@
+// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
+#include "session/session.h"
+
+#include "abi/panel_api.h"
+#include "session/scene_services.h"
+#include "toolkits/toolkit_calls.h"
+
+namespace {
+
+HostSession *currentSession = nullptr;
+
+bool isPanelService(const std::string &name) {
+    return name == PanelServices::serviceName || name == FormServices::serviceName;
+}
+
+}  // namespace
+
+HostSession::HostSession() : panels(*this, hostGlobalLookup) {}
+
+HostSession::~HostSession() {
+    if (currentSession == this) setActiveSession(nullptr);
+}
+
+HostSession *activeSession() { return currentSession; }
+
+void setActiveSession(HostSession *session) {
+    currentSession = session;
+    setActiveRecord(session);
+    setActiveToolkits(session ? &session->panels.toolkit() : nullptr);
+}
+
+void *hostGlobalLookup(const char *serviceName, int useMode) {
+    HostSession *session = activeSession();
+    if (!session) return nullptr;
+    if (!serviceName) {
+        session->violation("lookup without a service name");
+        return nullptr;
+    }
+    std::string name = serviceName;
+    if (!session->activationRunning) {
+        session->violation("lookup " + quoteText(serviceName) + " outside an activation");
+        return nullptr;
+    }
+    if (useMode != 0) session->violation("lookup " + quoteText(serviceName) + " with mode " + std::to_string(useMode));
+    void *table = nullptr;
+    const char *answer = "unknown";
+    if (session->withheldServices.count(name)) {
+        answer = "withheld";
+    } else {
+        table = isPanelService(name) ? session->panels.service(name) : sceneService(*session, name);
+        if (table) answer = "given";
+    }
+    session->transcript.add(LineKind::Lookup, quoteText(serviceName) + " " + answer);
+    return table;
+}

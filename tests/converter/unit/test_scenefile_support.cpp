@@ -1,0 +1,96 @@
+#include "test_scenefile_support.h"
+
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "scenefile/convert_command.h"
+
+std::string sceneFilesPath(const std::string &relative) {
+    return std::string(VACUIZE_SOURCE_DIR) + "/tests/converter/scenefiles/" + relative;
+}
+
+std::string fileContent(const std::string &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    return content.str();
+}
+
+bool fileExists(const std::string &path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> keptScenes() {
+    return {"samples/LWS/move_x.lws",          "samples/LWS/move_xz_bezier.lws",
+            "samples/LWS/move_x_oldformat_6.lws", "samples/LWS/move_x_oldformat_56.lws",
+            "samples/geometry/ballcone.lws",   "scenes/rig_v5.lws",
+            "scenes/parents_v3_crlf.lws",      "scenes/old_v1.lws",
+            "scenes/bones_v3.lws",             "scenes/ik_rig_v3.lws",
+            "scenes/ik_rig_v5.lws"};
+}
+
+std::string emptyTestFolder(const std::string &name) {
+    // One folder a process, so that runs of the tests at the same time
+    // (CTest runs them in parallel) never share one.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vacuize-scenefile-" + name + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+int runConvert(std::vector<std::string> arguments, std::string *report) {
+    arguments.insert(arguments.begin(), {"standin", "convert"});
+    std::vector<char *> argv;
+    for (std::string &argument : arguments) argv.push_back(&argument[0]);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string errors = testing::internal::GetCapturedStderr();
+    if (report) *report = out + errors;
+    return code;
+}
+
+int runStandin(const std::vector<std::string> &arguments, std::string *report) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], 1);
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        std::vector<char *> argv = {const_cast<char *>(STANDIN_PATH)};
+        for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(STANDIN_PATH, argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (report) *report = output;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int asUserNotRoot(const std::function<int()> &run) {
+    if (geteuid() != 0) return run();
+    pid_t child = fork();
+    if (child == 0) {
+        const gid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(255);
+        _exit(run());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+    return WEXITSTATUS(status);
+}
