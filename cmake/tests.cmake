@@ -46,21 +46,28 @@ file(WRITE ${PROJECT_BINARY_DIR}/unit_test_environment.cmake
   "set_tests_properties(\${vacuize_tests_TESTS} PROPERTIES ENVIRONMENT \"${VACUIZE_SANITIZER_ENVIRONMENT}\")\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${PROJECT_BINARY_DIR}/unit_test_environment.cmake)
 
-# `standin convert` in a hostile file system, and kill -9 while it writes
+# The converter program and the old `standin convert` give the kept bytes.
+add_test(NAME converter.native.same_bytes_as_standin_convert
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/compare_programs.sh $<TARGET_FILE:vacuize>
+          $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/program-cases)
+set_tests_properties(converter.native.same_bytes_as_standin_convert PROPERTIES LABELS scenefile
+  ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+
+# `vacuize convert` in a hostile file system, and kill -9 while it writes
 # (the kills' subject writes output pairs as convert does, fast enough for
 # many kills).
 add_executable(scenefile_pair_writer ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/pair_writer.cpp)
 target_link_libraries(scenefile_pair_writer PRIVATE host_everything)
 add_test(NAME scenefile.file_faults
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults $<TARGET_FILE:standin>)
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults $<TARGET_FILE:vacuize>)
 add_test(NAME scenefile.kill_during_write
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_during_write.sh $<TARGET_FILE:scenefile_pair_writer> 30
           ${PROJECT_BINARY_DIR}/kill-during-write)
 set_tests_properties(scenefile.kill_during_write PROPERTIES
-  ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:standin>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
+  ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:vacuize>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
 set_tests_properties(scenefile.file_faults PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
 set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
-add_test(NAME install.standin_and_module
+add_test(NAME install.programs_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

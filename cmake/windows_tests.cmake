@@ -6,6 +6,7 @@
 set(VACUIZE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH
   "The native build, whose stand-in's transcripts the Windows build's must equal")
 set(VACUIZE_NATIVE_STANDIN ${VACUIZE_NATIVE_BUILD}/standin)
+set(VACUIZE_NATIVE_CONVERTER ${VACUIZE_NATIVE_BUILD}/vacuize)
 
 # Setup tests: each holds when the files exist, and says which build makes them.
 function(vacuize_precondition fixture build)
@@ -13,7 +14,7 @@ function(vacuize_precondition fixture build)
   add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/check_built.sh ${build} ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS precondition FIXTURES_SETUP ${fixture})
 endfunction()
-vacuize_precondition(native-build native ${VACUIZE_NATIVE_STANDIN} ${VACUIZE_NATIVE_BUILD}/write_sweep_scenarios)
+vacuize_precondition(native-build native ${VACUIZE_NATIVE_STANDIN} ${VACUIZE_NATIVE_CONVERTER} ${VACUIZE_NATIVE_BUILD}/write_sweep_scenarios)
 vacuize_precondition(${VACUIZE_OTHER_FLAVOUR}-build ${VACUIZE_OTHER_FLAVOUR} ${VACUIZE_OTHER_WIDTH_MODULE})
 
 # Tests that compare with the native build, under Wine.
@@ -37,8 +38,8 @@ endforeach()
 # Real scene files converted with the Windows module give the native bytes.
 set(name same-converted-scenes.${VACUIZE_FLAVOUR})
 add_test(NAME ${name}
-  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_STANDIN}
-          $<TARGET_FILE:standin> ${PROJECT_BINARY_DIR}/converted-scenes
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/compare_windows.sh ${VACUIZE_NATIVE_CONVERTER}
+          $<TARGET_FILE:vacuize> ${PROJECT_BINARY_DIR}/converted-scenes
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 set_tests_properties(${name} PROPERTIES LABELS "compare")
 vacuize_native_comparison(${name})
@@ -47,7 +48,7 @@ vacuize_native_comparison(${name})
 set(name scenefile.file_faults_under_wine)
 add_test(NAME ${name}
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/file_faults.sh ${PROJECT_BINARY_DIR}/file-faults
-          wine $<TARGET_FILE:standin>)
+          wine $<TARGET_FILE:vacuize>)
 vacuize_wine_tests(${name})
 set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs every case of cases.tsv through one `standin convert` and writes the
+# Runs every case of cases.tsv through one `vacuize convert` and writes the
 # results into a folder, NAME.lws and NAME.lws.vacuize.json each:
 #   convert_cases.sh OUTPUT_FOLDER STANDIN [ARGUMENTS BEFORE THE CASE'S]...
-# The standin command may be a wrapper (the Windows one runs under Wine).
+# The program may be a wrapper (the Windows one runs under Wine).
 # Exits non-zero when a case does not exit 0.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"

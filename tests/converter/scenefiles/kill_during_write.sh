@@ -93,7 +93,7 @@ if [ -n "${STANDIN_FOR_KILLS:-}" ]; then
       status=1
     fi
   done
-  echo "kills of standin convert: 6"
+  echo "kills of vacuize convert: 6"
 fi
 [ $status -eq 0 ] && echo "PASS every kill left one pair whole"
 exit $status
