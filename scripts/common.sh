@@ -1,5 +1,6 @@
 # Shared by the scripts: installs what is missing on a Debian machine and
-# builds the native and both Windows flavours, saying what it does as it goes.
+# builds the native and both Windows flavours and the Linux release, saying
+# what it does as it goes.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -89,6 +90,20 @@ build_fuzz() {
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVACUIZE_SANITIZE=ON -DVACUIZE_FUZZ=ON -DVACUIZE_TESTS=OFF >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
+}
+
+# The Linux release: the converter, the module and the notices, built
+# twice with the same settings, in two differently named folders, so that a
+# test holds when both pack the same archive.
+LINUX_RELEASES=("$ROOT/build/linux-release" "$ROOT/build/linux-release-again")
+build_linux_release() {
+  install_packages "${NATIVE_PACKAGES[@]}"
+  local folder
+  for folder in "${LINUX_RELEASES[@]}"; do
+    step "Building the Linux release in $folder"
+    cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_TESTS=OFF >/dev/null
+    cmake --build "$folder" -j "$JOBS" --target vacuize vacuize_module release_notices
+  done
 }
 
 # Both Windows flavours: the 32-bit one (windows) and the 64-bit one (windows64).
