@@ -2,9 +2,10 @@
 # converter, cmake/release/pack_windows_zip.sh) and the Linux archive (the
 # converter and the native module, cmake/release/pack_linux_tarball.sh), each
 # with the install text, the licence and the third-party notices. The build
-# that packs one (windows64, or a native Release build without sanitizers)
-# holds pack_release, which packs that build's files into the folder given.
-# Its programs and modules are stripped and carry no time stamp.
+# that packs one (windows64, or a native Release build with
+# VACUIZE_LINUX_RELEASE) holds pack_release, which packs that build's files
+# into the folder given. Its programs and modules are stripped and the
+# Windows ones carry no time stamp.
 
 # The notices of what the converter contains, from the Debian packages that
 # supplied it; collected on every build, so that a package's update shows.
@@ -27,8 +28,12 @@ exec '${PROJECT_SOURCE_DIR}/cmake/release/${pack_script}' \"$1\" vacuize-${PROJE
 endfunction()
 
 if(NOT WIN32)
-  if(NOT CMAKE_BUILD_TYPE STREQUAL Release OR VACUIZE_SANITIZE)
+  option(VACUIZE_LINUX_RELEASE "Build for the Linux archive: the C++ runtime linked in, stripped, pack_release" OFF)
+  if(NOT VACUIZE_LINUX_RELEASE)
     return()
+  endif()
+  if(NOT CMAKE_BUILD_TYPE STREQUAL Release OR VACUIZE_SANITIZE)
+    message(FATAL_ERROR "VACUIZE_LINUX_RELEASE needs CMAKE_BUILD_TYPE=Release and no VACUIZE_SANITIZE")
   endif()
   # A farm node may have nothing but the C library: the C++ and GCC runtimes
   # are linked in.

@@ -101,7 +101,8 @@ build_linux_release() {
   local folder
   for folder in "${LINUX_RELEASES[@]}"; do
     step "Building the Linux release in $folder"
-    cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_TESTS=OFF >/dev/null
+    cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_LINUX_RELEASE=ON -DVACUIZE_TESTS=OFF \
+      >/dev/null
     cmake --build "$folder" -j "$JOBS" --target vacuize vacuize_module release_notices
   done
 }
