@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Setup test of the Linux archive's check: holds when both Release builds it
-# packs from are there, and otherwise says once how to make them.
+# Setup test of the release archives' checks: holds when the release builds
+# they pack from are there, and otherwise says once how to make them.
 #   check_release_built.sh FILE...
 set -uo pipefail
 missing=()
@@ -9,7 +9,7 @@ for file in "$@"; do
 done
 if [ ${#missing[@]} -ne 0 ]; then
   echo "FAIL missing ${missing[*]}"
-  echo "scripts/package or scripts/test makes the Linux release builds; the tests that need them are skipped."
+  echo "scripts/package or scripts/test makes the release builds (build_releases in scripts/common.sh); the tests that need them are skipped."
   exit 1
 fi
-echo "PASS both Linux release builds are there"
+echo "PASS the release builds are there"

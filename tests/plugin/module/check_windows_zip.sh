@@ -1,24 +1,23 @@
 #!/usr/bin/env bash
-# Packs the release ZIP twice, into two differently named folders, and holds
-# when both are the same bytes, SHA256SUMS matches, and the ZIP unpacks to
-# its entries in their fixed order, dated at the build's moment: both
+# Packs the release ZIP from two builds made in differently named folders,
+# and holds when both are the same bytes, SHA256SUMS matches, and the ZIP
+# unpacks to its entries in their fixed order, dated at the build's moment: both
 # widths' modules, each stripped, of its own machine and with its version
 # resource (read back with the windres of that machine), the 64-bit
 # converter, which converts every scene-file case under Wine to the bytes
 # kept for it, and the texts.
-#   check_windows_zip.sh PACK_RELEASE NAME VERSION EPOCH
+#   check_windows_zip.sh PACK_FIRST PACK_SECOND NAME VERSION EPOCH
 set -uo pipefail
-pack=$1
-name=$2
-version=$3
-epoch=$4
+name=$3
+version=$4
+epoch=$5
 source "$(dirname "${BASH_SOURCE[0]}")/pe_tools.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/release_checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vacuize-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 zip_name=$name-windows.zip
 problems=()
-pack_twice "$pack" "$pack" "$work" "$zip_name"
+pack_twice "$1" "$2" "$work" "$zip_name"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && TZ=UTC cmake -E tar xf "$work/first/$zip_name") || { echo "FAIL cannot unpack $zip_name"; exit 1; }
