@@ -5,7 +5,8 @@
 # their fixed order, owned by 0:0, with fixed permissions and dated at the
 # build's moment; when the converter and the module, stripped, need nothing
 # beyond the C library (of Debian 12's version at most); and when the
-# unpacked converter converts every scene-file case to the bytes kept for it.
+# unpacked converter converts every scene-file case to the bytes kept for it;
+# and when the notices hold each work's copyright and licence.
 #   check_linux_tarball.sh PACK_FIRST PACK_SECOND NAME VERSION EPOCH
 set -uo pipefail
 name=$3
@@ -57,4 +58,5 @@ done
   problems+=("the unpacked vacuize --version does not say vacuize $version")
 expect_cases_converted "$work/converted" "$work/unpacked/$name/vacuize"
 
+expect_notices "$work/unpacked/$name/THIRD-PARTY-NOTICES.txt"
 report "$archive is the same from both builds and unpacks to the converter and its module of version $version, needing only the C library, and the texts; the converter converts every case"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Packs the release ZIP from two builds made in differently named folders,
 # and holds when both are the same bytes, SHA256SUMS matches, and the ZIP
-# unpacks to its entries in their fixed order, dated at the build's moment: both
-# widths' modules, each stripped, of its own machine and with its version
-# resource (read back with the windres of that machine), the 64-bit
+# unpacks to its entries in their fixed order, dated at the build's moment:
+# both widths' modules, each stripped, of its own machine and with its
+# version resource (read back with the windres of that machine), the 64-bit
 # converter, which converts every scene-file case under Wine to the bytes
-# kept for it, and the texts.
+# kept for it, and the texts, the notices holding each work's copyright and
+# licence.
 #   check_windows_zip.sh PACK_FIRST PACK_SECOND NAME VERSION EPOCH
 set -uo pipefail
 name=$3
@@ -75,4 +76,5 @@ if [ -f "$converter" ]; then
   expect_cases_converted "$work/converted" wine "$converter"
 fi
 
+expect_notices "$work/unpacked/$name/THIRD-PARTY-NOTICES.txt"
 report "$zip_name is reproducible and unpacks to both modules of version $version, the converter, which converts every case, and the texts"

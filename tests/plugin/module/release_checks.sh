@@ -39,6 +39,30 @@ expect_cases_converted() {
   done <"$scenefiles/cases.tsv"
 }
 
+# expect_notices FILE: the third-party notices name each work the converter
+# contains with its copyright and the whole of its licence, and nothing of
+# what is not shipped (the packages' own packaging under the GPL).
+expect_notices() {
+  local wanted
+  [ -s "$1" ] || { problems+=("no third-party notices"); return; }
+  while IFS='|' read -r what wanted; do
+    grep -qF -- "$wanted" "$1" || problems+=("the notices lack $what (\"$wanted\")")
+  done <<'NOTICES'
+CLI11's copyright|University of Cincinnati, developed by Henry Schreiner
+CLI11's licence, BSD-3-clause|Neither the name of the University nor the names of its contributors
+nlohmann/json's copyright|Copyright: 2013-2022 Niels Lohmann
+the copyright of its number formatting|Copyright: 2009 Florian Loitsch
+the copyright of its UTF-8 decoder|Copyright: 2008-2009 Bjoern Hoehrmann
+the MIT licence of nlohmann/json and stb|The above copyright notice and this permission notice shall be included
+stb's copyright|Sean Barrett
+stb's public-domain dedication|This is free and unencumbered software released into the public domain.
+the font's copyright|Copyright (c) 2003 by Bitstream, Inc. All Rights Reserved.
+the font's licence's terms|The above copyright and trademark notices and this permission notice shall
+the font's licence's end|Inc., respectively. For further information, contact: fonts at gnome dot
+NOTICES
+  ! grep -q "GNU General Public License" "$1" || problems+=("the notices hold the GPL of a package's packaging, which is not shipped")
+}
+
 # report WHAT: PASS WHAT, or FAIL and each problem.
 report() {
   echo
