@@ -1,8 +1,8 @@
 # Tests of the Windows flavours alone: each scenario's transcript and scenes
-# the same as the native build's, the other width's module refused by name
-# and (64-bit) the release ZIP. What they need from other builds is checked
-# once, by a setup test of its own; the tests that need it are skipped when
-# it fails.
+# the same as the native build's and the other width's module refused by
+# name (the release ZIP's test is in cmake/release_tests.cmake). What they
+# need from other builds is checked once, by a setup test of its own; the
+# tests that need it are skipped when it fails.
 set(VACUIZE_NATIVE_BUILD ${PROJECT_SOURCE_DIR}/build/native CACHE PATH
   "The native build, whose stand-in's transcripts the Windows build's must equal")
 set(VACUIZE_NATIVE_STANDIN ${VACUIZE_NATIVE_BUILD}/standin)
@@ -71,11 +71,3 @@ add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_refused_module.sh ${
 set_tests_properties(${name} PROPERTIES LABELS module WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 vacuize_wine_tests(${name})
 set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED ${VACUIZE_OTHER_FLAVOUR}-build)
-
-# The release ZIP holds both widths' modules and the 64-bit converter.
-if(VACUIZE_FLAVOUR STREQUAL windows64)
-  set(name package.${VACUIZE_FLAVOUR}.release_zip)
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/plugin/module/check_package.sh
-    ${PROJECT_BINARY_DIR}/pack_release vacuize-${PROJECT_VERSION} ${PROJECT_VERSION} ${VACUIZE_BUILD_EPOCH})
-  set_tests_properties(${name} PROPERTIES LABELS package TIMEOUT 120 FIXTURES_REQUIRED windows-build)
-endif()

@@ -1,5 +1,6 @@
 # Shared by the scripts: installs what is missing on a Debian machine and
-# builds the native and both Windows flavours, saying what it does as it goes.
+# builds the native and both Windows flavours and the release builds, saying
+# what it does as it goes.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -89,6 +90,28 @@ build_fuzz() {
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DVACUIZE_SANITIZE=ON -DVACUIZE_FUZZ=ON -DVACUIZE_TESTS=OFF >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS" --target "${FUZZ_TARGETS[@]/#/fuzz_}"
+}
+
+# The release builds that the package tests compare: the Linux release
+# (the converter, the module and the notices) twice with the same settings,
+# in two differently named folders, and what the ZIP takes from the 64-bit
+# Windows build once more, in a folder of another name than build/windows64.
+LINUX_RELEASES=("$ROOT/build/linux-release" "$ROOT/build/linux-release-again")
+WINDOWS64_AGAIN="$ROOT/build/windows64-release-again"
+RELEASE_TARGETS=(vacuize vacuize_module release_notices)
+build_releases() {
+  install_packages "${NATIVE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
+  local folder
+  for folder in "${LINUX_RELEASES[@]}"; do
+    step "Building the Linux release in $folder"
+    cmake -S "$ROOT" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVACUIZE_LINUX_RELEASE=ON -DVACUIZE_TESTS=OFF \
+      >/dev/null
+    cmake --build "$folder" -j "$JOBS" --target "${RELEASE_TARGETS[@]}"
+  done
+  step "Building the 64-bit Windows release again in $WINDOWS64_AGAIN"
+  cmake -S "$ROOT" -B "$WINDOWS64_AGAIN" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DVACUIZE_TESTS=OFF >/dev/null
+  cmake --build "$WINDOWS64_AGAIN" -j "$JOBS" --target "${RELEASE_TARGETS[@]}"
 }
 
 # Both Windows flavours: the 32-bit one (windows) and the 64-bit one (windows64).

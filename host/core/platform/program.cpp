@@ -7,6 +7,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <sys/auxv.h>
 #include <unistd.h>
 #endif
 
@@ -53,7 +54,11 @@ void reportCrashes() {
 std::string programPath() {
     char path[4096];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    return length <= 0 || length == static_cast<ssize_t>(sizeof path) ? "standin" : std::string(path, length);
+    if (length > 0 && length < static_cast<ssize_t>(sizeof path)) return std::string(path, length);
+    // A chroot or a sandbox may have no /proc: the path it was started by
+    // still finds the module beside it.
+    const char *started = reinterpret_cast<const char *>(getauxval(AT_EXECFN));
+    return started != nullptr && *started != '\0' ? started : "standin";
 }
 
 bool isTerminal(int stream) { return isatty(stream) != 0; }

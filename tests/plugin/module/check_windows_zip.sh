@@ -1,35 +1,30 @@
 #!/usr/bin/env bash
-# Packs the release ZIP twice, into two differently named folders, and holds
-# when both are the same bytes, SHA256SUMS matches, and the ZIP unpacks to
-# its entries in their fixed order, dated at the build's moment: both
-# widths' modules, each stripped, of its own machine and with its version
-# resource (read back with the windres of that machine), the 64-bit
-# converter and the texts.
-#   check_package.sh PACK_RELEASE NAME VERSION EPOCH
+# Packs the release ZIP from two builds made in differently named folders,
+# and holds when both are the same bytes, SHA256SUMS matches, and the ZIP
+# unpacks to its entries in their fixed order, dated at the build's moment:
+# both widths' modules, each stripped, of its own machine and with its
+# version resource (read back with the windres of that machine), the 64-bit
+# converter, which converts every scene-file case under Wine to the bytes
+# kept for it, and the texts, the notices holding each work's copyright and
+# licence.
+#   check_windows_zip.sh PACK_FIRST PACK_SECOND NAME VERSION EPOCH
 set -uo pipefail
-pack=$1
-name=$2
-version=$3
-epoch=$4
+name=$3
+version=$4
+epoch=$5
 source "$(dirname "${BASH_SOURCE[0]}")/pe_tools.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/release_checks.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vacuize-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 zip_name=$name-windows.zip
 problems=()
-
-for folder in first second-pack; do
-  "$pack" "$work/$folder" >"$work/$folder.log" 2>&1 || { echo "FAIL packing failed:"; cat "$work/$folder.log"; exit 1; }
-done
-cmp -s "$work/first/$zip_name" "$work/second-pack/$zip_name" || problems+=("two packs of one build differ")
-(cd "$work/first" && sha256sum --quiet -c SHA256SUMS) || problems+=("SHA256SUMS does not match $zip_name")
+pack_twice "$1" "$2" "$work" "$zip_name"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && TZ=UTC cmake -E tar xf "$work/first/$zip_name") || { echo "FAIL cannot unpack $zip_name"; exit 1; }
-entries=$(cmake -E tar tf "$work/first/$zip_name")
-echo "$zip_name holds:"
-echo "$entries"
-expected=$(printf "$name/%s\n" INSTALL.txt LICENSE.txt win32/vacuize.p win64/vacuize.p win64/standin.exe)
-[ "$entries" = "$expected" ] || problems+=("the entries are not, in this order: $(echo $expected)")
+expected=$(printf "$name/%s\n" INSTALL.txt LICENSE.txt THIRD-PARTY-NOTICES.txt win32/vacuize.p win64/vacuize.p \
+  win64/vacuize.exe)
+expect_entries "$(cmake -E tar tf "$work/first/$zip_name")" "$expected"
 while read -r entry; do
   file="$work/unpacked/$entry"
   [ -s "$file" ] || { problems+=("no $entry"); continue; }
@@ -73,12 +68,13 @@ check_module() {  # FOLDER MACHINE
 }
 check_module win32 i386
 check_module win64 x86-64
-[ -f "$work/unpacked/$name/win64/standin.exe" ] && expect_machine "$work/unpacked/$name/win64/standin.exe" x86-64
-
-echo
-if [ ${#problems[@]} -eq 0 ]; then
-  echo "PASS $zip_name is reproducible and unpacks to both modules of version $version, the converter and the texts"
-else
-  printf 'FAIL %s\n' "${problems[@]}"
-  exit 1
+converter=$work/unpacked/$name/win64/vacuize.exe
+if [ -f "$converter" ]; then
+  expect_machine "$converter" x86-64
+  wine "$converter" --version | tr -d '\r' | grep -qx "vacuize $version" ||
+    problems+=("the unpacked vacuize.exe --version does not say vacuize $version")
+  expect_cases_converted "$work/converted" wine "$converter"
 fi
+
+expect_notices "$work/unpacked/$name/THIRD-PARTY-NOTICES.txt"
+report "$zip_name is reproducible and unpacks to both modules of version $version, the converter, which converts every case, and the texts"
