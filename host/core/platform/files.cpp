@@ -110,8 +110,8 @@ EntryKind entryKind(const std::string &path, Links links) {
     // not even on a fifo or a device, and takes no share from another
     // process (a library loaded meanwhile). A file that cannot be opened so
     // is still a file.
-    HANDLE handle = CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
+    HANDLE handle = CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
         return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
@@ -127,7 +127,9 @@ EntryKind entryKind(const std::string &path, Links links) {
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
     std::wstring source = widePath(from), target = widePath(to);
     for (int tries = 0;; ++tries) {
-        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
         DWORD code = GetLastError();
         if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || tries == 400) return failWithReason(error);
         Sleep(5);

@@ -33,8 +33,8 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         HANDLE handle = INVALID_HANDLE_VALUE;
         *fresh = create;
         if (create) {
-            handle = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            handle = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         }
         if (handle == INVALID_HANDLE_VALUE) {
             *fresh = false;
@@ -70,8 +70,8 @@ namespace {
 // here is first replaced by a new empty one: replacing acts on the entry.
 bool replaceByFreshFile(const std::string &path, SystemFile *file) {
     std::string fresh = path + "." + unpredictableName() + ".vacuize-tmp";
-    HANDLE handle = CreateFileW(widePath(fresh).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(widePath(fresh).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     if (!MoveFileExW(widePath(fresh).c_str(), widePath(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         CloseHandle(handle);

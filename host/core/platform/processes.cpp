@@ -79,8 +79,8 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION started = {};
-    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                             &started);
+    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &started);
     if (!ok) failWithReason(error);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
