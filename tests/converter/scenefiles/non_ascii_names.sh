@@ -22,18 +22,19 @@ options=(--select-all --disable-shadows)
 
 # The scene names its object by a byte of the 8-bit character set (ü in
 # Windows-1252), as Layout writes it. Natively that byte is the file's name;
-# Windows reads it through the code page and Wine keeps the name as UTF-8,
-# so both names are there: only the right reading finds one of them.
+# Windows reads it through the code page, and Wine keeps the name as UTF-8.
 object_in_scene=$(printf 'W\xfcrfel.lwo')
+object_file=$object_in_scene
+[ "$(basename "${converter[0]}")" = wine ] && object_file=Würfel.lwo
+# place_scene PATH [OBJECT FILE NAME]
 place_scene() {
   mkdir -p "$(dirname "$1")"
   sed "s/simple_cube\.lwo/$object_in_scene/" "$here/samples/LWS/move_x.lws" >"$1"
-  cp "$here/samples/LWS/simple_cube.lwo" "$(dirname "$1")/$object_in_scene"
-  cp "$here/samples/LWS/simple_cube.lwo" "$(dirname "$1")/Würfel.lwo"
+  cp "$here/samples/LWS/simple_cube.lwo" "$(dirname "$1")/${2:-$object_file}"
 }
 
 expected=$work/reference/out.lws
-place_scene "$work/reference/scene.lws"
+place_scene "$work/reference/scene.lws" "$object_in_scene"
 if ! "$reference" convert "$work/reference/scene.lws" -o "$expected" "${options[@]}" >"$work/reference.log" 2>&1 ||
   grep -q "not found" "$work/reference.log"; then
   echo "FAIL the reference conversion (see $work/reference.log)"
