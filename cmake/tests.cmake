@@ -68,6 +68,11 @@ set_tests_properties(scenefile.kill_during_write PROPERTIES
 set_tests_properties(scenefile.file_faults PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
 set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
+# Names outside ASCII and a long path convert as a plain name does.
+add_test(NAME scenefile.non_ascii_names
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/non_ascii_names.sh ${PROJECT_BINARY_DIR}/non-ascii-names
+          $<TARGET_FILE:vacuize> $<TARGET_FILE:vacuize>)
+set_tests_properties(scenefile.non_ascii_names PROPERTIES LABELS scenefile ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.programs_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

@@ -52,6 +52,17 @@ add_test(NAME ${name}
 vacuize_wine_tests(${name})
 set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
 
+# Names outside the code page and a long path, read from the UTF-16 command
+# line by both programs, give the native converter's bytes.
+foreach(program vacuize standin)
+  set(name scenefile.${VACUIZE_FLAVOUR}.non_ascii_names.${program})
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/non_ascii_names.sh
+            ${PROJECT_BINARY_DIR}/non-ascii-names/${program} ${VACUIZE_NATIVE_BUILD}/vacuize wine $<TARGET_FILE:${program}>)
+  set_tests_properties(${name} PROPERTIES LABELS "scenefile;compare" TIMEOUT 120)
+  vacuize_native_comparison(${name})
+endforeach()
+
 # The sweeps' scenario files with the Windows module under Wine.
 set(name sweep.${VACUIZE_FLAVOUR}.same-under-wine)
 add_test(NAME ${name}

@@ -3,6 +3,7 @@
 // together.
 #include <CLI/CLI.hpp>
 
+#include "platform/console_text.h"
 #include "platform/library.h"
 #include "platform/program.h"
 #include "scenefile/convert_command.h"
@@ -13,6 +14,8 @@
 
 int main(int argc, char **argv) {
     reportCrashes();
+    printUtf8OnConsoles();
+    ProgramArguments arguments(argc, argv);
     CLI::App app("Converts LightWave scene files: the selected objects become nulls, as the Vacuize plug-in "
                  "makes them in Layout",
                  "vacuize");
@@ -25,7 +28,7 @@ int main(int argc, char **argv) {
     int exitCode = 0;
     addConvertCommand(app, "vacuize", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.count(), arguments.values());
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
     } catch (const CLI::ParseError &error) {
         // Every mistake on the command line is bad input.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/system_path.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/sidecar_writer.h"
 
@@ -67,10 +68,10 @@ std::string nameProblem(const std::string &what, const std::string &text) {
 
 std::string picturesProblem(const std::string &folder) {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(systemPath(folder), error);
     std::string problem = folderProblem(folder);
     if (!problem.empty()) return "--pictures " + folder + ": " + problem;
-    std::string probe = (std::filesystem::path(folder) / ("." + unpredictableName() + ".vacuize-tmp")).string();
+    std::string probe = pathText(systemPath(folder) / systemPath("." + unpredictableName() + ".vacuize-tmp"));
     SystemFile file;
     std::string reason;
     if (createNewFile(probe, &file, &reason) != CreateResult::Created) {
@@ -83,7 +84,7 @@ std::string picturesProblem(const std::string &folder) {
 
 bool sameFile(const std::string &first, const std::string &second) {
     std::error_code error;
-    return std::filesystem::equivalent(first, second, error) && !error;
+    return std::filesystem::equivalent(systemPath(first), systemPath(second), error) && !error;
 }
 
 std::string requestProblem(const ConvertRequest &request) {

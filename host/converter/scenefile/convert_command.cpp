@@ -9,6 +9,7 @@
 
 #include "platform/processes.h"
 #include "platform/program.h"
+#include "platform/system_path.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/path_kinds.h"
@@ -60,14 +61,14 @@ std::string inFolder(const std::string &folder, const std::string &name) {
 // A picture folder of its own for each scene of a batch.
 std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     if (arguments.setup.picturesFolder.empty() || arguments.scenes.size() == 1) return arguments.setup.picturesFolder;
-    std::string name = std::to_string(scene + 1) + "-" + std::filesystem::path(arguments.scenes[scene]).filename().string();
+    std::string name = std::to_string(scene + 1) + "-" + pathText(systemPath(arguments.scenes[scene]).filename());
     return inFolder(arguments.setup.picturesFolder, name);
 }
 
 std::string outputFor(const ConvertArguments &arguments, const std::string &scene) {
     if (!arguments.output.empty()) return arguments.output;
     if (!arguments.outputFolder.empty()) {
-        return inFolder(arguments.outputFolder, std::filesystem::path(scene).filename().string());
+        return inFolder(arguments.outputFolder, pathText(systemPath(scene).filename()));
     }
     return arguments.inPlace ? scene : "";
 }
@@ -119,7 +120,7 @@ std::string outputsProblem(const ConvertArguments &arguments) {
     for (const std::string &scene : arguments.scenes) {
         std::string output = outputFor(arguments, scene);
         if (output.empty()) continue;
-        std::string normal = std::filesystem::absolute(output).lexically_normal().string();
+        std::string normal = pathText(std::filesystem::absolute(systemPath(output)).lexically_normal());
         if (!outputs.insert(normal).second) return "two scenes would both be written to " + output;
         for (const std::string &other : arguments.scenes) {
             if (other != scene && (sameFile(other, output) || sameFile(other, sidecarPath(output)))) {

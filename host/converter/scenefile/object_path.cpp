@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/host_charset.h"
+#include "platform/system_path.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ std::string joined(const std::string &folder, const std::string &path) {
 
 std::vector<std::string> objectPathCandidates(const std::string &scenePath, const std::string &sceneFolder,
                                               const std::string &contentFolder) {
-    std::string path = scenePath;
+    std::string path = pathFromHostCharset(scenePath);
     for (char &c : path) {
         if (c == '\\') c = '/';
     }
@@ -44,7 +46,7 @@ std::string findObjectFile(const std::string &scenePath, const std::string &scen
                            const std::string &contentFolder) {
     for (const std::string &candidate : objectPathCandidates(scenePath, sceneFolder, contentFolder)) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        if (std::filesystem::is_regular_file(systemPath(candidate), error)) return candidate;
     }
     return "";
 }

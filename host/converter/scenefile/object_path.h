@@ -1,7 +1,9 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 //
 // Where the object file a scene names is looked for. Paths in scenes are
-// data: they are only ever opened for reading, and only regular files.
+// data: they are only ever opened for reading, and only regular files. They
+// are bytes of the writer's 8-bit character set; the candidates are UTF-8,
+// as the folders they are joined to.
 #ifndef STANDIN_SCENEFILE_OBJECT_PATH_H
 #define STANDIN_SCENEFILE_OBJECT_PATH_H
 

@@ -1,31 +1,29 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/output_files.h"
 
-#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <vector>
 
 #include "platform/files.h"
 #include "platform/lock_file.h"
+#include "platform/system_path.h"
 #include "scenefile/sha256.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char journalHeader[] = "vacuize output journal 1";
 const char temporaryEnd[] = ".vacuize-tmp";
 
 std::string folderOf(const std::string &path) {
-    std::string folder = fs::path(path).parent_path().string();
+    std::string folder = pathText(systemPath(path).parent_path());
     return folder.empty() ? "." : folder;
 }
 
-std::string nameOf(const std::string &path) { return fs::path(path).filename().string(); }
+std::string nameOf(const std::string &path) { return pathText(systemPath(path).filename()); }
 
 std::string besideIn(const std::string &path, const std::string &name) {
-    return (fs::path(path).parent_path() / name).string();
+    return pathText(systemPath(path).parent_path() / systemPath(name));
 }
 
 // What stands at a destination must be a file or a link, or nothing.

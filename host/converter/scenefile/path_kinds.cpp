@@ -3,21 +3,23 @@
 
 #include <filesystem>
 
+#include "platform/system_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::file_type typeOf(const std::string &path) {
     std::error_code error;
-    return fs::status(path, error).type();
+    return fs::status(systemPath(path), error).type();
 }
 
 std::string missingFolder(const std::string &path) {
     // The first folder on the way that is not there is the one to name.
-    fs::path folder = fs::path(path).parent_path();
+    fs::path folder = systemPath(path).parent_path();
     std::string missing;
-    while (!folder.empty() && typeOf(folder.string()) == fs::file_type::not_found) {
-        missing = folder.string();
+    while (!folder.empty() && typeOf(pathText(folder)) == fs::file_type::not_found) {
+        missing = pathText(folder);
         if (folder == folder.parent_path()) break;
         folder = folder.parent_path();
     }
@@ -27,7 +29,7 @@ std::string missingFolder(const std::string &path) {
 }  // namespace
 
 std::string folderOfFile(const std::string &path) {
-    std::string folder = fs::path(path).parent_path().string();
+    std::string folder = pathText(systemPath(path).parent_path());
     return folder.empty() ? "." : folder;
 }
 

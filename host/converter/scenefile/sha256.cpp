@@ -7,6 +7,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/system_path.h"
+
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define SHA256_WITH_INSTRUCTIONS 1
 #include <cpuid.h>
@@ -167,7 +169,7 @@ std::string Sha256::hexDigest() {
 }
 
 std::string fileSha256(const std::string &path, uint64_t *size) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(systemPath(path), std::ios::binary);
     if (!file) return "";
     Sha256 digest;
     std::vector<char> buffer(1 << 16);

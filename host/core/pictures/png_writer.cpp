@@ -2,6 +2,8 @@
 #include "pictures/png_writer.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
+// Paths are UTF-8 in the host; on Windows stb then opens them through the wide call.
+#define STBIW_WINDOWS_UTF8
 #include <stb/stb_image_write.h>
 
 bool writePng(const std::string &path, const Picture &picture) {

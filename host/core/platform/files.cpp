@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/windows_text.h"
 #else
 #include <cerrno>
 #include <fcntl.h>
@@ -81,7 +83,7 @@ bool SystemFile::truncate(std::string *error) {
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    HANDLE handle = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
@@ -95,7 +97,7 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
 }
 
 EntryKind entryKind(const std::string &path, Links links) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
+    DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A fifo has no attributes, yet it is there.
         if (isNotFound(GetLastError())) return EntryKind::Missing;
@@ -108,8 +110,8 @@ EntryKind entryKind(const std::string &path, Links links) {
     // not even on a fifo or a device, and takes no share from another
     // process (a library loaded meanwhile). A file that cannot be opened so
     // is still a file.
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
+    HANDLE handle = CreateFileW(widePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                nullptr, OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
         return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
@@ -123,15 +125,18 @@ EntryKind entryKind(const std::string &path, Links links) {
 // for a moment (a scanner, or another run looking at what stands there), so
 // a refusal is tried again for up to about two seconds.
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
+    std::wstring source = widePath(from), target = widePath(to);
     for (int tries = 0;; ++tries) {
-        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
         DWORD code = GetLastError();
         if ((code != ERROR_ACCESS_DENIED && code != ERROR_SHARING_VIOLATION) || tries == 400) return failWithReason(error);
         Sleep(5);
     }
 }
 
-bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 0; }
+bool removeEntry(const std::string &path) { return DeleteFileW(widePath(path).c_str()) != 0; }
 
 void flushFolder(const std::string &) {}
 

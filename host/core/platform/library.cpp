@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include "platform/system_reason.h"
+#include "platform/windows_text.h"
 #else
 #include <dlfcn.h>
 #include <link.h>
@@ -31,7 +32,7 @@ std::string explicitPath(const std::string &path) {
 void *openLibrary(const std::string &path, std::string *error) {
     // No dialog box when the file is not a library.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryA(explicitPath(path).c_str());
+    HMODULE library = LoadLibraryW(widePath(explicitPath(path)).c_str());
     DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!library) {

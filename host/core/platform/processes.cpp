@@ -5,6 +5,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/windows_text.h"
 #else
 #include <cerrno>
 #include <cstring>
@@ -19,7 +21,7 @@ extern char **environ;
 
 namespace {
 
-// Quoted as the C runtime splits a command line again.
+// Quoted as CommandLineToArgvW (and the C runtime) split a command line again.
 std::string quoted(const std::string &argument) {
     if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) return argument;
     std::string text = "\"";
@@ -69,15 +71,16 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
     std::string line;
     for (const std::string &argument : arguments) line += (line.empty() ? "" : " ") + quoted(argument);
-    STARTUPINFOA startup = {};
+    std::wstring wideLine = wideText(line);
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION started = {};
-    BOOL ok = CreateProcessA(arguments[0].c_str(), &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                             &started);
+    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &started);
     if (!ok) failWithReason(error);
     CloseHandle(outWrite);
     CloseHandle(errWrite);

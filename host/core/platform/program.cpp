@@ -2,10 +2,15 @@
 #include "platform/program.h"
 
 #include <cstdio>
+#include <cwchar>
 
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
+
+#include "platform/windows_text.h"
 #else
 #include <sys/auxv.h>
 #include <unistd.h>
@@ -22,12 +27,36 @@ std::string programFileName() {
     return path.substr(path.find_last_of("/\\") + 1);
 }
 
+void ProgramArguments::pointAtTexts() {
+    for (std::string &text : texts_) values_.push_back(&text[0]);
+    values_.push_back(nullptr);
+}
+
 #ifdef _WIN32
 
 std::string programPath() {
-    char path[MAX_PATH] = "";
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return length == 0 || length == sizeof path ? "standin.exe" : std::string(path, length);
+    // The size that fits is only known by trying; a path is at most 32767.
+    for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
+        std::wstring path(size, L'\0');
+        DWORD length = GetModuleFileNameW(nullptr, &path[0], size);
+        if (length == 0) break;
+        if (length < size) return utf8Text(withoutLongPrefix(path.substr(0, length)));
+    }
+    return "standin.exe";
+}
+
+// argv holds the arguments through the code page, which has no place for
+// most characters; the system keeps the command line as it was, in UTF-16.
+ProgramArguments::ProgramArguments(int argc, char **argv) {
+    int count = 0;
+    wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide) {
+        for (int i = 0; i < count; ++i) texts_.push_back(utf8Text(wide[i], wcslen(wide[i])));
+        LocalFree(wide);
+    } else {
+        texts_.assign(argv, argv + argc);
+    }
+    pointAtTexts();
 }
 
 bool isTerminal(int stream) { return _isatty(stream) != 0; }
@@ -50,6 +79,8 @@ void reportCrashes() {
 }
 
 #else
+
+ProgramArguments::ProgramArguments(int argc, char **argv) : texts_(argv, argv + argc) { pointAtTexts(); }
 
 std::string programPath() {
     char path[4096];

@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <io.h>
+
+#include "platform/windows_text.h"
 #else
 #include <unistd.h>
 #endif
@@ -22,7 +24,9 @@ namespace {
 #ifdef _WIN32
 using FileStatus = struct _stat64;
 int statusOfDescriptor(int descriptor, FileStatus *status) { return _fstat64(descriptor, status); }
-int openForReading(const std::string &path) { return _open(path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
+int openForReading(const std::string &path) {
+    return _wopen(widePath(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
 bool isFolder(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFDIR; }
 bool isRegular(const FileStatus &status) { return (status.st_mode & _S_IFMT) == _S_IFREG; }
 #else

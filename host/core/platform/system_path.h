@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+// On Windows a path too long for the system's old limit comes back absolute
+// with the \\?\ prefix, which lifts that limit.
 std::filesystem::path systemPath(const std::string &utf8);
-// The path as UTF-8 text again.
+// The path as UTF-8 text again, without that prefix.
 std::string pathText(const std::filesystem::path &path);
 
 #endif

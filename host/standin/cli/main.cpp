@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/run_command.h"
+#include "platform/console_text.h"
 #include "platform/library.h"
 #include "platform/program.h"
 #include "scenefile/convert_command.h"
@@ -29,6 +30,8 @@ void noteConvertMoved(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     reportCrashes();
+    printUtf8OnConsoles();
+    ProgramArguments arguments(argc, argv);
     CLI::App app("Stand-in LightWave Layout host for the Vacuize plug-in: runs scenario files", "standin");
     // One help shows every sub-command with all of its options.
     app.set_help_flag();
@@ -42,9 +45,9 @@ int main(int argc, char **argv) {
     CLI::App *convert =
         addConvertCommand(app, "standin convert", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
     convert->description("The old name of `vacuize convert`, kept for this release");
-    noteConvertMoved(argc, argv);
+    noteConvertMoved(arguments.count(), arguments.values());
     try {
-        app.parse(argc, argv);
+        app.parse(arguments.count(), arguments.values());
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
     } catch (const CLI::ParseError &error) {
         // Every mistake on the command line is bad input, as for convert.

@@ -13,6 +13,7 @@
 #include "module/module_file.h"
 #include "platform/library.h"
 #include "platform/program.h"
+#include "platform/system_path.h"
 #include "scenario/scenario.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct RunArguments {
 // A pictures folder may be missing (it is made) but must not be a file.
 std::string folderOrMissing(const std::string &path) {
     std::error_code error;
-    if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
+    std::filesystem::path folder = systemPath(path);
+    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
         return "Not a folder: " + path;
     return "";
 }
@@ -35,7 +37,7 @@ std::string folderOrMissing(const std::string &path) {
 // A transcript file may be missing (it is made) but must not be a folder.
 std::string fileOrMissing(const std::string &path) {
     std::error_code error;
-    return std::filesystem::is_directory(path, error) ? "Not a file: " + path : "";
+    return std::filesystem::is_directory(systemPath(path), error) ? "Not a file: " + path : "";
 }
 
 void printOutcome(const char *verdict, const std::string &file, const ScenarioOutcome &outcome) {
@@ -48,11 +50,11 @@ int runAll(RunArguments &arguments) {
         arguments.options.modulePath = programFolder() + "/vacuize" + moduleFileExtension();
     if (!arguments.options.picturesFolder.empty()) {
         std::error_code error;
-        std::filesystem::create_directories(arguments.options.picturesFolder, error);
+        std::filesystem::create_directories(systemPath(arguments.options.picturesFolder), error);
     }
     std::ofstream transcript;
     if (!arguments.transcriptFile.empty()) {
-        transcript.open(arguments.transcriptFile, std::ios::binary | std::ios::trunc);
+        transcript.open(systemPath(arguments.transcriptFile), std::ios::binary | std::ios::trunc);
         if (!transcript) {
             std::fprintf(stderr, "Cannot write the transcript file %s\n", arguments.transcriptFile.c_str());
             return 2;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "abi/panel_api.h"
+#include "platform/system_path.h"
 #include "scenario/json_field.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
@@ -310,7 +311,7 @@ Scenario parseScenario(const json &document) {
 }
 
 json readScenarioDocument(const std::string &path, std::string *fileText) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(systemPath(path), std::ios::binary);
     if (!file) throw ScenarioError(path + ": cannot be read");
     std::stringstream text;
     text << file.rdbuf();

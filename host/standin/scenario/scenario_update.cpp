@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/system_path.h"
 #include "scenario/json_spans.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_error.h"
@@ -141,7 +142,7 @@ ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &op
         if (!outcome.passed || outcome.observed.size() != scenario.activations.size()) return outcome;
         std::string filled = filledText(text, scenario, outcome.observed);
         if (filled == text) return outcome;
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        std::ofstream file(systemPath(path), std::ios::binary | std::ios::trunc);
         if (!(file << filled) || !file.flush()) throw ScenarioError(path + ": cannot be written");
         outcome.updated = true;
     } catch (const ScenarioError &error) {

@@ -167,6 +167,9 @@ TEST(SceneFileObjects, LooksForRelativePathsInTheContentFolderThenTheScenesFolde
 #ifndef _WIN32
     // A drive or volume names nothing here.
     EXPECT_TRUE(objectPathCandidates("Y:meshes/sol.lwo", "scenes", "content").empty());
+    // A name is only bytes here: the scene's 8-bit ones join a UTF-8 folder unchanged.
+    EXPECT_EQ(objectPathCandidates("W\xfcrfel.lwo", "Br\xc3\xbc" "cke", ""),
+              (std::vector<std::string>{"Br\xc3\xbc" "cke/W\xfcrfel.lwo"}));
 #endif
     // Only regular files are opened.
     EXPECT_EQ(findObjectFile("LWS", sceneFilesPath("samples"), ""), "");
