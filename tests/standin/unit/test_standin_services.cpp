@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "module/host_activation.h"
-#include "session/session.h"
+#include "test_session.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ int scriptedActivate(int32_t, GlobalLookup lookup, void *, void *) {
 
 class StandinServicesTest : public ::testing::Test {
 protected:
-    HostSession session;
+    TestSession session;
     ItemId cube = nullptr, lamp = nullptr, bone = nullptr, cam = nullptr, ball = nullptr;
 
     void SetUp() override {
@@ -161,9 +161,9 @@ TEST_F(StandinServicesTest, ContractBreachesAreViolationsWithNeutralAnswers) {
 }
 
 // Callers that act on messages and violations read them as records, which
-// are kept even when the transcript keeps no line.
-TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWhateverTheTranscriptKeeps) {
-    session.transcript.keepNothing();
+// are kept even when nobody observes the lines (and so no line is made).
+TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWithoutALineObserver) {
+    session.lines = nullptr;
     activate([&](const Services &s) {
         s.messages->error("One", nullptr);
         s.messages->error("Two", "Second");
@@ -175,7 +175,7 @@ TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWhateverTheTranscript
     EXPECT_EQ(session.messages[1].first, "Two");
     EXPECT_EQ(session.messages[1].second, std::optional<std::string>("Second"));
     EXPECT_EQ(session.violations, (std::vector<std::string>{"query next of unknown item 0x2000"}));
-    EXPECT_EQ(session.transcript.violationCount(), 1);
+    EXPECT_EQ(session.linesMade(), 0u);
     EXPECT_TRUE(session.transcript.lines().empty());
 }
 
@@ -198,8 +198,8 @@ TEST_F(StandinServicesTest, TablesUsedAfterTheActivationAreViolations) {
 }
 
 TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
-    session.withheldServices = {"LW Object Info 4"};
-    session.answers = {false};
+    session.script.withheldServices = {"LW Object Info 4"};
+    session.script.answers = {false};
     activate([&](const Services &s) {
         EXPECT_EQ(s.objects, nullptr);
         EXPECT_NE(keptLookup("LW Bone Info 3", 0), nullptr);
