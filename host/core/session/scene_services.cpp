@@ -4,7 +4,7 @@
 #include "session/session.h"
 #include "record/trap_slots.h"
 
-// Every call records its transcript line. A text returned lives until the
+// Every call records its line, for an observer. A text returned lives until the
 // next call of the same service (ReturnedText). A call that breaks the contract
 // (outside an activation, an ID the host never gave out, a missing text)
 // records a violation instead and answers with a neutral value.
