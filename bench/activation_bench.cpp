@@ -1,7 +1,8 @@
 // Whole activations in-process: the plug-in linked into the stand-in host,
 // on generated scenes with every object selected. The second argument picks
-// the host: 0 records and draws everything, 1 is the near-zero host that
-// records nothing and draws nothing, to show the plug-in's own share.
+// the host: 1 is watched and records and paints everything, 0 is the host
+// nobody watches, which records and paints nothing, to show the plug-in's
+// own share.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "session/session.h"
 #include "shell/activation.h"
 #include "scenario/panel_script_reader.h"
+#include "watched_host.h"
 
 namespace {
 
@@ -24,9 +26,10 @@ enum class Shape { Flat, Nested };
 // after a fresh load, whatever the one before it accepted.
 const OptionValues loadTimeOptions = optionValues;
 
-std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOption, bool quiet) {
+std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOption, WatchedHost &watching,
+                                         bool watched) {
     auto session = std::make_unique<HostSession>();
-    session->setQuiet(quiet);
+    watching.watch(*session, watched);
     std::vector<ItemId> selection;
     ItemId parent = nullptr;
     for (int k = 0; k < objects; ++k) {
@@ -62,16 +65,17 @@ std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOpt
 
 void runActivation(benchmark::State &state, Shape shape, bool everyOption) {
     const int objects = static_cast<int>(state.range(0));
-    const bool quiet = state.range(1) != 0;
+    const bool watched = state.range(1) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         optionValues = loadTimeOptions;
-        std::unique_ptr<HostSession> session = makeSession(objects, shape, everyOption, quiet);
+        WatchedHost watching;
+        std::unique_ptr<HostSession> session = makeSession(objects, shape, everyOption, watching, watched);
         state.ResumeTiming();
         int result = activateInProcess(*session, ActivateGeneric, 2);
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
-        if (result != 0 || session->transcript.violationCount() != 0)
+        if (result != 0 || !session->violations.empty())
             state.SkipWithError("the activation did not run its course");
         session.reset();
         state.ResumeTiming();
@@ -89,8 +93,8 @@ void nestedEveryOption(benchmark::State &state) { runActivation(state, Shape::Ne
 }  // namespace
 
 #define SCENE_SIZES                                                                                 \
-    ->ArgNames({"objects", "quiet"})                                                                \
-        ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})                                              \
+    ->ArgNames({"objects", "watched"})                                                              \
+        ->ArgsProduct({{1000, 10000, 100000}, {1, 0}})                                              \
         ->Unit(benchmark::kMillisecond)
 BENCHMARK(flatDefaults) SCENE_SIZES;
 BENCHMARK(flatEveryOption) SCENE_SIZES;

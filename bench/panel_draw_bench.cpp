@@ -1,7 +1,8 @@
 // The two drawings the host asks for again and again: the About panel's
 // redraw (logo and lines) and the progress bar at each step. Both run
 // inside an activation of the stand-in; the argument picks the host as in
-// the activation benchmarks (1: records nothing, draws nothing).
+// the activation benchmarks (1: watched, records and paints everything; 0:
+// nobody watches, so it records and paints nothing).
 #include <benchmark/benchmark.h>
 
 #include "module/host_activation.h"
@@ -9,6 +10,7 @@
 #include "panels/about_panel.h"
 #include "panels/progress_panel.h"
 #include "session/session.h"
+#include "watched_host.h"
 
 namespace {
 
@@ -34,12 +36,13 @@ int progressBarDraws(int32_t, GlobalLookup lookup, void *, void *) {
 }
 
 void runInActivation(benchmark::State &state, ActivateFunction body) {
+    WatchedHost watching;
     HostSession session;
-    session.setQuiet(state.range(0) != 0);
+    watching.watch(session, state.range(0) != 0);
     running = &state;
     activateInProcess(session, body, 2);
     running = nullptr;
-    if (session.transcript.violationCount() != 0) state.SkipWithError("contract violations");
+    if (!session.violations.empty()) state.SkipWithError("contract violations");
 }
 
 void aboutRedraw(benchmark::State &state) { runInActivation(state, aboutRedraws); }
@@ -47,5 +50,5 @@ void progressBarDraw(benchmark::State &state) { runInActivation(state, progressB
 
 }  // namespace
 
-BENCHMARK(aboutRedraw)->ArgName("quiet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(progressBarDraw)->ArgName("quiet")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(aboutRedraw)->ArgName("watched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(progressBarDraw)->ArgName("watched")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

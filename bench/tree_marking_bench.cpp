@@ -43,7 +43,6 @@ int treeMarkings(int32_t, GlobalLookup lookup, void *, void *) {
 // Every object selected, in the reverse of the scene's order.
 void runOnFlatScene(benchmark::State &state, ActivateFunction body) {
     HostSession session;
-    session.setQuiet(true);
     std::vector<ItemId> selection;
     for (int64_t k = 1; k <= state.range(0); ++k) {
         selection.push_back(session.scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k)).id);
@@ -52,7 +51,7 @@ void runOnFlatScene(benchmark::State &state, ActivateFunction body) {
     running = &state;
     activateInProcess(session, body, 2);
     running = nullptr;
-    if (session.transcript.violationCount() != 0) state.SkipWithError("contract violations");
+    if (!session.violations.empty()) state.SkipWithError("contract violations");
     reportPerObject(state);
 }
 

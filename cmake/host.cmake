@@ -44,13 +44,16 @@ vacuize_layer(converter_scenefile host/converter/scenefile STATIC
 vacuize_layer(vacuize host/converter/cli EXECUTABLE
   USES converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
 
-# The stand-in: scenario files run, compared and updated.
+# The stand-in: scenario files run, compared and updated, with the
+# transcript it keeps of their lines.
+vacuize_layer(standin_transcript host/standin/transcript STATIC USES host_record)
 vacuize_layer(standin_scenario host/standin/scenario STATIC
-  USES ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
+  USES standin_transcript ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
 vacuize_layer(standin host/standin/cli EXECUTABLE
-  USES standin_scenario converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
+  USES standin_scenario standin_transcript converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi
+  vacuize_system_headers)
 
-set(VACUIZE_HOST_LAYERS standin_scenario converter_scenefile ${VACUIZE_HOST_CORE})
+set(VACUIZE_HOST_LAYERS standin_scenario standin_transcript converter_scenefile ${VACUIZE_HOST_CORE})
 foreach(target ${VACUIZE_HOST_LAYERS} standin vacuize)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # The host answers every call of a big run: optimised a little even in the

@@ -33,6 +33,10 @@ std::string afterPrefix(const std::string &line, const std::string &prefix) {
 
 }  // namespace
 
+StandinRun::StandinRun() {
+    session.panels.attachPictures(&pictures_);
+}
+
 StandinRun::~StandinRun() {
     scope_.reset();
     for (const std::string &line : session.transcript.texts({LineKind::Violation})) ADD_FAILURE() << line;

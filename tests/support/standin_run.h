@@ -1,8 +1,9 @@
 // The stand-in host for the unit tests of the plug-in: a session whose scene
 // a test builds in code, the scripted user's part as a scenario gives it, and
 // an activation inside which the test runs a unit of the plug-in, with the
-// services looked up through the host's global lookup. Tests read what
-// happened from the transcript; a contract violation fails the test.
+// services looked up through the host's global lookup. Tests script the host
+// through the session's hooks and read what happened from its transcript; a
+// contract violation fails the test.
 #ifndef VACUIZE_TESTS_STANDIN_RUN_H
 #define VACUIZE_TESTS_STANDIN_RUN_H
 
@@ -14,18 +15,26 @@
 #include <nlohmann/json.hpp>
 
 #include "module/host_activation.h"
-#include "session/session.h"
+#include "pictures/picture_observer.h"
+#include "test_session.h"
 
 using Lines = std::vector<std::string>;
 
 class StandinRun {
 public:
-    StandinRun() = default;
+    StandinRun();
     ~StandinRun();
     StandinRun(const StandinRun &) = delete;
     StandinRun &operator=(const StandinRun &) = delete;
 
-    HostSession session;
+    TestSession session;
+
+    // The tests read the panels' pictures themselves (panelPicture): this
+    // takes none, but with it the panels paint.
+    class PicturesRead : public PictureObserver {
+    public:
+        void picture(const std::string &, const Picture &) override {}
+    };
 
     // Adds an item; an object gets the file C:\objects\<name>.lwo, 8 points
     // and 6 polygons.
@@ -58,6 +67,7 @@ public:
     bool hasLine(const std::string &text) const;
 
 private:
+    PicturesRead pictures_;
     std::unique_ptr<ActivationScope> scope_;
 };
 

@@ -5,11 +5,12 @@
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
+#include "pictures/picture_folder.h"
 
 namespace {
 
 // Makes the session the active one for the job; takes the job's watch off
-// its commands again however the run ends.
+// its commands and its pictures off its panels again however the run ends.
 class ActiveJob {
 public:
     explicit ActiveJob(HostSession &session) : session_(session), previous_(activeSession()) {
@@ -17,6 +18,7 @@ public:
     }
     ~ActiveJob() {
         session_.afterCommand = nullptr;
+        session_.panels.attachPictures(nullptr);
         setActiveSession(previous_);
     }
     ActiveJob(const ActiveJob &) = delete;
@@ -134,10 +136,10 @@ PanelScript formScript(const ConvertOptions &options) {
 JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,
                             const JobSetup &setup) {
     JobOutcome outcome;
-    session.quiet = setup.picturesFolder.empty();
-    session.transcript.keepNothing();
     size_t messagesBefore = session.messages.size(), violationsBefore = session.violations.size();
     ActiveJob active(session);
+    PictureFolder pictures(setup.picturesFolder);
+    if (!setup.picturesFolder.empty()) session.panels.attachPictures(&pictures);
     session.panels.configure(formScript(options));
     if (setup.progress) session.afterCommand = ProgressWatch(session.scene, loaded, setup);
     {
@@ -149,6 +151,6 @@ JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, con
     outcome.violations.assign(session.violations.begin() + violationsBefore, session.violations.end());
     for (size_t i = 0; i < loaded.itemIds.size(); ++i) outcome.converted += isConverted(session.scene, loaded, i);
     readRemovedServers(session.scene, loaded, outcome);
-    if (!setup.picturesFolder.empty()) session.panels.writePictures(setup.picturesFolder, "convert");
+    session.panels.writePictures("convert");
     return outcome;
 }

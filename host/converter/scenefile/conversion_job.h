@@ -46,7 +46,7 @@ struct JobSetup {
 };
 
 // What the run did, read from the session's records and the scene's state
-// afterwards, not from the transcript (which keeps no line in a job).
+// afterwards: a job makes no line unless the session has an observer.
 struct JobOutcome {
     int result = 0;                      // the activation's result
     std::vector<ShownMessage> messages;  // the error messages the plug-in showed
@@ -57,9 +57,9 @@ struct JobOutcome {
     size_t converted = 0;  // loaded objects that are nulls now
 };
 
-// Runs the module once on the session's scene (a fresh session: the job sets
-// what its transcript keeps and whether its panels paint); throws LoadError
-// when the module cannot be loaded.
+// Runs the module once on the session's scene; its panels paint only when
+// the setup names a pictures folder. Throws LoadError when the module cannot
+// be loaded.
 JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, const ConvertOptions &options,
                             const JobSetup &setup);
 

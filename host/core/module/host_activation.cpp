@@ -9,8 +9,8 @@
 ActivationScope::ActivationScope(HostSession &session, int version)
     : session_(session), previous_(activeSession()), channel_(makeCommandChannel(session)) {
     setActiveSession(&session);
-    session.transcript.add(LineKind::Activate, "version " + std::to_string(version));
-    if (session.channelGiven == ChannelGiven::WithoutEvaluate) channel_.evaluate = nullptr;
+    session.line(LineKind::Activate, [&] { return "version " + std::to_string(version); });
+    if (channelGiven() == ChannelGiven::WithoutEvaluate) channel_.evaluate = nullptr;
     session.activationRunning = true;
 }
 
@@ -20,7 +20,11 @@ ActivationScope::~ActivationScope() {
 }
 
 CommandChannel *ActivationScope::channel() {
-    return session_.channelGiven == ChannelGiven::None ? nullptr : &channel_;
+    return channelGiven() == ChannelGiven::None ? nullptr : &channel_;
+}
+
+ChannelGiven ActivationScope::channelGiven() const {
+    return session_.hooks ? session_.hooks->channelGiven() : ChannelGiven::Whole;
 }
 
 void ActivationScope::end() {
@@ -32,7 +36,7 @@ void ActivationScope::end() {
 
 void ActivationScope::finish(int result) {
     end();
-    session_.transcript.add(LineKind::Activate, "result " + std::to_string(result));
+    session_.line(LineKind::Activate, [&] { return "result " + std::to_string(result); });
 }
 
 int runActivation(HostSession &session, ActivateFunction activate, int version, void *serverData) {

@@ -4,6 +4,7 @@
 #define STANDIN_HOST_ACTIVATION_H
 
 #include "abi/host_api.h"
+#include "session/session_hooks.h"
 
 class HostSession;
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void end();
+    ChannelGiven channelGiven() const;
 
     HostSession &session_;
     HostSession *previous_;

@@ -130,8 +130,7 @@ LoadedModule::LoadedModule(HostSession &session, const std::string &path) : sess
 LoadedModule::~LoadedModule() { release(); }
 
 void LoadedModule::start(const std::string &path) {
-    Transcript &transcript = session_.transcript;
-    transcript.add(LineKind::Module, "load " + quoteText(moduleBaseName(path).c_str()));
+    session_.line(LineKind::Module, [&] { return "load " + quoteText(moduleBaseName(path).c_str()); });
     std::string problem = moduleFileProblem(path);
     if (!problem.empty()) throw LoadError(problem);
     std::string reason;
@@ -145,7 +144,7 @@ void LoadedModule::start(const std::string &path) {
 
     serverData_ = descriptor_->startupFunction();
     started_ = true;
-    transcript.add(LineKind::Module, std::string("startup -> ") + (serverData_ ? "nonnull" : "none"));
+    session_.line(LineKind::Module, [&] { return std::string("startup -> ") + (serverData_ ? "nonnull" : "none"); });
     if (!serverData_) throw LoadError("module start-up failed");
 
     server_ = findServer(*descriptor_, image, serverHostClass, serverName);
@@ -153,23 +152,25 @@ void LoadedModule::start(const std::string &path) {
         throw LoadError(std::string("module offers no ") + serverHostClass + " server " + serverName);
     }
     checkTags(*server_, image);
-    transcript.add(LineKind::Module, "server " + quoteText(server_->hostClass) + " " +
-                                         quoteText(server_->serverName));
+    session_.line(LineKind::Module, [&] {
+        return "server " + quoteText(server_->hostClass) + " " + quoteText(server_->serverName);
+    });
     for (int i = 0; server_->tagList && server_->tagList[i].tagText; ++i) {
-        transcript.add(LineKind::Module, "tag 0x" + hexText(server_->tagList[i].tagCode) + " " +
-                                             quoteText(server_->tagList[i].tagText));
+        session_.line(LineKind::Module, [&] {
+            return "tag 0x" + hexText(server_->tagList[i].tagCode) + " " + quoteText(server_->tagList[i].tagText);
+        });
     }
 }
 
 void LoadedModule::release() {
     if (started_ && descriptor_->shutdownFunction) {
         descriptor_->shutdownFunction(serverData_);
-        session_.transcript.add(LineKind::Module, "shutdown");
+        session_.line(LineKind::Module, [&] { return "shutdown"; });
     }
     started_ = false;
     if (library_) {
         closeLibrary(library_);
-        session_.transcript.add(LineKind::Module, "unload");
+        session_.line(LineKind::Module, [&] { return "unload"; });
     }
     library_ = nullptr;
 }

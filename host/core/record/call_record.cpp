@@ -1,4 +1,4 @@
-// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+// Part of the host core's record/: the call record every service of a run writes to.
 #include "record/call_record.h"
 
 namespace {

@@ -1,15 +1,16 @@
-// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+// Part of the host core's record/: the call record every service of a run writes to.
 // What every service of one run writes to and checks, whatever it serves:
-// the transcript, whether the plug-in is inside its activation, and whether
-// the host is quiet. The session is one; the services below it know it only
-// as this record.
+// the lines for whoever observes them, whether the plug-in is inside its
+// activation, and the contract violations. The session is one; the services
+// below it know it only as this record.
 #ifndef STANDIN_CALL_RECORD_H
 #define STANDIN_CALL_RECORD_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
-#include "record/transcript.h"
+#include "record/line_kind.h"
 
 class CallRecord {
 public:
@@ -17,37 +18,43 @@ public:
     CallRecord(const CallRecord &) = delete;
     CallRecord &operator=(const CallRecord &) = delete;
 
-    // Every host call that matters, in order; the scenario compares it.
-    Transcript transcript;
+    // Who watches the lines; null: no line is made at all.
+    LineObserver *lines = nullptr;
 
     // True only while the plug-in is inside its activation call; service
     // tables used at any other time are contract violations.
     bool activationRunning = false;
 
-    // The contract violations, in order, as records: kept whatever the
-    // transcript keeps, for callers that act on them.
+    // The contract violations, in order, as records: kept whether or not
+    // anyone watches the lines, for callers that act on them.
     std::vector<std::string> violations;
 
-    // Near-zero host: the transcript keeps no line and panels paint nothing,
-    // so that a benchmark measures the plug-in rather than the host.
-    void setQuiet(bool on) {
-        quiet = on;
-        if (on) {
-            transcript.keepNothing();
-        } else {
-            transcript.keepOnly({});
-        }
+    // Whether a line of the kind would reach an observer.
+    bool records(LineKind kind) const { return lines && lines->wants(kind); }
+
+    // Records a line whose text after the kind's name makeText() gives;
+    // makeText runs only when an observer wants the kind.
+    template <class MakeText>
+    void line(LineKind kind, MakeText makeText) {
+        if (!records(kind)) return;
+        ++linesMade_;
+        lines->line(kind, std::string(lineKindName(kind)) + " " + makeText());
     }
-    bool quiet = false;
 
     // Records a contract violation by the plug-in (it fails the scenario).
     void violation(const std::string &what) {
         violations.push_back(what);
-        transcript.add(LineKind::Violation, what);
+        line(LineKind::Violation, [&] { return what; });
     }
+
+    // How many line texts the record has made: none in a run nobody watches.
+    std::size_t linesMade() const { return linesMade_; }
 
 protected:
     ~CallRecord() = default;
+
+private:
+    std::size_t linesMade_ = 0;
 };
 
 // The record of the run whose module is loaded; null when none is. Set with

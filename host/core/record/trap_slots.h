@@ -1,4 +1,4 @@
-// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
+// Part of the host core's record/: the call record every service of a run writes to.
 // The slots of the host's tables that the plug-in must never call. Each one
 // holds a function that records a contract violation naming the slot and
 // answers a harmless value, so a call through a wrong slot fails the

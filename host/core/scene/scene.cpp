@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "record/transcript.h"
+#include "record/line_kind.h"
 #include "record/trap_slots.h"
 
 namespace {

@@ -57,7 +57,7 @@ std::vector<SceneItem *> selectedItems(Scene &scene) {
 }
 
 void askConfirmation(HostSession &session, const char *question) {
-    if (!session.autoConfirm) session.transcript.add(LineKind::Confirm, quoteText(question));
+    if (!session.autoConfirm) session.line(LineKind::Confirm, [&] { return quoteText(question); });
 }
 
 std::string autoConfirm(HostSession &session, const ParsedCommand &command) {
@@ -168,14 +168,6 @@ std::string shownText(HostSession &session, const char *text) {
     return std::string(command.word) + " " + session.scene.idText(id);
 }
 
-// The scripted reactions to a command that was carried out, matched by the
-// text the transcript shows.
-void reactToCommand(HostSession &session, const std::string &text) {
-    for (const CommandReaction &reaction : session.reactions) {
-        if (reaction.after == text) session.scene.setSelection(reaction.selection);
-    }
-}
-
 int evaluateCommand(void *data, const char *text) {
     HostSession *session = static_cast<HostSession *>(data);
     if (session != activeSession()) {
@@ -190,16 +182,14 @@ int evaluateCommand(void *data, const char *text) {
         session->violation("command text none");
         return 0;
     }
-    // The shown text is needed only for the line and the reactions.
-    bool shownNeeded = session->transcript.records(LineKind::Command) || !session->reactions.empty();
+    // The shown text is needed only for the line and the hooks.
+    bool shownNeeded = session->records(LineKind::Command) || session->hooks;
     std::string shown = shownNeeded ? shownText(*session, text) : std::string();
     std::string reason = executeCommand(*session, text);
-    if (session->transcript.records(LineKind::Command)) {
-        session->transcript.add(LineKind::Command,
-                                quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason));
-    }
+    session->line(LineKind::Command,
+                  [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
     if (!reason.empty()) return 0;
-    reactToCommand(*session, shown);
+    if (session->hooks) session->hooks->commandCarriedOut(*session, shown);
     if (session->afterCommand) session->afterCommand();
     return 1;
 }

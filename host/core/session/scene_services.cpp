@@ -4,7 +4,7 @@
 #include "session/session.h"
 #include "record/trap_slots.h"
 
-// Every call records its transcript line. A text returned lives until the
+// Every call records its line, for an observer. A text returned lives until the
 // next call of the same service (ReturnedText). A call that breaks the contract
 // (outside an activation, an ID the host never gave out, a missing text)
 // records a violation instead and answers with a neutral value.
@@ -53,7 +53,7 @@ SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
 // several questions per object.
 template <class MakeText>
 void query(HostSession &session, MakeText makeText) {
-    session.transcript.addMade(LineKind::Query, makeText);
+    session.line(LineKind::Query, makeText);
 }
 
 // first(ITEM_BONE, object) lists that object's bones.
@@ -69,7 +69,7 @@ ItemId firstBone(HostSession &session, ItemId object) {
 void showError(const char *line1, const char *line2) {
     HostSession *session = callingSession("message error");
     if (!session) return;
-    session->transcript.add(LineKind::Message, "error " + quoteText(line1) + " " + quoteText(line2));
+    session->line(LineKind::Message, [&] { return "error " + quoteText(line1) + " " + quoteText(line2); });
     session->messages.push_back({line1 ? line1 : "", line2 ? std::optional<std::string>(line2) : std::nullopt});
     if (!line1) session->violation("message error without a text");
 }
@@ -77,14 +77,10 @@ void showError(const char *line1, const char *line2) {
 int askYesNo(const char *title, const char *line1, const char *line2) {
     HostSession *session = callingSession("question");
     if (!session) return 0;
-    bool yes = true;
-    if (!session->answers.empty()) {
-        yes = session->answers.front();
-        session->answers.pop_front();
-    }
-    session->transcript.add(LineKind::Question, quoteText(title) + " " + quoteText(line1) + " " +
-                                                    quoteText(line2) + " -> " +
-                                                    (yes ? "yes" : "no"));
+    bool yes = !session->hooks || session->hooks->answersYes();
+    session->line(LineKind::Question, [&] {
+        return quoteText(title) + " " + quoteText(line1) + " " + quoteText(line2) + " -> " + (yes ? "yes" : "no");
+    });
     return yes ? 1 : 0;
 }
 
@@ -192,7 +188,7 @@ void setTag(ItemId id, int32_t index, const char *text) {
     if (!session) return;
     SceneItem *item = knownItem(*session, id, "tag write");
     if (!item) return;
-    session->transcript.addMade(LineKind::Tag, [&] {
+    session->line(LineKind::Tag, [&] {
         return "write " + itemIdText(id) + " " + numberText(index) + " " + quoteText(text);
     });
     if (!text) {

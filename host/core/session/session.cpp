@@ -1,4 +1,4 @@
-// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
+// Part of the host core's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/session.h"
 
 #include "abi/panel_api.h"
@@ -44,12 +44,12 @@ void *hostGlobalLookup(const char *serviceName, int useMode) {
     if (useMode != 0) session->violation("lookup " + quoteText(serviceName) + " with mode " + std::to_string(useMode));
     void *table = nullptr;
     const char *answer = "unknown";
-    if (session->withheldServices.count(name)) {
+    if (session->hooks && session->hooks->withholds(name)) {
         answer = "withheld";
     } else {
         table = isPanelService(name) ? session->panels.service(name) : sceneService(*session, name);
         if (table) answer = "given";
     }
-    session->transcript.add(LineKind::Lookup, quoteText(serviceName) + " " + answer);
+    session->line(LineKind::Lookup, [&] { return quoteText(serviceName) + " " + answer; });
     return table;
 }

@@ -1,33 +1,20 @@
-// Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
-// One run of the stand-in host: the scene, the transcript, the services over
-// them and the scripted user. The host's C callbacks carry no context, so
+// Part of the host core's session/: one run's state, the global lookup, and the scene services and commands over it.
+// One run of the host: the scene, the record, the services over them and the
+// scripted user. The host's C callbacks carry no context, so
 // they reach the session that is running through activeSession().
 #ifndef STANDIN_SESSION_H
 #define STANDIN_SESSION_H
 
-#include <deque>
 #include <functional>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "record/call_record.h"
 #include "scene/returned_text.h"
 #include "scene/scene.h"
+#include "session/session_hooks.h"
 #include "toolkits/panel_host.h"
-
-// The command channel an activation is handed: the host's own, none at all,
-// or one whose evaluate function is missing.
-enum class ChannelGiven { Whole, None, WithoutEvaluate };
-
-// A scripted host reaction: once a command with this text has been carried
-// out, the selection becomes these items (as when the host moves another
-// item to the head of the list).
-struct CommandReaction {
-    std::string after;
-    std::vector<ItemId> selection;
-};
 
 // An error message the plug-in showed: its first line and, when it gave one,
 // its second.
@@ -36,7 +23,7 @@ struct ShownMessage {
     std::optional<std::string> second;
 };
 
-// The transcript, the activation flag and the violations are its record's
+// The line observer, the activation flag and the violations are its record's
 // (record/call_record.h), which the services below the session share.
 class HostSession : public CallRecord {
 public:
@@ -52,21 +39,13 @@ public:
     ReturnedTexts returnedTexts;
     // The panel and form services, with their handles and pictures.
     PanelHost panels;
-    // The messages shown, in order, as records: kept whatever the transcript
-    // keeps, for callers that act on them.
+    // The messages shown, in order, as records: kept whether or not anyone
+    // watches the lines, for callers that act on them.
     std::vector<ShownMessage> messages;
     // Called after each command the host carried out (not after a rejected one).
     std::function<void()> afterCommand;
-    // Service names the global lookup answers with null this activation.
-    std::set<std::string> withheldServices;
-
-    // Scripted answers to yes/no questions, taken in order; yes once used up.
-    std::deque<bool> answers;
-
-    // What the activation is handed as its command channel.
-    ChannelGiven channelGiven = ChannelGiven::Whole;
-    // Selection changes the host makes after given commands, in order.
-    std::vector<CommandReaction> reactions;
+    // A scripted host's differences; null: a plain host.
+    SessionHooks *hooks = nullptr;
 
     // Host state that the "AutoConfirm" command switches.
     bool autoConfirm = false;

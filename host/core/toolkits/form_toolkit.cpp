@@ -55,10 +55,10 @@ FormId create(int type, const FormControlRow *controls) {
     if (!controls) return state->violation("form create without a control table"), nullptr;
     std::unique_ptr<FormRecord> form(new FormRecord);
     if (!readControls(*state, controls, form->fields)) return nullptr;
-    std::string rest = "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size());
+    auto rest = [&] { return "type " + std::to_string(type) + " controls " + std::to_string(form->fields.size()); };
     if (type != FORM_TYPE_FORM) return state->violation("form create of type " + std::to_string(type)), nullptr;
     if (state->user.script.failFormCreate) {
-        state->line(LineKind::Form, "create none " + rest);
+        state->line(LineKind::Form, [&] { return "create none " + rest(); });
         return nullptr;
     }
     form->toolkit = state;
@@ -66,7 +66,7 @@ FormId create(int type, const FormControlRow *controls) {
     form->token = ++state->handles.formTokens;
     FormId handle = reinterpret_cast<FormId>(form.get());
     registerHandle(handle, form.get());
-    state->line(LineKind::Form, "create " + formText(*form) + " " + rest);
+    state->line(LineKind::Form, [&] { return "create " + formText(*form) + " " + rest(); });
     state->handles.forms.push_back(std::move(form));
     return handle;
 }
@@ -86,7 +86,7 @@ void describe(FormId handle, const FormDataRow *data, void *getter, void *setter
     std::size_t rows = 0;
     for (; rows < longestTable; ++rows)
         if (data[rows].id == 0 && !data[rows].name && !data[rows].dataType) break;
-    state->line(LineKind::Form, "describe " + formText(*form) + " rows " + std::to_string(rows));
+    state->line(LineKind::Form, [&] { return "describe " + formText(*form) + " rows " + std::to_string(rows); });
     if (rows == longestTable) return state->violation(what + ": data table has no end row");
     if (getter || setter) state->violation(what + " with a getter or setter on a view form");
     for (std::size_t at = 0; at < rows; ++at) {
@@ -122,9 +122,10 @@ void hint(FormId handle, std::uint32_t id, const FormHint *words) {
     ToolkitState *state = form->toolkit;
     FormHints hints = readFormHints(words, longestHints);
     std::string title = hints.hasTitle ? quoteText(hints.titleMissing ? nullptr : hints.title.c_str()) : "none";
-    state->line(LineKind::Form, "hint " + formText(*form) + " id " + hexId(id) + " title " + title + " groups " +
-                                    std::to_string(hints.groups.size()) + " buttons " +
-                                    std::to_string(hints.buttons.size()));
+    state->line(LineKind::Form, [&] {
+        return "hint " + formText(*form) + " id " + hexId(id) + " title " + title + " groups " +
+               std::to_string(hints.groups.size()) + " buttons " + std::to_string(hints.buttons.size());
+    });
     std::string what = "form hint " + formText(*form);
     if (!hints.fault.empty()) state->violation(what + ": " + hints.fault);
     if (hints.hasTitle && hints.titleMissing) state->violation(what + ": title text none");
@@ -147,13 +148,16 @@ void setValue(FormId handle, std::uint32_t id, void *value) {
     if (field->isText()) {
         field->hasText = value != nullptr;
         field->text = value ? static_cast<const char *>(value) : "";
-        state->line(LineKind::Form, "set " + formText(*form) + " " + hexId(id) + " " +
-                                        quoteText(static_cast<const char *>(value)));
+        state->line(LineKind::Form, [&] {
+            return "set " + formText(*form) + " " + hexId(id) + " " + quoteText(static_cast<const char *>(value));
+        });
         return;
     }
     if (!value) return state->violation(what + " from none");
     field->number = *static_cast<const std::int32_t *>(value);
-    state->line(LineKind::Form, "set " + formText(*form) + " " + hexId(id) + " " + std::to_string(field->number));
+    state->line(LineKind::Form, [&] {
+        return "set " + formText(*form) + " " + hexId(id) + " " + std::to_string(field->number);
+    });
 }
 
 // A host that keeps the hint list reads the title from it when it shows the form.
@@ -161,7 +165,9 @@ void rereadTitle(ToolkitState &state, FormRecord &form) {
     if (!state.user.script.formRereadsTitle || !form.lastHintList) return;
     FormHints again = readFormHints(form.lastHintList, longestHints);
     bool present = again.hasTitle && !again.titleMissing;
-    state.line(LineKind::Form, "reread " + formText(form) + " title " + (present ? quoteText(again.title.c_str()) : "none"));
+    state.line(LineKind::Form, [&] {
+        return "reread " + formText(form) + " title " + (present ? quoteText(again.title.c_str()) : "none");
+    });
 }
 
 int post(FormId handle) {
@@ -170,9 +176,9 @@ int post(FormId handle) {
     ToolkitState *state = form->toolkit;
     rereadTitle(*state, *form);
     int result = runFormUser(*state, *form);
-    // Without paint the form keeps its lines but no picture (fast runs).
-    if (form->alive && state->user.script.paint && !state->record.quiet) drawForm(*state, *form);
-    state->line(LineKind::Form, "post " + formText(*form) + " -> " + std::to_string(result));
+    // Without paint or anyone to take pictures the form keeps its lines but no picture.
+    if (form->alive && state->user.script.paint && state->pictures.observer) drawForm(*state, *form);
+    state->line(LineKind::Form, [&] { return "post " + formText(*form) + " -> " + std::to_string(result); });
     return result;
 }
 
@@ -185,15 +191,19 @@ void *getValue(FormId handle, std::uint32_t id) {
     if (!field) return state->violation(what + ": no such control"), nullptr;
     if (field->isButton()) return state->violation(what + ": a button holds no value"), nullptr;
     if (state->user.script.formGetNone.count(field->label)) {
-        state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> none");
+        state->line(LineKind::Form, [&] { return "get " + formText(*form) + " " + hexId(id) + " -> none"; });
         return nullptr;
     }
     if (field->isText()) {
         const char *text = field->hasText ? field->text.c_str() : nullptr;
-        state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + quoteText(text));
+        state->line(LineKind::Form, [&] {
+            return "get " + formText(*form) + " " + hexId(id) + " -> " + quoteText(text);
+        });
         return field->hasText ? &field->text[0] : nullptr;
     }
-    state->line(LineKind::Form, "get " + formText(*form) + " " + hexId(id) + " -> " + std::to_string(field->number));
+    state->line(LineKind::Form, [&] {
+        return "get " + formText(*form) + " " + hexId(id) + " -> " + std::to_string(field->number);
+    });
     return &field->number;
 }
 
@@ -201,7 +211,7 @@ void destroy(FormId handle) {
     FormRecord *form = enterForm(handle, "form destroy");
     if (!form) return;
     ToolkitState *state = form->toolkit;
-    state->line(LineKind::Form, "destroy " + formText(*form));
+    state->line(LineKind::Form, [&] { return "destroy " + formText(*form); });
     form->alive = false;
     // Whatever get handed out dies with the form, as a host's would.
     std::vector<FormField>().swap(form->fields);

@@ -36,15 +36,15 @@ void setField(ToolkitState &state, FormField &field, const FormAction &action) {
     if (action.isText) {
         field.hasText = true;
         field.text = action.text;
-        state.line(LineKind::User, "set " + label + " " + quoteText(action.text.c_str()));
+        state.line(LineKind::User, [&] { return "set " + label + " " + quoteText(action.text.c_str()); });
     } else {
         field.number = action.number;
-        state.line(LineKind::User, "set " + label + " " + std::to_string(action.number));
+        state.line(LineKind::User, [&] { return "set " + label + " " + std::to_string(action.number); });
     }
 }
 
 void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAction &action) {
-    state.line(LineKind::User, "press " + quoteText(field.label.c_str()));
+    state.line(LineKind::User, [&] { return "press " + quoteText(field.label.c_str()); });
     if (!field.isButton())
         return state.user.scenarioErrors.push_back("the scenario presses " + quoteText(field.label.c_str()) + ", no button");
     const FormHintButton *button = buttonOf(form, field.id);
@@ -60,13 +60,13 @@ void press(ToolkitState &state, FormRecord &form, FormField &field, const FormAc
 int runFormUser(ToolkitState &state, FormRecord &form) {
     form.shown = true;
     if (!state.user.script.hasFormActions) {
-        state.line(LineKind::User, "accept");
+        state.line(LineKind::User, [&] { return "accept"; });
         return 1;
     }
     while (state.user.nextFormAction < state.user.script.formActions.size() && form.alive) {
         const FormAction action = state.user.script.formActions[state.user.nextFormAction++];
-        if (action.kind == FormAction::Kind::Accept) return state.line(LineKind::User, "accept"), 1;
-        if (action.kind == FormAction::Kind::Cancel) return state.line(LineKind::User, "cancel"), 0;
+        if (action.kind == FormAction::Kind::Accept) return state.line(LineKind::User, [&] { return "accept"; }), 1;
+        if (action.kind == FormAction::Kind::Cancel) return state.line(LineKind::User, [&] { return "cancel"; }), 0;
         FormField *field = fieldByLabel(form, action.control);
         if (!field) {
             unknownLabel(state, form, action.control);
@@ -81,12 +81,12 @@ int runFormUser(ToolkitState &state, FormRecord &form) {
             }
             field->hasText = false;
             field->text.clear();
-            state.line(LineKind::User, "clear " + quoteText(field->label.c_str()));
+            state.line(LineKind::User, [&] { return "clear " + quoteText(field->label.c_str()); });
         } else {
             setField(state, *field, action);
         }
     }
     if (!form.alive) return 0;
-    state.line(LineKind::User, "accept");
+    state.line(LineKind::User, [&] { return "accept"; });
     return 1;
 }

@@ -52,7 +52,7 @@ PanelId create(const char *title, PanelServices *services) {
     if (services != &state->tables.panelTable) state->violation("panel create given another table than its own");
     int call = ++state->user.panelCreates;
     if (state->user.script.failPanelCreate.count(call)) {
-        state->line(LineKind::Panel, "create none " + quoteText(title));
+        state->line(LineKind::Panel, [&] { return "create none " + quoteText(title); });
         return nullptr;
     }
     std::unique_ptr<PanelRecord> panel(new PanelRecord);
@@ -60,10 +60,10 @@ PanelId create(const char *title, PanelServices *services) {
     panel->activation = state->activation;
     panel->token = ++state->handles.panelTokens;
     panel->title = title;
-    panel->painted = state->user.script.paint && !state->record.quiet;
+    panel->painted = state->user.script.paint && state->pictures.observer;
     PanelId handle = reinterpret_cast<PanelId>(panel.get());
     registerHandle(handle, panel.get());
-    state->line(LineKind::Panel, "create " + tokenText(*panel) + " " + quoteText(title));
+    state->line(LineKind::Panel, [&] { return "create " + tokenText(*panel) + " " + quoteText(title); });
     state->handles.panels.push_back(std::move(panel));
     return handle;
 }
@@ -72,7 +72,7 @@ void destroy(PanelId handle) {
     PanelRecord *panel = enterPanel(handle, "panel destroy");
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
-    state->line(LineKind::Panel, "destroy " + tokenText(*panel));
+    state->line(LineKind::Panel, [&] { return "destroy " + tokenText(*panel); });
     panel->alive = false;
     panel->open = false;
 }
@@ -83,8 +83,9 @@ int open(PanelId handle, int flags) {
     ToolkitState *state = panel->toolkit;
     panel->open = true;
     int result = state->user.script.openResult;
-    state->line(LineKind::Panel, "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " +
-                                     std::to_string(result));
+    state->line(LineKind::Panel, [&] {
+        return "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " + std::to_string(result);
+    });
     return result;
 }
 
@@ -92,7 +93,7 @@ int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.user.polls;
     if (state.user.script.progressPicturesAt.count(call)) keepMoment(state, panel, "progress-poll" + std::to_string(call));
     int result = userAtPoll(state, panel, call);
-    state.lineMade(LineKind::Panel, [&] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
+    state.line(LineKind::Panel, [&] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
     return result;
 }
 
@@ -103,7 +104,7 @@ int block(ToolkitState &state, PanelRecord &panel) {
         userAtModalPanel(state, panel);
     }
     int result = panel.alive ? state.user.script.modalResult : -1;
-    state.line(LineKind::Panel, "handle " + tokenText(panel) + " 3 -> " + std::to_string(result));
+    state.line(LineKind::Panel, [&] { return "handle " + tokenText(panel) + " 3 -> " + std::to_string(result); });
     return result;
 }
 
@@ -121,7 +122,7 @@ void close(PanelId handle) {
     PanelRecord *panel = enterPanel(handle, "panel close");
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
-    state->line(LineKind::Panel, "close " + tokenText(*panel));
+    state->line(LineKind::Panel, [&] { return "close " + tokenText(*panel); });
     panel->open = false;
 }
 
@@ -144,7 +145,9 @@ void get(PanelId handle, int tag, void *value) {
     if (!value) return state->violation(what + " " + panelTagName(tag) + " into none");
     int answer = tag == PANEL_WIDTH ? panelWidth(*panel) : tag == PANEL_HEIGHT ? panelHeight(*panel) : *geometryField(*panel, tag);
     *static_cast<int *>(value) = answer;
-    state->line(LineKind::Panel, "get " + tokenText(*panel) + " " + panelTagName(tag) + " -> " + std::to_string(answer));
+    state->line(LineKind::Panel, [&] {
+        return "get " + tokenText(*panel) + " " + panelTagName(tag) + " -> " + std::to_string(answer);
+    });
 }
 
 void set(PanelId handle, int tag, void *value) {
@@ -157,13 +160,15 @@ void set(PanelId handle, int tag, void *value) {
     if (int *field = geometryField(*panel, tag)) {
         if (!value) return state->violation(what + " " + name + " from none");
         *field = *static_cast<const int *>(value);
-        state->line(LineKind::Panel, "set " + tokenText(*panel) + " " + name + " " + std::to_string(*field));
+        state->line(LineKind::Panel, [&] {
+            return "set " + tokenText(*panel) + " " + name + " " + std::to_string(*field);
+        });
         return;
     }
     if (tag == PANEL_DRAW_CALLBACK) panel->draw = reinterpret_cast<PanelDrawCallback>(value);
     if (tag == PANEL_KEY_CALLBACK) panel->key = reinterpret_cast<PanelKeyCallback>(value);
     if (tag == PANEL_USER_DATA) panel->userData = value;
-    state->line(LineKind::Panel, "set " + tokenText(*panel) + " " + name + " " + givenText(value));
+    state->line(LineKind::Panel, [&] { return "set " + tokenText(*panel) + " " + name + " " + givenText(value); });
 }
 
 // ---- Canvas controls ----------------------------------------------------
@@ -185,7 +190,7 @@ void controlDraw(PanelControl *handle, int mode) {
     ControlRecord *control = enterControl(handle, "panel canvas draw");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    state->lineMade(LineKind::Panel, [&] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
+    state->line(LineKind::Panel, [&] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
     if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 
@@ -209,7 +214,7 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
     *value = ControlValue();
     value->integer.type = CONTROL_VALUE_INTEGER;
     value->integer.value = answer;
-    state->lineMade(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [&] {
         return "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " + std::to_string(answer);
     });
 }
@@ -228,8 +233,9 @@ void controlSet(PanelControl *handle, int tag, ControlValue *value) {
     if (tag == CONTROL_DRAW_CALLBACK) control->draw = reinterpret_cast<CanvasDrawCallback>(pointer);
     if (tag == CONTROL_EVENT_CALLBACK) control->event = reinterpret_cast<ControlEventCallback>(pointer);
     if (tag == CONTROL_USER_DATA) control->userData = pointer;
-    state->line(LineKind::Panel, "canvas " + controlText(*control) + " set " + controlTagName(tag) + " " +
-                                     givenText(pointer));
+    state->line(LineKind::Panel, [&] {
+        return "canvas " + controlText(*control) + " set " + controlTagName(tag) + " " + givenText(pointer);
+    });
 }
 
 PanelControl *addControl(PanelId handle, const char *className, ControlDescription *description, const char *label) {
@@ -240,14 +246,15 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     if (!className) return state->violation(what + " without a class name"), nullptr;
     if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
     const CanvasDescription &canvas = description->canvas;
-    state->line(LineKind::Panel, "control " + tokenText(*panel) + " " + quoteText(className) + " " +
-                                     std::to_string(canvas.type) + " " + std::to_string(canvas.width) + " " +
-                                     std::to_string(canvas.height) + " " + quoteText(label));
+    state->line(LineKind::Panel, [&] {
+        return "control " + tokenText(*panel) + " " + quoteText(className) + " " + std::to_string(canvas.type) + " " +
+               std::to_string(canvas.width) + " " + std::to_string(canvas.height) + " " + quoteText(label);
+    });
     if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
         return state->violation(what + " of a kind this host does not offer"), nullptr;
     if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
     if (state->user.script.failControlCreate.count(++state->user.controlCreates)) {
-        state->line(LineKind::Panel, "control " + tokenText(*panel) + " gave none");
+        state->line(LineKind::Panel, [&] { return "control " + tokenText(*panel) + " gave none"; });
         return nullptr;
     }
     std::unique_ptr<ControlRecord> control(new ControlRecord);

@@ -69,7 +69,7 @@ void rgbBox(PanelId panel, int red, int green, int blue, int x, int y, int width
     PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    state->lineMade(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [&] {
         return "box " + std::to_string(record->token) + " " + std::to_string(red) + " " + std::to_string(green) + " " +
                std::to_string(blue) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
                " " + std::to_string(height);
@@ -97,7 +97,7 @@ int textWidth(PanelId panel, const char *text) {
         return 0;
     }
     int width = state->textFont().textWidth(text);
-    state->lineMade(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [&] {
         return "textwidth " + std::to_string(record->token) + " " + quoteText(text) + " -> " + std::to_string(width);
     });
     return width;
@@ -108,7 +108,7 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
     if (!record) return;
     ToolkitState *state = record->toolkit;
     auto token = [&] { return std::to_string(record->token); };
-    state->lineMade(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [&] {
         return "text " + token() + " " + std::to_string(colour) + " " + std::to_string(x) + " " + std::to_string(y) +
                " " + quoteText(text);
     });
@@ -129,9 +129,11 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
 const DisplayMetrics *displayMetrics() {
     ToolkitState *state = enterPanelCall("draw metrics");
     if (!state) return nullptr;
-    state->line(LineKind::Draw, "metrics -> " + std::to_string(state->tables.metrics.screenWidth) + " " +
-                                    std::to_string(state->tables.metrics.screenHeight) + " " +
-                                    std::to_string(state->tables.metrics.textHeight));
+    state->line(LineKind::Draw, [&] {
+        return "metrics -> " + std::to_string(state->tables.metrics.screenWidth) + " " +
+               std::to_string(state->tables.metrics.screenHeight) + " " +
+               std::to_string(state->tables.metrics.textHeight);
+    });
     return &state->tables.metrics;
 }
 

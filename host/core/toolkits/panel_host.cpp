@@ -49,9 +49,9 @@ void PanelHost::endActivation() {
     }
 }
 
-void PanelHost::writePictures(const std::string &folder, const std::string &prefix) {
-    writeToolkitPictures(*state_, folder, prefix);
-}
+void PanelHost::attachPictures(PictureObserver *observer) { state_->pictures.observer = observer; }
+
+void PanelHost::writePictures(const std::string &prefix) { writeToolkitPictures(*state_, prefix); }
 
 const Picture *PanelHost::panelPicture(int token) const {
     for (const auto &panel : state_->handles.panels) {

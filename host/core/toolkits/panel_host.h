@@ -5,22 +5,16 @@
 #define STANDIN_PANEL_HOST_H
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "abi/host_api.h"
+#include "pictures/picture_observer.h"
 #include "user/panel_script.h"
 
 class CallRecord;
 class Picture;
 struct ToolkitState;
-
-// A picture that cannot be written: the output's fault, not the plug-in's.
-class PictureWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class PanelHost {
 public:
@@ -45,10 +39,14 @@ public:
     // activation began; each fails the scenario.
     const std::vector<std::string> &scenarioErrors() const;
 
-    // Writes a PNG of every panel as the user last saw it, and of the named
-    // moments, into the folder; records a picture line for each. Throws
-    // PictureWriteError naming a picture it cannot write.
-    void writePictures(const std::string &folder, const std::string &prefix);
+    // Panels and forms made from now on paint, for this observer (null: they
+    // paint nothing).
+    void attachPictures(PictureObserver *observer);
+
+    // Hands the observer a picture of every panel as the user last saw it,
+    // and of the named moments, each file name beginning with the prefix;
+    // records a picture line for each. Without an observer there are none.
+    void writePictures(const std::string &prefix);
 
     // The picture of the panel with this number in the current activation,
     // as last drawn; null for a panel never drawn or never given out.

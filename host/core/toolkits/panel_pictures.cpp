@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "pictures/png_writer.h"
 #include "pictures/window_picture.h"
 #include "toolkits/panel_drawing.h"
-#include "toolkits/panel_host.h"
 
 namespace {
 
@@ -55,7 +53,8 @@ void pendingActivations(const ToolkitState &state, int *lowest, int *highest) {
 
 }  // namespace
 
-void writeToolkitPictures(ToolkitState &state, const std::string &folder, const std::string &prefix) {
+void writeToolkitPictures(ToolkitState &state, const std::string &prefix) {
+    if (!state.pictures.observer) return;
     // Pictures of several activations in one batch carry their activation's
     // number, so that none overwrites another.
     int lowest = 0, highest = 0;
@@ -63,9 +62,8 @@ void writeToolkitPictures(ToolkitState &state, const std::string &folder, const 
     bool numbered = highest > lowest;
     auto save = [&](int activation, const std::string &name, const Picture &picture) {
         std::string file = prefix + (numbered ? "-a" + std::to_string(activation) : "") + "-" + name + ".png";
-        std::string path = folder.empty() ? file : folder + "/" + file;
-        if (!writePng(path, picture)) throw PictureWriteError("cannot write the picture " + path);
-        state.line(LineKind::Picture, quoteText(file.c_str()));
+        state.pictures.observer->picture(file, picture);
+        state.line(LineKind::Picture, [&] { return quoteText(file.c_str()); });
     };
     for (; state.pictures.panelsWritten < state.handles.panels.size(); ++state.pictures.panelsWritten) {
         PanelRecord &panel = *state.handles.panels[state.pictures.panelsWritten];

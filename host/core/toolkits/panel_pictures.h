@@ -14,8 +14,8 @@ Picture panelWindow(ToolkitState &state, PanelRecord &panel);
 // Keeps the panel's window as a named moment, for a painted panel.
 void keepMoment(ToolkitState &state, PanelRecord &panel, const std::string &name);
 
-// Writes a PNG of every panel and form not yet written, and of the moments,
-// into the folder; records a picture line for each.
-void writeToolkitPictures(ToolkitState &state, const std::string &folder, const std::string &prefix);
+// Hands the observer a picture of every panel and form not yet handed over,
+// and of the moments; records a picture line for each.
+void writeToolkitPictures(ToolkitState &state, const std::string &prefix);
 
 #endif

@@ -6,7 +6,7 @@
 namespace {
 
 void userClosesPanel(ToolkitState &state, PanelRecord &panel) {
-    state.line(LineKind::User, "close panel " + std::to_string(panel.token));
+    state.line(LineKind::User, [&] { return "close panel " + std::to_string(panel.token); });
     panel.open = false;
 }
 
@@ -23,7 +23,7 @@ void userAtModalPanel(ToolkitState &state, PanelRecord &panel) {
     std::vector<int> keys = state.user.aboutKeys;
     for (int key : keys) {
         if (!panel.open || !panel.alive) break;
-        state.line(LineKind::User, "key " + std::to_string(key));
+        state.line(LineKind::User, [&] { return "key " + std::to_string(key); });
         if (panel.key) panel.key(reinterpret_cast<PanelId>(&panel), panel.userData, static_cast<std::uint16_t>(key));
         state.flushPixels();
     }

@@ -23,7 +23,9 @@ void ToolkitState::flushPixels() {
     pixelsPending = false;
     for (auto &panel : handles.panels) {
         if (panel->pendingPixels == 0) continue;
-        line(LineKind::Draw, "pixels " + std::to_string(panel->token) + " " + std::to_string(panel->pendingPixels));
+        line(LineKind::Draw, [&] {
+            return "pixels " + std::to_string(panel->token) + " " + std::to_string(panel->pendingPixels);
+        });
         panel->pendingPixels = 0;
     }
 }

@@ -51,11 +51,10 @@ struct ToolkitState {
     std::unique_ptr<PanelFont> font;  // at the display's text height; made on first use
     bool pixelsPending = false;       // some panel counts pixel calls not yet written
 
-    void line(LineKind kind, const std::string &rest) { record.transcript.add(kind, rest); }
-    // For the calls the plug-in makes per object: the text is made only when recorded.
+    // The text is made only when an observer wants the kind.
     template <class MakeText>
-    void lineMade(LineKind kind, MakeText makeText) {
-        record.transcript.addMade(kind, makeText);
+    void line(LineKind kind, MakeText makeText) {
+        record.line(kind, makeText);
     }
     void violation(const std::string &what) { record.violation(what); }
     // Writes the counted pixel calls out as one line per panel.

@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "record/transcript.h"
 #include "scenario/scenario_error.h"
 #include "session/session.h"
+#include "transcript/transcript.h"
 #include "abi/host_api.h"
 #include "user/panel_script.h"
 
@@ -118,9 +118,10 @@ struct RunOptions {
     // before and after), so that a big run needs no transcript in memory.
     std::ostream *transcriptOut = nullptr;
     // For a caller that reads the session itself: called just before each
-    // activation (its selection made), and once after the run.
+    // activation (its selection made), and once after the run with its
+    // transcript.
     std::function<void(const HostSession &session)> beforeActivation;
-    std::function<void(const HostSession &session)> afterRun;
+    std::function<void(const HostSession &session, const Transcript &transcript)> afterRun;
 };
 
 // What one activation showed, in the shape its expectation takes: the

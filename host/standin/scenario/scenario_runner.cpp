@@ -6,7 +6,9 @@
 #include "module/module_loader.h"
 #include "scenario/line_diff.h"
 #include "scenario/line_pattern.h"
+#include "pictures/picture_folder.h"
 #include "scenario/scenario.h"
+#include "scenario/scripted_hooks.h"
 #include "session/session.h"
 
 namespace {
@@ -61,7 +63,11 @@ void appendLines(std::vector<std::string> &report, const std::string &title,
 class ScenarioRun {
 public:
     ScenarioRun(const Scenario &scenario, const std::string &name, const RunOptions &options)
-        : scenario_(scenario), name_(name), options_(options), scope_(session_) {}
+        : scenario_(scenario), name_(name), options_(options), pictures_(options.picturesFolder), scope_(session_) {
+        session_.lines = &transcript_;
+        session_.hooks = &hooks_;
+        if (!options.picturesFolder.empty()) session_.panels.attachPictures(&pictures_);
+    }
 
     ScenarioOutcome run();
 
@@ -77,6 +83,10 @@ private:
     const Scenario &scenario_;
     std::string name_;
     const RunOptions &options_;
+    // Before the session, which records lines until its module is gone.
+    Transcript transcript_;
+    ScriptedHooks hooks_;
+    PictureFolder pictures_;
     HostSession session_;
     ActiveSessionScope scope_;
     std::unique_ptr<LoadedModule> module_;
@@ -91,11 +101,11 @@ ScenarioOutcome ScenarioRun::run() {
     outcome_.passed = true;
     if (scenario_.idBase) session_.scene.setIdBase(scenario_.idBase);
     ids_ = buildScenarioScene(session_.scene, scenario_);
-    if (!options_.print) session_.transcript.keepOnly(keptKinds(scenario_));
+    if (!options_.print) transcript_.keepOnly(keptKinds(scenario_));
     if (options_.transcriptOut) {
-        session_.transcript.streamTo(options_.transcriptOut);
-        session_.transcript.writeHeading("scenario " + name_);
-        session_.transcript.headingForNextLine("module:");
+        transcript_.streamTo(options_.transcriptOut);
+        transcript_.writeHeading("scenario " + name_);
+        transcript_.headingForNextLine("module:");
     }
     try {
         loadModule();
@@ -110,9 +120,9 @@ ScenarioOutcome ScenarioRun::run() {
         outcome_.passed = false;
         outcome_.report.push_back("error: nothing to compare: no activation expects a result, a transcript or a scene");
     }
-    if (session_.transcript.violationCount() > 0) {
+    if (!session_.violations.empty()) {
         outcome_.passed = false;
-        std::vector<std::string> violations = session_.transcript.texts({LineKind::Violation});
+        std::vector<std::string> violations = transcript_.texts({LineKind::Violation});
         appendLines(outcome_.report, "violations:", violations);
     }
     if (options_.print) {
@@ -120,13 +130,13 @@ ScenarioOutcome ScenarioRun::run() {
         appendLines(outcome_.report, "scene after:", session_.scene.dump());
     }
     streamScene("scene after:");
-    session_.transcript.streamTo(nullptr);
-    if (options_.afterRun) options_.afterRun(session_);
+    transcript_.streamTo(nullptr);
+    if (options_.afterRun) options_.afterRun(session_, transcript_);
     return outcome_;
 }
 
 void ScenarioRun::printTranscript() {
-    std::vector<std::string> texts = session_.transcript.texts();
+    std::vector<std::string> texts = transcript_.texts();
     auto module = [&](size_t from, size_t to) {
         if (from < to) appendLines(outcome_.report, "module:", {texts.begin() + from, texts.begin() + to});
     };
@@ -149,9 +159,9 @@ ItemId ScenarioRun::idOf(const std::string &name) const {
 
 void ScenarioRun::streamScene(const char *heading) {
     if (!options_.transcriptOut) return;
-    session_.transcript.writeHeading(heading);
+    transcript_.writeHeading(heading);
     session_.scene.writeDump(*options_.transcriptOut, "  ");
-    session_.transcript.headingForNextLine("module:");
+    transcript_.headingForNextLine("module:");
 }
 
 void ScenarioRun::loadModule() {
@@ -178,23 +188,23 @@ void ScenarioRun::runActivation(size_t index) {
     selectItems(activation);
     if (options_.print && index == 0) appendLines(outcome_.report, "scene before:", session_.scene.dump());
     if (index == 0) streamScene("scene before:");
-    session_.withheldServices = activation.withhold;
-    session_.answers = activation.answers;
-    session_.channelGiven = activation.channel;
-    session_.reactions.clear();
+    hooks_.withheldServices = activation.withhold;
+    hooks_.answers = activation.answers;
+    hooks_.channel = activation.channel;
+    hooks_.reactions.clear();
     for (const ScenarioReaction &reaction : activation.reactions) {
         CommandReaction given{reaction.after, {}};
         for (const std::string &name : reaction.selection) given.selection.push_back(idOf(name));
-        session_.reactions.push_back(given);
+        hooks_.reactions.push_back(given);
     }
     session_.panels.configure(activation.user);
     if (options_.beforeActivation) options_.beforeActivation(session_);
-    size_t firstLine = session_.transcript.lines().size();
-    session_.transcript.writeHeading("activation " + std::to_string(index + 1) + ":");
+    size_t firstLine = transcript_.lines().size();
+    transcript_.writeHeading("activation " + std::to_string(index + 1) + ":");
     int result = module_ ? module_->activate(activation.version)
                          : activateInProcess(session_, options_.inProcess, activation.version);
-    activationLines_.push_back({firstLine, session_.transcript.lines().size()});
-    session_.transcript.headingForNextLine("module:");
+    activationLines_.push_back({firstLine, transcript_.lines().size()});
+    transcript_.headingForNextLine("module:");
     for (const std::string &error : session_.panels.scenarioErrors()) {
         outcome_.passed = false;
         outcome_.report.push_back("error: activation " + std::to_string(index + 1) + ": " + error);
@@ -202,7 +212,7 @@ void ScenarioRun::runActivation(size_t index) {
     check(index, firstLine, result);
     if (!options_.picturesFolder.empty()) {
         try {
-            session_.panels.writePictures(options_.picturesFolder, name_ + "-" + std::to_string(index + 1));
+            session_.panels.writePictures(name_ + "-" + std::to_string(index + 1));
         } catch (const PictureWriteError &error) {
             throw ScenarioError(error.what());
         }
@@ -211,7 +221,7 @@ void ScenarioRun::runActivation(size_t index) {
 
 void ScenarioRun::check(size_t index, size_t firstLine, int result) {
     const ScenarioExpectation &expect = scenario_.activations[index].expect;
-    const std::vector<TranscriptLine> &lines = session_.transcript.lines();
+    const std::vector<TranscriptLine> &lines = transcript_.lines();
     ObservedActivation observed;
     observed.result = result;
     observed.transcript = comparedLines(expect, lines, firstLine, lines.size());

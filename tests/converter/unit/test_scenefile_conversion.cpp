@@ -14,7 +14,7 @@
 #include "scenefile/scene_loading.h"
 #include "scenefile/scene_reader.h"
 #include "test_scenefile_support.h"
-#include "record/transcript.h"
+#include "transcript/transcript.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // One conversion job on a scene read from text, with the real plug-in linked
 // in: what it did is read from the session's records and the scene's state
-// (servers removed, objects converted, messages, violations), the transcript
-// keeps no line, and the panels paint nothing unless pictures are asked for.
+// (servers removed, objects converted, messages, violations); no line is
+// made unless an observer wants it, and the panels paint nothing unless
+// pictures are asked for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -96,7 +97,7 @@ TEST_F(SceneFileJob, CountsTheLoadedObjectsThatBecameNullsAndReportsEach) {
     EXPECT_EQ(session.scene.find(loaded.itemIds[0])->shadows, 0u);
 }
 
-TEST_F(SceneFileJob, ThePlugInsMessageIsARecordAndTheTranscriptKeepsNoLine) {
+TEST_F(SceneFileJob, ThePlugInsMessageIsARecordAndNoLineIsMade) {
     std::string text = sceneWithServers({});
     text.resize(text.find("CurrentObject"));  // nothing is selected: the plug-in refuses
     JobOutcome outcome = run(text, ConvertOptions());
@@ -104,29 +105,52 @@ TEST_F(SceneFileJob, ThePlugInsMessageIsARecordAndTheTranscriptKeepsNoLine) {
     EXPECT_EQ(outcome.messages[0].first, "Vacuize Error: At least one object must be selected");
     EXPECT_FALSE(outcome.messages[0].second.has_value());
     EXPECT_EQ(outcome.converted, 0u);
-    EXPECT_TRUE(session.transcript.lines().empty());
+    EXPECT_EQ(session.linesMade(), 0u);
 }
 
-// Painting is what made a big conversion slow: without a pictures folder no
-// panel is painted at all.
-TEST_F(SceneFileJob, PanelsPaintOnlyWhenPicturesAreAskedFor) {
+// Wants every line and counts those that come.
+class LineCount : public LineObserver {
+public:
+    bool wants(LineKind) const override { return true; }
+    void line(LineKind, const std::string &) override { ++count; }
+    size_t count = 0;
+};
+
+struct WatchCase {
+    const char *name;
+    bool pictures;  // a pictures folder
+    bool lines;     // a line observer
+};
+
+class SceneFileJobWatched : public SceneFileJob, public ::testing::WithParamInterface<WatchCase> {};
+
+// Painting and line texts are what made a big conversion slow: a job paints
+// its panels only for a pictures folder and makes a line's text only for an
+// observer, so that a plain conversion does neither.
+TEST_P(SceneFileJobWatched, PaintsAndMakesLinesOnlyForWhoWatches) {
+    const WatchCase &c = GetParam();
+    LineCount counted;
+    if (c.lines) session.lines = &counted;
     ConvertOptions options;
     options.selectAll = true;
-    run(sceneWithServers({}), options);
-    for (int panel = 1; panel <= 3; ++panel) EXPECT_EQ(session.panels.panelPicture(panel), nullptr) << panel;
-
-    std::string folder = emptyTestFolder("job_pictures");
-    HostSession painted;
-    SceneFile again = parseSceneText(sceneWithServers({}));
-    LoadedScene loadedAgain = loadIntoScene(again, {".", ""}, painted.scene);
-    painted.scene.setSelection(startingSelection(again, loadedAgain, options));
-    JobSetup setup;
-    setup.inProcess = ActivateGeneric;
-    setup.picturesFolder = folder;
-    runConversionJob(painted, loadedAgain, options, setup);
-    EXPECT_NE(painted.panels.panelPicture(1), nullptr);
-    EXPECT_FALSE(std::filesystem::is_empty(folder));
+    std::string folder = c.pictures ? emptyTestFolder(std::string("job_watched_") + c.name) : "";
+    JobOutcome outcome = run(sceneWithServers({}), options, folder);
+    session.lines = nullptr;
+    EXPECT_EQ(outcome.converted, 1u);
+    if (c.pictures) {
+        EXPECT_NE(session.panels.panelPicture(1), nullptr);
+        EXPECT_FALSE(std::filesystem::is_empty(folder));
+    } else {
+        for (int panel = 1; panel <= 3; ++panel) EXPECT_EQ(session.panels.panelPicture(panel), nullptr) << panel;
+    }
+    EXPECT_EQ(session.linesMade(), counted.count);
+    EXPECT_EQ(counted.count > 0, c.lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFileJobWatched,
+                         ::testing::Values(WatchCase{"nobody", false, false}, WatchCase{"pictures", true, false},
+                                           WatchCase{"lines", false, true}),
+                         [](const ::testing::TestParamInfo<WatchCase> &info) { return std::string(info.param.name); });
 
 // An object path with an overlong form once made the sidecar's JSON library
 // throw, and the tool abort; the bytes now go through to both files.

@@ -28,8 +28,8 @@ SweepRun runInProcess(const Scenario &scenario) {
     options.beforeActivation = [&run](const HostSession &session) {
         if (run.before.empty()) run.before = session.scene.dump();
     };
-    options.afterRun = [&run](const HostSession &session) {
-        run.lines = session.transcript.lines();
+    options.afterRun = [&run](const HostSession &session, const Transcript &transcript) {
+        run.lines = transcript.lines();
         run.after = session.scene.dump();
     };
     ScenarioOutcome outcome = runScenario(scenario, "sweep", options);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "scenario/scenario.h"
-#include "record/transcript.h"
+#include "transcript/transcript.h"
 
 struct SweepRun {
     std::vector<int> results;  // one per activation

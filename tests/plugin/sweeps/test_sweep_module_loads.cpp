@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "module/module_loader.h"
-#include "session/session.h"
+#include "test_session.h"
 #include "scenario/panel_script_reader.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct Cycle {
 };
 
 Cycle loadActivateUnload(int cycle) {
-    HostSession session;
+    TestSession session;
     SceneItem &cube = session.scene.addItem(ITEM_OBJECT, "Cube");
     cube.hasFile = true;
     cube.file = "D:\\objects\\cube.lwo";

@@ -6,7 +6,7 @@
 
 #include "full_run.h"
 #include "sweep_run.h"
-#include "record/transcript.h"
+#include "transcript/transcript.h"
 
 namespace {
 

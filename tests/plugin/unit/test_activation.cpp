@@ -93,8 +93,8 @@ TEST_F(ActivationTest, MissingServiceEndsTheActivationWithTwoAndNothingShown) {
         StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "obj");
         local.select({obj});
-        if (c.withheld) local.session.withheldServices.insert(c.withheld);
-        local.session.channelGiven = c.channel;
+        if (c.withheld) local.session.script.withheldServices.insert(c.withheld);
+        local.session.script.channel = c.channel;
         EXPECT_EQ(local.activate(), 2);
         EXPECT_EQ(local.lines({LineKind::Message, LineKind::Command, LineKind::Tag, LineKind::Panel,
                                LineKind::Form}),
@@ -104,7 +104,7 @@ TEST_F(ActivationTest, MissingServiceEndsTheActivationWithTwoAndNothingShown) {
 }
 
 TEST_F(ActivationTest, BoneInfoIsNotRequired) {
-    host.session.withheldServices.insert("LW Bone Info 3");
+    host.session.script.withheldServices.insert("LW Bone Info 3");
     host.begin();
     RunContext context(hostGlobalLookup, host.channel());
     EXPECT_TRUE(context.hasRequiredServices());
@@ -161,7 +161,7 @@ TEST_F(ActivationTest, CancelledFormOrMissingFormServiceConvertsNothing) {
     ItemId obj = host.add(ITEM_OBJECT, "obj");
     host.select({obj});
     EXPECT_EQ(host.activate(2, {{"user", {{"form", {"cancel"}}}}}), 0);
-    host.session.withheldServices.insert("LWXPanel");
+    host.session.script.withheldServices.insert("LWXPanel");
     EXPECT_EQ(host.activate(), 2);
     EXPECT_EQ(host.commands(true), Lines{});
     EXPECT_EQ(host.lines({LineKind::Message}), Lines{});

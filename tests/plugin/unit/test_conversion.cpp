@@ -248,7 +248,7 @@ TEST_F(ConversionTest, MorphMixerSearchAsksTheHeadOfTheSelection) {
     optionValues.storeOriginalNames = 0;
     optionValues.removeMorphMixer = 1;
     // After the replacement of a, the host puts b at the head.
-    host.session.reactions = {{"ReplaceWithNull a.lwo", {b}}};
+    host.session.script.reactions = {{"ReplaceWithNull a.lwo", {b}}};
     convert();
     EXPECT_EQ(host.commands()[3], "RemoveServer DisplacementHandler 1");
     Lines serverQueries;
@@ -284,7 +284,7 @@ TEST_F(ConversionTest, ConfirmedAbortStopsTheWalkButNotTheRestore) {
     objects.push_back(host.add(ITEM_OBJECT, "o5"));
     host.select(objects);
     optionValues.storeOriginalNames = 0;
-    host.session.answers = {true};
+    host.session.script.answers = {true};
     convert({{"user", {{"progress", {{"closeAt", {3}}}}}}});
     EXPECT_EQ(replaced(), (Lines{"o1.lwo", "o2.lwo"}));
     Lines commands = host.commands(true);

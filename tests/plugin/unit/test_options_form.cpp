@@ -232,7 +232,7 @@ TEST_F(OptionsFormTest, CancelledFormChangesNothing) {
 }
 
 TEST_F(OptionsFormTest, MissingFormServiceGivesTwoAndShowsNothing) {
-    host.session.withheldServices.insert("LWXPanel");
+    host.session.script.withheldServices.insert("LWXPanel");
     host.begin();
     RunContext context(hostGlobalLookup, host.channel());
     EXPECT_FALSE(context.runOptionsForm());

@@ -81,7 +81,7 @@ TEST_F(ProgressPanelTest, OpenFailuresShowTheErrorAndLeaveNoPanel) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         StandinRun local;
-        if (c.withheld) local.session.withheldServices.insert(c.withheld);
+        if (c.withheld) local.session.script.withheldServices.insert(c.withheld);
         local.begin({{"user", c.user}});
         {
             ProgressPanel progress(hostGlobalLookup, 0);
@@ -128,7 +128,7 @@ TEST_F(ProgressPanelTest, StepRedrawsAndPolls) {
 
 TEST_F(ProgressPanelTest, ConfirmedAbortClosesUntilReopened) {
     host.begin(closingAt({1}));
-    host.session.answers = {true};
+    host.session.script.answers = {true};
     ProgressPanel progress(hostGlobalLookup, 0);
     setOwnedText(progress.abortTitle, "Confirm");
     setOwnedText(progress.abortText1, "Really?");
@@ -156,7 +156,7 @@ TEST_F(ProgressPanelTest, ConfirmedAbortClosesUntilReopened) {
 
 TEST_F(ProgressPanelTest, DeclinedAbortShowsThePanelAgain) {
     host.begin(closingAt({1}));
-    host.session.answers = {false};
+    host.session.script.answers = {false};
     ProgressPanel progress(hostGlobalLookup, 0);
     size_t first = openQuietly(progress);
     EXPECT_TRUE(progress.step());
@@ -222,7 +222,7 @@ TEST_F(ProgressPanelTest, DestructionClosesOnlyAnOpenPanel) {
     EXPECT_EQ(panelLinesFrom(first), (Lines{"panel close 1", "panel destroy 1"}));
 
     host.begin(closingAt({1}));
-    host.session.answers = {true};
+    host.session.script.answers = {true};
     {
         ProgressPanel progress(hostGlobalLookup, 0);
         openQuietly(progress);

@@ -13,7 +13,7 @@
 #include "heap_gate.h"
 #include "module/host_activation.h"
 #include "options/option_values.h"
-#include "session/session.h"
+#include "test_session.h"
 #include "shell/activation.h"
 #include "scenario/panel_script_reader.h"
 #include "option_values_test.h"
@@ -22,8 +22,8 @@ namespace {
 
 // Body (1001) with the bone Thigh (1002), a light (1003); all selected,
 // Remove Bones on.
-std::unique_ptr<HostSession> sessionWithSelectedBone() {
-    auto session = std::make_unique<HostSession>();
+std::unique_ptr<TestSession> sessionWithSelectedBone() {
+    auto session = std::make_unique<TestSession>();
     Scene &scene = session->scene;
     SceneItem &body = scene.addItem(ITEM_OBJECT, "Body");
     body.hasFile = true;
@@ -38,7 +38,7 @@ std::unique_ptr<HostSession> sessionWithSelectedBone() {
     return session;
 }
 
-bool restoreBegun(const HostSession &session) {
+bool restoreBegun(const TestSession &session) {
     for (const TranscriptLine &line : session.transcript.lines()) {
         if (line.text == "command \"AutoConfirm 0\" ok") return true;
     }
@@ -48,8 +48,8 @@ bool restoreBegun(const HostSession &session) {
 class RestoreLiveItemsTest : public OptionValuesTest {};
 
 TEST_F(RestoreLiveItemsTest, WithoutMemoryForTheListNothingIsReAdded) {
-    std::unique_ptr<HostSession> session = sessionWithSelectedBone();
-    HostSession *watched = session.get();
+    std::unique_ptr<TestSession> session = sessionWithSelectedBone();
+    TestSession *watched = session.get();
     {
         HeapGate gate([watched](long, size_t) { return !restoreBegun(*watched); });
         EXPECT_EQ(activateInProcess(*session, ActivateGeneric, 2), 0);

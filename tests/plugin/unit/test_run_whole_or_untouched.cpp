@@ -13,7 +13,7 @@
 #include "heap_gate.h"
 #include "module/host_activation.h"
 #include "options/option_values.h"
-#include "session/session.h"
+#include "test_session.h"
 #include "shell/activation.h"
 #include "scenario/panel_script_reader.h"
 #include "option_values_test.h"
@@ -27,8 +27,8 @@ const std::string suffix = "_x";
 // mixer, around an ordinary one (1003, "plain.lwo"); all three selected
 // and every option on. IDs: 1001 Left, 1002 its bone, 1003 Plain, 1004 its
 // bone, 1005 Right, 1006 its bone.
-std::unique_ptr<HostSession> sessionWithFile(const std::string &file) {
-    auto session = std::make_unique<HostSession>();
+std::unique_ptr<TestSession> sessionWithFile(const std::string &file) {
+    auto session = std::make_unique<TestSession>();
     Scene &scene = session->scene;
     std::vector<ItemId> selection;
     for (std::string name : {"Left", "Plain", "Right"}) {
@@ -74,7 +74,7 @@ TEST_F(WholeOrUntouchedTest, ObjectWithoutItsTagOrReplaceTextGetsNothingAtAll) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<HostSession> session = sessionWithFile(c.file);
+        std::unique_ptr<TestSession> session = sessionWithFile(c.file);
         std::vector<std::string> before = session->scene.dump();
         size_t refusedSize = c.refusedText.size() + 1;
         int result;
@@ -128,7 +128,7 @@ TEST_F(WholeOrUntouchedTest, ObjectsTheTreeCouldNotHoldWhollyAreLeftUntouchedAnd
     };
     for (const NodeCase &c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<HostSession> session = sessionWithFile("D:\\objects\\side.lwo");
+        std::unique_ptr<TestSession> session = sessionWithFile("D:\\objects\\side.lwo");
         ItemId untouchedId = session->scene.selection()[c.untouchedIndex];
         long nodes = 0;
         {
@@ -154,7 +154,7 @@ TEST_F(WholeOrUntouchedTest, ObjectsTheTreeCouldNotHoldWhollyAreLeftUntouchedAnd
 
 TEST_F(WholeOrUntouchedTest, LongTextsThatCanBeHadAreSentWholeWithoutAMessage) {
     std::string longName = "D:\\objects\\" + std::string(1100, 'n') + ".lwo";
-    std::unique_ptr<HostSession> session = sessionWithFile(longName);
+    std::unique_ptr<TestSession> session = sessionWithFile(longName);
     EXPECT_EQ(activateInProcess(*session, ActivateGeneric, 2), 0);
     EXPECT_EQ(session->transcript.violationCount(), 0);
     EXPECT_TRUE(session->transcript.texts({LineKind::Message}).empty());

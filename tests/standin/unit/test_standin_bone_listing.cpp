@@ -10,7 +10,7 @@
 
 #include "session/commands.h"
 #include "module/host_activation.h"
-#include "session/session.h"
+#include "test_session.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::vector<std::string> bonesOf(HostItemInfo *items, ItemId object) {
 }
 
 TEST(StandinBoneListing, BonesOfEachObjectPreOrderThroughBonesOnly) {
-    HostSession session;
+    TestSession session;
     Scene &scene = session.scene;
     SceneItem &body1 = scene.addItem(ITEM_OBJECT, "Body");
     SceneItem &spine = scene.addItem(ITEM_BONE, "Spine");
@@ -59,7 +59,7 @@ TEST(StandinBoneListing, BonesOfEachObjectPreOrderThroughBonesOnly) {
 }
 
 TEST(StandinBoneListing, QuestionsAboutARemovedItemAreViolations) {
-    HostSession session;
+    TestSession session;
     Scene &scene = session.scene;
     SceneItem &body1 = scene.addItem(ITEM_OBJECT, "Body");
     SceneItem &bone = scene.addItem(ITEM_BONE, "Bone");

@@ -11,13 +11,13 @@
 
 #include "session/commands.h"
 #include "module/host_activation.h"
-#include "session/session.h"
+#include "test_session.h"
 
 namespace {
 
 class StandinCommandsTest : public ::testing::Test {
 protected:
-    HostSession session;
+    TestSession session;
     SceneItem *cube = nullptr;
     SceneItem *lamp = nullptr;
     SceneItem *bone = nullptr;
@@ -164,7 +164,7 @@ TEST_F(StandinCommandsTest, ShadowCommandsToggleTheirBitOnEachSelectedItem) {
 // A long bone chain is cleared on a small stack: the removal does not
 // recurse with the chain's depth.
 TEST(StandinCommands, ClearAllBonesOfALongChainNeedsNoDeepStack) {
-    HostSession session;
+    TestSession session;
     SceneItem &object = session.scene.addItem(ITEM_OBJECT, "Rig");
     ItemId above = object.id;
     for (int i = 0; i < 20000; ++i) {
@@ -212,7 +212,7 @@ TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowI
 // Side by side bones, each with a bone and an object below it: the objects
 // take their bones' places in order, and the child steps follow them.
 TEST(StandinCommands, ClearAllBonesOfWideBonesKeepsTheOrderBelow) {
-    HostSession session;
+    TestSession session;
     Scene &scene = session.scene;
     SceneItem &rig = scene.addItem(ITEM_OBJECT, "Rig");
     std::vector<ItemId> kept;
@@ -288,7 +288,7 @@ TEST_F(StandinCommandsTest, CommandsFindItemsByTheFullIdAndRefuseACutOne) {
         EXPECT_EQ(channel->evaluate(channel->data, ("SelectItem " + full(lamp)).c_str()), 1);
         EXPECT_EQ(channel->evaluate(channel->data, (std::string("AddToSelection ") + cut).c_str()), sizeof(void *) == 8 ? 0 : 1);
     };
-    session.reactions = {{"SelectItem 1002", {ball->id}}};
+    session.script.reactions = {{"SelectItem 1002", {ball->id}}};
     activateInProcess(session, scriptedActivate, 2);
     std::vector<std::string> expected = {"command \"SelectItem 1002\" ok"};
     if (sizeof(void *) == 8) {

@@ -63,21 +63,36 @@ TEST_F(StandinPanelsTest, BoxAndTextAppearInThePanelPicture) {
     EXPECT_TRUE(violations().empty());
 }
 
+// A panel paints only when the display paints and someone takes the
+// pictures; otherwise its drawing is recorded and nothing is painted.
 TEST_F(StandinPanelsTest, UnpaintedPanelsRecordTheirDrawingButKeepNoPicture) {
-    begin(json::parse(R"({"display": {"paint": false}, "pictures": {"progressAt": [1]}})"));
-    PanelId panel = panels->create("Quiet", panels);
-    draw->rgbBox(panel, 255, 0, 0, 10, 10, 30, 20);
-    draw->rgbPixel(panel, 1, 2, 3, 4, 5);
-    draw->drawText(panel, "Hi", COLOUR_YELLOW_TEXT, 60, 20);
-    EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
-    panels->destroy(panel);
-    end();
-    EXPECT_EQ(lines(LineKind::Draw),
-              (std::vector<std::string>{"draw box 1 255 0 0 10 10 30 20", "draw pixels 1 1",
-                                        "draw text 1 " + std::to_string(COLOUR_YELLOW_TEXT) + " 60 20 \"Hi\""}));
-    EXPECT_EQ(session.panels.panelPicture(1), nullptr);
-    EXPECT_EQ(writePictures("q"), std::vector<std::string>{});
-    EXPECT_TRUE(violations().empty());
+    struct Case {
+        const char *name;
+        const char *display;
+        bool observed;
+    } cases[] = {
+        {"display without paint", R"({"display": {"paint": false}, "pictures": {"progressAt": [1]}})", true},
+        {"nobody taking pictures", R"({"pictures": {"progressAt": [1]}})", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        transcript.clear();
+        session.panels.attachPictures(c.observed ? &pictures : nullptr);
+        begin(json::parse(c.display));
+        PanelId panel = panels->create("Quiet", panels);
+        draw->rgbBox(panel, 255, 0, 0, 10, 10, 30, 20);
+        draw->rgbPixel(panel, 1, 2, 3, 4, 5);
+        draw->drawText(panel, "Hi", COLOUR_YELLOW_TEXT, 60, 20);
+        EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_POLL), -1);
+        panels->destroy(panel);
+        end();
+        EXPECT_EQ(lines(LineKind::Draw),
+                  (std::vector<std::string>{"draw box 1 255 0 0 10 10 30 20", "draw pixels 1 1",
+                                            "draw text 1 " + std::to_string(COLOUR_YELLOW_TEXT) + " 60 20 \"Hi\""}));
+        EXPECT_EQ(session.panels.panelPicture(1), nullptr);
+        EXPECT_EQ(writePictures("q"), std::vector<std::string>{});
+        EXPECT_TRUE(violations().empty());
+    }
 }
 
 TEST_F(StandinPanelsTest, OnlyTheThreeTextColoursDraw) {
@@ -107,9 +122,9 @@ TEST_F(StandinPanelsTest, PixelCallsAreCountedPerStretch) {
         draw->rgbPixel(target, 0, 255, 0, 3, 1);
     };
     panels->open(panel, PANEL_OPEN_PASS_ALL_KEYS);
-    session.transcript.clear();
+    transcript.clear();
     EXPECT_EQ(panels->handleEvents(panel, PANEL_EVENTS_BLOCK), 0);
-    std::vector<std::string> seen = session.transcript.texts();
+    std::vector<std::string> seen = transcript.texts();
     ASSERT_EQ(seen.size(), 5u);
     EXPECT_EQ(seen[0], "draw pixels 1 2");
     EXPECT_EQ(seen[1].rfind("draw textwidth 1 \"a\" -> ", 0), 0u);

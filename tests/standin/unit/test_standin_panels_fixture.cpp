@@ -49,6 +49,9 @@ void StandinPanelsTest::SetUp() {
     folder = ::testing::TempDir() + "standin-panels-" + info->name();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    pictures = PictureFolder(folder);
+    session.lines = &transcript;
+    session.panels.attachPictures(&pictures);
 }
 
 void StandinPanelsTest::TearDown() { setActiveSession(nullptr); }
@@ -68,10 +71,10 @@ void StandinPanelsTest::end() {
     session.panels.endActivation();
 }
 
-std::vector<std::string> StandinPanelsTest::lines(LineKind kind) const { return session.transcript.texts({kind}); }
+std::vector<std::string> StandinPanelsTest::lines(LineKind kind) const { return transcript.texts({kind}); }
 
 bool StandinPanelsTest::hasLine(const std::string &text) const {
-    for (const std::string &line : session.transcript.texts())
+    for (const std::string &line : transcript.texts())
         if (line == text) return true;
     return false;
 }
@@ -84,7 +87,7 @@ bool StandinPanelsTest::hasViolationContaining(const std::string &words) const {
 
 std::vector<std::string> StandinPanelsTest::writePictures(const std::string &prefix) {
     std::size_t before = lines(LineKind::Picture).size();
-    session.panels.writePictures(folder, prefix);
+    session.panels.writePictures(prefix);
     std::vector<std::string> all = lines(LineKind::Picture);
     return std::vector<std::string>(all.begin() + static_cast<long>(before), all.end());
 }

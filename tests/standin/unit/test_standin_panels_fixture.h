@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "abi/panel_api.h"
+#include "pictures/picture_folder.h"
 #include "session/session.h"
+#include "transcript/transcript.h"
 
 struct LoadedPicture {
     int width = 0;
@@ -32,6 +34,10 @@ ControlValue pointerValue(void *pointer);
 
 class StandinPanelsTest : public ::testing::Test {
 public:
+    // Before the session, which records lines until it is gone.
+    Transcript transcript;
+    std::string folder;
+    PictureFolder pictures{""};  // into the folder, once SetUp has made it
     HostSession session;
     PanelServices *panels = nullptr;
     PanelDrawFuncs *draw = nullptr;
@@ -53,8 +59,6 @@ public:
     std::vector<std::string> writePictures(const std::string &prefix);
     LoadedPicture picture(const std::string &file) const;
     LoadedPicture panelArea(const std::string &file) const { return windowClient(picture(file)); }
-
-    std::string folder;
 };
 
 #endif

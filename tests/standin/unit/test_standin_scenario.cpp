@@ -14,7 +14,7 @@
 #include "scenario/line_diff.h"
 #include "scenario/panel_script_reader.h"
 #include "scenario/scenario.h"
-#include "session/session.h"
+#include "test_session.h"
 #include "shell/activation.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST(StandinScenarioParser, RejectsWhatAScenarioGetsWrong) {
 // The panel part read on its own: each fault is named with its place, from
 // the activation's keys.
 TEST(StandinPanelScript, UnknownKeysAndValuesAreScenarioErrors) {
-    HostSession session;
+    TestSession session;
     const struct {
         const char *text;
         const char *error;
@@ -186,7 +186,7 @@ std::string writeFile(const std::string &name, const std::string &text) {
 }
 
 TEST(StandinModuleLoader, FilesThatAreNotModulesAreClearErrors) {
-    HostSession session;
+    TestSession session;
     std::string text = writeFile("standin_not_a_module.so", "just text\n");
     struct Case {
         std::string path;
@@ -295,7 +295,7 @@ TEST(StandinModuleLoader, RefusesModuleFilesWithAWrongSyncWordOrWithoutTheServer
         {SERVERLESS_MODULE_PATH, "module offers no LayoutGeneric server KX-R_Vacuize"},
     };
     for (const Case &c : cases) {
-        HostSession session;
+        TestSession session;
         try {
             LoadedModule module(session, c.path);
             ADD_FAILURE() << "loaded " << c.path;
@@ -311,7 +311,7 @@ TEST(StandinModuleLoader, RefusesModuleFilesWithAWrongSyncWordOrWithoutTheServer
 }
 
 TEST(StandinModuleLoader, TheBuiltModuleLoadsStartsAndShutsDown) {
-    HostSession session;
+    TestSession session;
     {
         LoadedModule module(session, VACUIZE_MODULE_PATH);
         EXPECT_EQ(module.activate(1), 1);
@@ -424,9 +424,9 @@ TEST(StandinScenarioRun, AStreamedTranscriptHoldsWhatPrintShows) {
     transcript.keepOnly({LineKind::Message});
     transcript.streamTo(&all);
     transcript.headingForNextLine("module:");
-    transcript.add(LineKind::Query, "first object -> none");
-    transcript.add(LineKind::Message, "error \"E\" none");
-    transcript.add(LineKind::Violation, "late");
+    transcript.line(LineKind::Query, "query first object -> none");
+    transcript.line(LineKind::Message, "message error \"E\" none");
+    transcript.line(LineKind::Violation, "violation late");
     transcript.writeHeading("activation 1:");
     transcript.headingForNextLine("module:");
     transcript.writeHeading("scene after:");

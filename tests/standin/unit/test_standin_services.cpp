@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "module/host_activation.h"
-#include "session/session.h"
+#include "test_session.h"
 
 namespace {
 
@@ -34,9 +34,11 @@ struct Services {
 
 std::function<void(const Services &)> pluginBody;
 GlobalLookup keptLookup = nullptr;
+CommandChannel *keptChannel = nullptr;
 
-int scriptedActivate(int32_t, GlobalLookup lookup, void *, void *) {
+int scriptedActivate(int32_t, GlobalLookup lookup, void *channel, void *) {
     keptLookup = lookup;
+    keptChannel = static_cast<CommandChannel *>(channel);
     Services services = {static_cast<HostMessages *>(lookup("Info Messages 2", 0)),
                          static_cast<HostInterfaceInfo *>(lookup("LW Interface Info 3", 0)),
                          static_cast<HostItemInfo *>(lookup("LW Item Info 3", 0)),
@@ -47,7 +49,7 @@ int scriptedActivate(int32_t, GlobalLookup lookup, void *, void *) {
 
 class StandinServicesTest : public ::testing::Test {
 protected:
-    HostSession session;
+    TestSession session;
     ItemId cube = nullptr, lamp = nullptr, bone = nullptr, cam = nullptr, ball = nullptr;
 
     void SetUp() override {
@@ -161,9 +163,9 @@ TEST_F(StandinServicesTest, ContractBreachesAreViolationsWithNeutralAnswers) {
 }
 
 // Callers that act on messages and violations read them as records, which
-// are kept even when the transcript keeps no line.
-TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWhateverTheTranscriptKeeps) {
-    session.transcript.keepNothing();
+// are kept even when nobody observes the lines (and so no line is made).
+TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWithoutALineObserver) {
+    session.lines = nullptr;
     activate([&](const Services &s) {
         s.messages->error("One", nullptr);
         s.messages->error("Two", "Second");
@@ -175,7 +177,7 @@ TEST_F(StandinServicesTest, MessagesAndViolationsAreRecordsWhateverTheTranscript
     EXPECT_EQ(session.messages[1].first, "Two");
     EXPECT_EQ(session.messages[1].second, std::optional<std::string>("Second"));
     EXPECT_EQ(session.violations, (std::vector<std::string>{"query next of unknown item 0x2000"}));
-    EXPECT_EQ(session.transcript.violationCount(), 1);
+    EXPECT_EQ(session.linesMade(), 0u);
     EXPECT_TRUE(session.transcript.lines().empty());
 }
 
@@ -198,8 +200,8 @@ TEST_F(StandinServicesTest, TablesUsedAfterTheActivationAreViolations) {
 }
 
 TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
-    session.withheldServices = {"LW Object Info 4"};
-    session.answers = {false};
+    session.script.withheldServices = {"LW Object Info 4"};
+    session.script.answers = {false};
     activate([&](const Services &s) {
         EXPECT_EQ(s.objects, nullptr);
         EXPECT_NE(keptLookup("LW Bone Info 3", 0), nullptr);
@@ -214,6 +216,32 @@ TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
                   "lookup \"LW Item Info 3\" given", "lookup \"LW Object Info 4\" withheld",
                   "lookup \"LW Bone Info 3\" given", "lookup \"LW Nothing\" unknown",
                   "question \"Title\" \"Line\" none -> no", "question \"Title\" \"Line\" \"Two\" -> yes"}));
+}
+
+// Without hooks the session is a plain host: every service given, the whole
+// command channel, every question answered yes.
+TEST_F(StandinServicesTest, WithoutHooksTheHostGivesEverythingAndAnswersYes) {
+    session.script.withheldServices = {"LW Object Info 4"};
+    session.script.answers = {false};
+    session.script.channel = ChannelGiven::None;
+    session.hooks = nullptr;
+    activate([&](const Services &s) {
+        ASSERT_NE(s.messages, nullptr);
+        EXPECT_NE(s.interfaceInfo, nullptr);
+        EXPECT_NE(s.items, nullptr);
+        EXPECT_NE(s.objects, nullptr);
+        EXPECT_NE(keptLookup("LW Bone Info 3", 0), nullptr);
+        EXPECT_EQ(s.messages->yesNo("Title", "Line", nullptr), 1);
+        ASSERT_NE(keptChannel, nullptr);
+        ASSERT_NE(keptChannel->evaluate, nullptr);
+        EXPECT_EQ(keptChannel->evaluate(keptChannel->data, ("SelectItem " + hexText(reinterpret_cast<uintptr_t>(ball))).c_str()), 1);
+    });
+    EXPECT_EQ(session.scene.selectedItems()[0], ball);
+    EXPECT_EQ(lines({LineKind::Lookup, LineKind::Question}),
+              (std::vector<std::string>{
+                  "lookup \"Info Messages 2\" given", "lookup \"LW Interface Info 3\" given",
+                  "lookup \"LW Item Info 3\" given", "lookup \"LW Object Info 4\" given",
+                  "lookup \"LW Bone Info 3\" given", "question \"Title\" \"Line\" none -> yes"}));
 }
 
 // A text a service returned dies at the next call of the same service,

@@ -13,7 +13,7 @@
 
 #include "full_run.h"
 #include "sweep_scenarios.h"
-#include "record/transcript.h"
+#include "transcript/transcript.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// Part of the stand-in host's record/: the transcript and the contract record every service of a run writes to.
-#include "record/transcript.h"
+// Part of the host core's record/: the call record every service of a run writes to.
+#include "record/line_kind.h"
 
 #include <cstdio>
 
@@ -44,60 +44,6 @@ std::vector<std::string> lineKindNames() {
     std::vector<std::string> names;
     for (const KindName &entry : kindNames) names.push_back(entry.name);
     return names;
-}
-
-namespace {
-
-uint32_t kindBit(LineKind kind) { return 1u << static_cast<unsigned>(kind); }
-
-}  // namespace
-
-void Transcript::add(LineKind kind, const std::string &rest) {
-    if (kind == LineKind::Violation) ++violations_;
-    bool kept = (keptKinds_ & kindBit(kind)) != 0;
-    if (!kept && !stream_ && !observer) return;
-    TranscriptLine line = {kind, std::string(lineKindName(kind)) + " " + rest};
-    if (observer) observer(line);
-    if (stream_) {
-        if (!heading_.empty()) *stream_ << heading_ << '\n';
-        heading_.clear();
-        *stream_ << "  " << line.text << '\n';
-    }
-    if (kept) lines_.push_back(std::move(line));
-}
-
-void Transcript::writeHeading(const std::string &heading) {
-    heading_.clear();
-    if (stream_) *stream_ << heading << '\n';
-}
-
-void Transcript::keepOnly(const std::vector<LineKind> &kinds) {
-    keptKinds_ = kinds.empty() ? ~0u : 0u;
-    for (LineKind kind : kinds) keptKinds_ |= kindBit(kind);
-}
-
-std::vector<std::string> Transcript::texts() const {
-    std::vector<std::string> result;
-    for (const TranscriptLine &line : lines_) result.push_back(line.text);
-    return result;
-}
-
-std::vector<std::string> Transcript::texts(const std::vector<LineKind> &kinds) const {
-    std::vector<std::string> result;
-    for (const TranscriptLine &line : lines_) {
-        for (LineKind kind : kinds) {
-            if (line.kind == kind) {
-                result.push_back(line.text);
-                break;
-            }
-        }
-    }
-    return result;
-}
-
-void Transcript::clear() {
-    lines_.clear();
-    violations_ = 0;
 }
 
 std::string quoteText(const char *text) {
