@@ -132,7 +132,8 @@ std::vector<std::string> unlistedFolders(const std::vector<SourceLine> &lines,
     std::vector<std::string> faults;
     for (const SourceLine &line : lines) {
         if (uses.count(line.folder) || !reported.insert(line.folder).second) continue;
-        faults.push_back(line.folder + "/ holds sources (" + line.file + "), but the README's Folders block has no entry for it");
+        faults.push_back(line.folder + "/ holds sources (" + line.file +
+                         "), but the README's Folders block has no entry for it");
     }
     return faults;
 }
@@ -144,7 +145,8 @@ std::vector<std::string> usesNeverIncluded(const std::map<std::string, std::set<
         auto includes = used.find(folder);
         for (const std::string &name : names) {
             if (includes == used.end() || !includes->second.count(name))
-                faults.push_back("the README lists " + name + "/ as a use of " + folder + "/, but no file there includes it");
+                faults.push_back("the README lists " + name + "/ as a use of " + folder +
+                                 "/, but no file there includes it");
         }
     }
     return faults;

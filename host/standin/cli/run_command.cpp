@@ -104,7 +104,9 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
                     "Stream every transcript line into this file as it is recorded, laid out as --print shows "
                     "it; only the lines an expectation compares are kept in memory")
         ->check(CLI::Validator(fileOrMissing, "FILE"));
-    run->add_option("FILE", arguments->files, "Scenario files (JSON)")->required()->check(CLI::Validator(existingFile, "FILE"));
+    run->add_option("FILE", arguments->files, "Scenario files (JSON)")
+        ->required()
+        ->check(CLI::Validator(existingFile, "FILE"));
     run->callback([arguments, exitCode] { *exitCode = runAll(*arguments); });
     return run;
 }

@@ -36,7 +36,9 @@ std::string readFile(const std::string &path) {
 
 std::set<std::string> entriesOf(const std::string &folder) {
     std::set<std::string> names;
-    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
     return names;
 }
 
