@@ -3,6 +3,8 @@
 // itself passes them all.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -46,7 +48,7 @@ const std::map<std::string, std::string> fixtureFiles = {
 
 std::string fixtureTree(const std::string &name, const std::map<std::string, std::string> &changes,
                         const std::string &readme) {
-    const fs::path root = fs::path(::testing::TempDir()) / ("folder-layers-" + name);
+    const fs::path root = fs::path(::testing::TempDir()) / ("folder-layers-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::map<std::string, std::string> files = fixtureFiles;
     for (const auto &[path, text] : changes) files[path] = text;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One a process, so that test runs at the same time never share one.
 std::string freshFolder(const std::string &name) {
-    std::string folder = ::testing::TempDir() + "standin-replacement-" + name;
+    std::string folder = ::testing::TempDir() + "standin-replacement-" + name + "-" + std::to_string(getpid());
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
@@ -57,6 +59,7 @@ TEST(StandinUpdateReplacement, TheNewContentReplacesTheFileWithItsPermissions) {
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(entriesOf(folder), (std::set<std::string>{"scenario.json"}));
+    fs::remove_all(folder);
 }
 
 TEST(StandinUpdateReplacement, AFailureLeavesTheOldEntryAndNoTemporary) {
@@ -85,6 +88,7 @@ TEST(StandinUpdateReplacement, AFailureLeavesTheOldEntryAndNoTemporary) {
         EXPECT_EQ(error, c.reason);
         EXPECT_EQ(readFile(c.folderInPlace ? path + "/inside" : path), c.folderInPlace ? "kept" : "old");
         EXPECT_EQ(entriesOf(folder), (std::set<std::string>{c.name}));
+        fs::remove_all(folder);
     }
 }
 
@@ -102,6 +106,7 @@ TEST(StandinUpdateReplacement, AnUpdateThatCannotBeWrittenFailsAndKeepsTheFile) 
     EXPECT_EQ(outcome.report, (std::vector<std::string>{"error: " + path + ": cannot be written: File name too long"}));
     EXPECT_EQ(readFile(path), stale);
     EXPECT_EQ(entriesOf(folder), (std::set<std::string>{longestName()}));
+    fs::remove_all(folder);
 }
 
 }  // namespace
