@@ -1,93 +1,129 @@
-// Folders depend one way: no chain of `#include "folder/file.h"` lines leads
-// from a folder back to itself. Only the include lines are read, so the check
-// costs nothing to keep.
+// Folders depend one way, as the README's Folders block lists their uses:
+// each check is shown failing on a small tree of its own, and the tree
+// itself passes them all.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <unistd.h>
+
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <map>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
+
+#include "folder_layers.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// One include line: the folder of the file that has it and the folder it names.
-struct FolderInclude {
-    std::string from;
-    std::string to;
-    std::string where;  // "host/scene/scene.cpp includes session/transcript.h"
+const char fixtureReadme[] = R"(# A tree
+
+## Folders
+
+```
+host/             the host
+  core/           its core
+    platform/     system calls; uses no other folder
+    record/       the record; uses platform/
+    scene/        the scene, on
+                  the record; uses record/
+```
+
+## After
+
+  other/          not an entry; uses platform/
+)";
+
+// host/core/{platform,record,scene}, each using the one before, as listed.
+const std::map<std::string, std::string> fixtureFiles = {
+    {"host/core/platform/files.h", "#include <string>\n"},
+    {"host/core/platform/files.cpp", "#include <unistd.h>\n#include \"platform/files.h\"\nint f = open(\"x\", 0);\n"},
+    {"host/core/record/record.h", "#include \"platform/files.h\"\n"},
+    {"host/core/scene/scene.h", "#include <vector>\n"},
+    {"host/core/scene/scene.cpp",
+     "#include \"record/record.h\"\n#include \"scene/scene.h\"\n#include \"nlohmann/json.hpp\"\n"
+     "// the system (fopen( is no call in a comment)\n"},
 };
 
-// An included "folder/file.h" is found below src/ or host/, as the builds'
-// include paths find it.
-std::string includedFolder(const fs::path &root, const std::string &folder) {
-    for (const char *top : {"src", "host"}) {
-        if (fs::is_directory(root / top / folder)) return std::string(top) + "/" + folder;
+std::string fixtureTree(const std::string &name, const std::map<std::string, std::string> &changes,
+                        const std::string &readme) {
+    const fs::path root = fs::path(::testing::TempDir()) / ("folder-layers-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    std::map<std::string, std::string> files = fixtureFiles;
+    for (const auto &[path, text] : changes) files[path] = text;
+    files["README.md"] = readme;
+    for (const auto &[path, text] : files) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path, std::ios::binary) << text;
     }
-    return "";
+    return root.string();
 }
 
-std::vector<FolderInclude> folderIncludes(const fs::path &root) {
-    static const std::regex includeLine(R"re(^\s*#\s*include\s+"(([A-Za-z0-9_]+)/[A-Za-z0-9_.]+)")re");
-    std::vector<FolderInclude> includes;
-    for (const char *top : {"src", "host", "tests"}) {
-        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(root / top)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-            const fs::path relative = fs::relative(entry.path(), root);
-            auto part = relative.begin();
-            const std::string top = part->string();
-            const std::string from = top + "/" + (++part)->string();
-            std::ifstream file(entry.path());
-            std::string line;
-            std::smatch match;
-            while (std::getline(file, line)) {
-                if (!std::regex_search(line, match, includeLine)) continue;
-                const std::string to = includedFolder(root, match[2]);
-                if (to.empty() || to == from) continue;
-                includes.push_back({from, to, relative.generic_string() + " includes " + match[1].str()});
-            }
-        }
-    }
-    return includes;
+std::string joined(const std::vector<std::string> &faults) {
+    std::string text;
+    for (const std::string &fault : faults) text += fault + "\n";
+    return text;
 }
 
-// The first cycle found, as "a -> b -> a" with the include line behind each
-// step; empty when the folders depend one way.
-std::string folderCycle(const std::vector<FolderInclude> &includes) {
-    std::map<std::string, std::map<std::string, std::string>> uses;
-    for (const FolderInclude &include : includes) uses[include.from].emplace(include.to, include.where);
-    std::map<std::string, int> state;  // 1 on the current path, 2 finished
-    std::vector<std::string> path;
-    std::string cycle;
-    std::function<bool(const std::string &)> visit = [&](const std::string &folder) {
-        state[folder] = 1;
-        path.push_back(folder);
-        for (const auto &[next, where] : uses[folder]) {
-            if (state[next] == 1) {
-                auto start = std::find(path.begin(), path.end(), next);
-                for (auto step = start; step != path.end(); ++step) {
-                    const std::string &after = step + 1 == path.end() ? next : *(step + 1);
-                    cycle += *step + " -> " + after + " (" + uses[*step][after] + ")\n";
-                }
-                return true;
-            }
-            if (state[next] == 0 && visit(next)) return true;
-        }
-        path.pop_back();
-        state[folder] = 2;
-        return false;
+TEST(FolderLayers, EachCheckFailsOnATreeThatBreaksIt) {
+    const std::string onlyPlatform = ", which reaches the system; only host/core/platform/ may";
+    struct Case {
+        const char *name;
+        std::map<std::string, std::string> changes;
+        std::string readme;
+        std::vector<std::string> faults;
     };
-    for (const auto &entry : uses) {
-        if (state[entry.first] == 0 && visit(entry.first)) return cycle;
+    const Case cases[] = {
+        {"as-listed", {}, fixtureReadme, {}},
+        {"up-a-layer",
+         {{"host/core/record/up.cpp", "#include \"scene/scene.h\"\n"}},
+         fixtureReadme,
+         {"host/core/record/up.cpp:1 includes scene/scene.h, which the README does not list among the uses of "
+          "host/core/record/ (platform/)",
+          "the includes make a cycle between folders:\n"
+          "host/core/record -> host/core/scene (host/core/record/up.cpp:1 includes scene/scene.h)\n"
+          "host/core/scene -> host/core/record (host/core/scene/scene.cpp:1 includes record/record.h)\n"}},
+        {"across-a-layer",
+         {{"host/core/scene/skip.cpp", "\n  #  include \"platform/files.h\"\n"}},
+         fixtureReadme,
+         {"host/core/scene/skip.cpp:2 includes platform/files.h, which the README does not list among the uses of "
+          "host/core/scene/ (record/)"}},
+        {"unlisted-folder",
+         {{"host/core/extra/extra.cpp", "#include \"record/record.h\"\n"}},
+         fixtureReadme,
+         {"host/core/extra/ holds sources (host/core/extra/extra.cpp), but the README's Folders block has no "
+          "entry for it"}},
+        {"use-never-included",
+         {},
+         std::string(fixtureReadme).replace(std::string(fixtureReadme).find("uses record/"), 12,
+                                            "uses record/, platform/"),
+         {"the README lists platform/ as a use of host/core/scene/, but no file there includes it"}},
+        {"system-headers",
+         {{"host/core/scene/disk.cpp", "#include <fstream>\n#include <sys/stat.h>\n#include <Windows.h>\n"}},
+         fixtureReadme,
+         {"host/core/scene/disk.cpp:1 includes <fstream>" + onlyPlatform,
+          "host/core/scene/disk.cpp:2 includes <sys/stat.h>" + onlyPlatform,
+          "host/core/scene/disk.cpp:3 includes <Windows.h>" + onlyPlatform}},
+        {"file-opened",
+         {{"host/core/scene/open.cpp", "#include <cstdio>\nFILE *file = std::fopen(\"x\", \"r\");\n"}},
+         fixtureReadme,
+         {"host/core/scene/open.cpp:2 calls fopen" + onlyPlatform}},
+        {"encoder-with-files",
+         {{"host/core/scene/png.cpp", "#include <stb/stb_image_write.h>\n"}},
+         fixtureReadme,
+         {"host/core/scene/png.cpp:1 includes <stb/stb_image_write.h>" + onlyPlatform}},
+        {"encoder-into-memory",
+         {{"host/core/scene/png.cpp", "#define STBI_WRITE_NO_STDIO\n#include <stb/stb_image_write.h>\n"}},
+         fixtureReadme,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string root = fixtureTree(c.name, c.changes, c.readme);
+        EXPECT_EQ(joined(layerFaults(root)), joined(c.faults));
+        fs::remove_all(root);
     }
-    return "";
 }
 
 TEST(FolderLayers, CycleIsNamedWithTheIncludesThatMakeIt) {
@@ -109,12 +145,14 @@ TEST(FolderLayers, CycleIsNamedWithTheIncludesThatMakeIt) {
     }
 }
 
-TEST(FolderLayers, SourceFoldersIncludeEachOtherOneWay) {
-    const std::vector<FolderInclude> includes = folderIncludes(VACUIZE_SOURCE_DIR);
-    // The reader sees the tree: the stand-in's scene services include the plug-in's interface.
-    ASSERT_FALSE(includes.empty());
-    const std::string cycle = folderCycle(includes);
-    EXPECT_TRUE(cycle.empty()) << "an include makes a cycle between folders:\n" << cycle;
+TEST(FolderLayers, TheTreeKeepsTheLayersTheReadmeLists) {
+    std::ifstream file(std::string(VACUIZE_SOURCE_DIR) + "/README.md", std::ios::binary);
+    const std::string readme((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::map<std::string, std::set<std::string>> uses = listedFolderUses(readme);
+    // The reader sees the README's block: the scene uses the record and the host's interface.
+    ASSERT_EQ(uses.count("host/core/scene"), 1u);
+    EXPECT_EQ(uses.at("host/core/scene"), (std::set<std::string>{"record", "abi"}));
+    EXPECT_EQ(joined(layerFaults(VACUIZE_SOURCE_DIR)), "");
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include "scenefile/conversion_checks.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "platform/files.h"
-#include "platform/system_path.h"
+#include "platform/folders.h"
+#include "platform/path_parts.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/sidecar_writer.h"
 
@@ -67,11 +67,11 @@ std::string nameProblem(const std::string &what, const std::string &text) {
 }
 
 std::string picturesProblem(const std::string &folder) {
-    std::error_code error;
-    std::filesystem::create_directories(systemPath(folder), error);
+    std::string ignored;
+    makeFolders(folder, &ignored);  // what stands there is named below
     std::string problem = folderProblem(folder);
     if (!problem.empty()) return "--pictures " + folder + ": " + problem;
-    std::string probe = pathText(systemPath(folder) / systemPath("." + unpredictableName() + ".vacuize-tmp"));
+    std::string probe = joinPath(folder, "." + unpredictableName() + ".vacuize-tmp");
     SystemFile file;
     std::string reason;
     if (createNewFile(probe, &file, &reason) != CreateResult::Created) {
@@ -80,11 +80,6 @@ std::string picturesProblem(const std::string &folder) {
     file.close();
     removeEntry(probe);
     return "";
-}
-
-bool sameFile(const std::string &first, const std::string &second) {
-    std::error_code error;
-    return std::filesystem::equivalent(systemPath(first), systemPath(second), error) && !error;
 }
 
 std::string requestProblem(const ConvertRequest &request) {

@@ -28,7 +28,4 @@ std::string requestProblem(const ConvertRequest &request);
 std::string resultingNameProblem(const SceneFile &file, const std::vector<int> &selected,
                                  const ConvertOptions &options);
 
-// Whether both paths name one file (through links too).
-bool sameFile(const std::string &first, const std::string &second);
-
 #endif

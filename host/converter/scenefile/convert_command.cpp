@@ -1,15 +1,15 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/convert_command.h"
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <set>
 
+#include "platform/folders.h"
+#include "platform/path_parts.h"
 #include "platform/processes.h"
 #include "platform/program.h"
-#include "platform/system_path.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/path_kinds.h"
@@ -52,23 +52,17 @@ Nothing is written for a scene that does not end with 0.
 Example:
   vacuize convert shots/*.lws --output-dir converted --select-all --prefix N_)";
 
-// Written the same on every build: a slash, unless the folder ends in one.
-std::string inFolder(const std::string &folder, const std::string &name) {
-    bool ends = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-    return folder + (ends ? "" : "/") + name;
-}
-
 // A picture folder of its own for each scene of a batch.
 std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     if (arguments.setup.picturesFolder.empty() || arguments.scenes.size() == 1) return arguments.setup.picturesFolder;
-    std::string name = std::to_string(scene + 1) + "-" + pathText(systemPath(arguments.scenes[scene]).filename());
-    return inFolder(arguments.setup.picturesFolder, name);
+    std::string name = std::to_string(scene + 1) + "-" + lastPathPart(arguments.scenes[scene]);
+    return joinPath(arguments.setup.picturesFolder, name);
 }
 
 std::string outputFor(const ConvertArguments &arguments, const std::string &scene) {
     if (!arguments.output.empty()) return arguments.output;
     if (!arguments.outputFolder.empty()) {
-        return inFolder(arguments.outputFolder, pathText(systemPath(scene).filename()));
+        return joinPath(arguments.outputFolder, lastPathPart(scene));
     }
     return arguments.inPlace ? scene : "";
 }
@@ -120,7 +114,7 @@ std::string outputsProblem(const ConvertArguments &arguments) {
     for (const std::string &scene : arguments.scenes) {
         std::string output = outputFor(arguments, scene);
         if (output.empty()) continue;
-        std::string normal = pathText(std::filesystem::absolute(systemPath(output)).lexically_normal());
+        std::string normal = absolutePath(output);
         if (!outputs.insert(normal).second) return "two scenes would both be written to " + output;
         for (const std::string &other : arguments.scenes) {
             if (other != scene && (sameFile(other, output) || sameFile(other, sidecarPath(output)))) {

@@ -1,12 +1,8 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/object_path.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/files.h"
 #include "platform/host_charset.h"
-#include "platform/system_path.h"
 
 namespace {
 
@@ -45,8 +41,7 @@ std::vector<std::string> objectPathCandidates(const std::string &scenePath, cons
 std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
                            const std::string &contentFolder) {
     for (const std::string &candidate : objectPathCandidates(scenePath, sceneFolder, contentFolder)) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(systemPath(candidate), error)) return candidate;
+        if (entryKind(candidate, Links::Followed) == EntryKind::File) return candidate;
     }
     return "";
 }

@@ -7,24 +7,13 @@
 
 #include "platform/files.h"
 #include "platform/lock_file.h"
-#include "platform/system_path.h"
+#include "platform/path_parts.h"
 #include "scenefile/sha256.h"
 
 namespace {
 
 const char journalHeader[] = "vacuize output journal 1";
 const char temporaryEnd[] = ".vacuize-tmp";
-
-std::string folderOf(const std::string &path) {
-    std::string folder = pathText(systemPath(path).parent_path());
-    return folder.empty() ? "." : folder;
-}
-
-std::string nameOf(const std::string &path) { return pathText(systemPath(path).filename()); }
-
-std::string besideIn(const std::string &path, const std::string &name) {
-    return pathText(systemPath(path).parent_path() / systemPath(name));
-}
 
 // What stands at a destination must be a file or a link, or nothing.
 void checkReplaceable(const std::string &path) {
@@ -167,7 +156,7 @@ struct Journal {
 };
 
 bool isTemporaryOf(const std::string &name, const std::string &destination) {
-    std::string start = nameOf(destination) + ".";
+    std::string start = lastPathPart(destination) + ".";
     return name.size() > start.size() + sizeof temporaryEnd - 1 && name.compare(0, start.size(), start) == 0 &&
            name.compare(name.size() - (sizeof temporaryEnd - 1), std::string::npos, temporaryEnd) == 0 &&
            name.find_first_of("/\\") == std::string::npos;
@@ -190,8 +179,8 @@ Journal readJournal(const std::string &content, const std::string &scenePath, co
         !isTemporaryOf(sidecarName, sidecarPath)) {
         return journal;
     }
-    journal.files[0].temporary = besideIn(scenePath, sceneName);
-    journal.files[1].temporary = besideIn(sidecarPath, sidecarName);
+    journal.files[0].temporary = besidePath(scenePath, sceneName);
+    journal.files[1].temporary = besidePath(sidecarPath, sidecarName);
     if (!std::getline(lines, commitLine) || lines.eof()) return journal;
     std::istringstream commit(commitLine);
     journal.committed = static_cast<bool>(commit >> word >> journal.files[0].size >> journal.files[0].digest >>
@@ -201,7 +190,7 @@ Journal readJournal(const std::string &content, const std::string &scenePath, co
 }
 
 std::string prepareRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
-    return std::string(journalHeader) + "\nprepare " + nameOf(scene.temporary) + " " + nameOf(sidecar.temporary) + "\n";
+    return std::string(journalHeader) + "\nprepare " + lastPathPart(scene.temporary) + " " + lastPathPart(sidecar.temporary) + "\n";
 }
 
 std::string commitRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
@@ -246,7 +235,7 @@ std::string recoverLocked(OutputLock &lock, const std::string &scenePath, const 
     }
     removeTemporaries(journal);
     lock.clearQuietly();
-    flushFolder(folderOf(scenePath));
+    flushFolder(folderOfFile(scenePath));
     return done;
 }
 
@@ -325,6 +314,6 @@ void replaceOutputPair(const std::string &scenePath, const std::string &sidecarP
         throw OutputError("cannot replace " + sidecarPath + ": " + error + "; " + scenePath +
                           " is new, and the next run on it completes its sidecar");
     }
-    flushFolder(folderOf(scenePath));
+    flushFolder(folderOfFile(scenePath));
     lock.record("");
 }

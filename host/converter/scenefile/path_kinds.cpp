@@ -1,43 +1,33 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/path_kinds.h"
 
-#include <filesystem>
+#include "platform/files.h"
+#include "platform/path_parts.h"
 
-#include "platform/system_path.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::file_type typeOf(const std::string &path) {
-    std::error_code error;
-    return fs::status(systemPath(path), error).type();
-}
+EntryKind kindOf(const std::string &path) { return entryKind(path, Links::Followed); }
 
 std::string missingFolder(const std::string &path) {
     // The first folder on the way that is not there is the one to name.
-    fs::path folder = systemPath(path).parent_path();
+    std::string folder = folderPart(path);
     std::string missing;
-    while (!folder.empty() && typeOf(pathText(folder)) == fs::file_type::not_found) {
-        missing = pathText(folder);
-        if (folder == folder.parent_path()) break;
-        folder = folder.parent_path();
+    while (!folder.empty() && kindOf(folder) == EntryKind::Missing) {
+        missing = folder;
+        if (folder == folderPart(folder)) break;
+        folder = folderPart(folder);
     }
     return missing;
 }
 
 }  // namespace
 
-std::string folderOfFile(const std::string &path) {
-    std::string folder = pathText(systemPath(path).parent_path());
-    return folder.empty() ? "." : folder;
-}
-
 std::string fileProblem(const std::string &path) {
-    switch (typeOf(path)) {
-    case fs::file_type::regular: return "";
-    case fs::file_type::directory: return "is a folder, not a file";
-    case fs::file_type::not_found: {
+    switch (kindOf(path)) {
+    case EntryKind::File: return "";
+    case EntryKind::Folder: return "is a folder, not a file";
+    case EntryKind::Missing: {
         std::string folder = missingFolder(path);
         return folder.empty() ? "no such file" : "no such file: the folder " + folder + " does not exist";
     }
@@ -46,9 +36,9 @@ std::string fileProblem(const std::string &path) {
 }
 
 std::string folderProblem(const std::string &path) {
-    switch (typeOf(path)) {
-    case fs::file_type::directory: return "";
-    case fs::file_type::not_found: return "no such folder";
+    switch (kindOf(path)) {
+    case EntryKind::Folder: return "";
+    case EntryKind::Missing: return "no such folder";
     default: return "is a file, not a folder";
     }
 }

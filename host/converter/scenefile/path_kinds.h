@@ -14,7 +14,4 @@ std::string fileProblem(const std::string &path);
 // Why path is not an existing folder; "" when it is one.
 std::string folderProblem(const std::string &path);
 
-// The folder a file at path goes into ("." for a bare name).
-std::string folderOfFile(const std::string &path);
-
 #endif

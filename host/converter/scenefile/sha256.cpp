@@ -4,10 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
-#include "platform/system_path.h"
+#include "platform/regular_file.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define SHA256_WITH_INSTRUCTIONS 1
@@ -169,16 +168,17 @@ std::string Sha256::hexDigest() {
 }
 
 std::string fileSha256(const std::string &path, uint64_t *size) {
-    std::ifstream file(systemPath(path), std::ios::binary);
-    if (!file) return "";
+    RegularFile file;
+    std::string error;
+    if (!file.open(path, &error)) return "";
     Sha256 digest;
     std::vector<char> buffer(1 << 16);
     *size = 0;
-    while (file) {
-        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        size_t got = static_cast<size_t>(file.gcount());
-        digest.add(buffer.data(), got);
-        *size += got;
+    for (;;) {
+        long long got = file.read(buffer.data(), buffer.size());
+        if (got < 0) return "";
+        if (got == 0) return digest.hexDigest();
+        digest.add(buffer.data(), static_cast<size_t>(got));
+        *size += static_cast<uint64_t>(got);
     }
-    return file.bad() ? "" : digest.hexDigest();
 }

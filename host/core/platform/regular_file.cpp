@@ -102,3 +102,19 @@ bool RegularFile::seek(uint64_t offset) {
 }
 
 std::string RegularFile::lastError() const { return std::strerror(error_); }
+
+bool readRegularFile(const std::string &path, std::string *content, std::string *error) {
+    RegularFile file;
+    if (!file.open(path, error)) return false;
+    content->clear();
+    char buffer[1 << 16];
+    for (;;) {
+        long long got = file.read(buffer, sizeof buffer);
+        if (got == 0) return true;
+        if (got < 0) {
+            *error = "cannot read " + path + ": " + file.lastError();
+            return false;
+        }
+        content->append(buffer, static_cast<size_t>(got));
+    }
+}

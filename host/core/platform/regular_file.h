@@ -32,4 +32,8 @@ private:
     int error_ = 0;
 };
 
+// The whole content of the regular file at path; false with a sentence
+// naming the path in *error.
+bool readRegularFile(const std::string &path, std::string *content, std::string *error);
+
 #endif

@@ -2,8 +2,6 @@
 #include "cli/run_command.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +9,11 @@
 #include <CLI/CLI.hpp>
 
 #include "module/module_file.h"
+#include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/library.h"
 #include "platform/program.h"
-#include "platform/system_path.h"
+#include "platform/written_file.h"
 #include "scenario/scenario.h"
 
 namespace {
@@ -25,19 +25,26 @@ struct RunArguments {
     std::vector<std::string> files;
 };
 
+EntryKind kindOf(const std::string &path) { return entryKind(path, Links::Followed); }
+
 // A pictures folder may be missing (it is made) but must not be a file.
 std::string folderOrMissing(const std::string &path) {
-    std::error_code error;
-    std::filesystem::path folder = systemPath(path);
-    if (std::filesystem::exists(folder, error) && !std::filesystem::is_directory(folder, error))
-        return "Not a folder: " + path;
-    return "";
+    EntryKind kind = kindOf(path);
+    return kind == EntryKind::File || kind == EntryKind::Other ? "Not a folder: " + path : "";
 }
 
 // A transcript file may be missing (it is made) but must not be a folder.
 std::string fileOrMissing(const std::string &path) {
-    std::error_code error;
-    return std::filesystem::is_directory(systemPath(path), error) ? "Not a file: " + path : "";
+    return kindOf(path) == EntryKind::Folder ? "Not a file: " + path : "";
+}
+
+// A scenario file must be there, and not be a folder.
+std::string existingFile(const std::string &path) {
+    switch (kindOf(path)) {
+    case EntryKind::Missing: return "File does not exist: " + path;
+    case EntryKind::Folder: return "File is actually a directory: " + path;
+    default: return "";
+    }
 }
 
 void printOutcome(const char *verdict, const std::string &file, const ScenarioOutcome &outcome) {
@@ -49,17 +56,17 @@ int runAll(RunArguments &arguments) {
     if (arguments.options.modulePath.empty())
         arguments.options.modulePath = programFolder() + "/vacuize" + moduleFileExtension();
     if (!arguments.options.picturesFolder.empty()) {
-        std::error_code error;
-        std::filesystem::create_directories(systemPath(arguments.options.picturesFolder), error);
+        std::string ignored;
+        makeFolders(arguments.options.picturesFolder, &ignored);  // a picture that cannot be written is named
     }
-    std::ofstream transcript;
+    std::unique_ptr<std::ostream> transcript;
     if (!arguments.transcriptFile.empty()) {
-        transcript.open(systemPath(arguments.transcriptFile), std::ios::binary | std::ios::trunc);
+        transcript = openFileStream(arguments.transcriptFile);
         if (!transcript) {
             std::fprintf(stderr, "Cannot write the transcript file %s\n", arguments.transcriptFile.c_str());
             return 2;
         }
-        arguments.options.transcriptOut = &transcript;
+        arguments.options.transcriptOut = transcript.get();
     }
     int passed = 0, failed = 0;
     for (const std::string &file : arguments.files) {
@@ -69,7 +76,7 @@ int runAll(RunArguments &arguments) {
         ++(outcome.passed ? passed : failed);
     }
     std::printf("%d passed, %d failed\n", passed, failed);
-    if (transcript.is_open() && !transcript.flush()) {
+    if (transcript && !transcript->flush()) {
         std::fprintf(stderr, "Cannot write the transcript file %s\n", arguments.transcriptFile.c_str());
         return 2;
     }
@@ -97,7 +104,9 @@ CLI::App *addRunCommand(CLI::App &app, int *exitCode) {
                     "Stream every transcript line into this file as it is recorded, laid out as --print shows "
                     "it; only the lines an expectation compares are kept in memory")
         ->check(CLI::Validator(fileOrMissing, "FILE"));
-    run->add_option("FILE", arguments->files, "Scenario files (JSON)")->required()->check(CLI::ExistingFile);
+    run->add_option("FILE", arguments->files, "Scenario files (JSON)")
+        ->required()
+        ->check(CLI::Validator(existingFile, "FILE"));
     run->callback([arguments, exitCode] { *exitCode = runAll(*arguments); });
     return run;
 }

@@ -1,11 +1,9 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "abi/panel_api.h"
-#include "platform/system_path.h"
+#include "platform/regular_file.h"
 #include "scenario/json_field.h"
 #include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
@@ -311,11 +309,9 @@ Scenario parseScenario(const json &document) {
 }
 
 json readScenarioDocument(const std::string &path, std::string *fileText) {
-    std::ifstream file(systemPath(path), std::ios::binary);
-    if (!file) throw ScenarioError(path + ": cannot be read");
-    std::stringstream text;
-    text << file.rdbuf();
-    if (fileText) *fileText = text.str();
+    std::string text, problem;
+    if (!readRegularFile(path, &text, &problem)) throw ScenarioError(problem);
+    if (fileText) *fileText = text;
     json document;
     // No scenario nests deeply; refusing it while parsing keeps every later
     // walk over the document shallow.
@@ -325,7 +321,7 @@ json readScenarioDocument(const std::string &path, std::string *fileText) {
         return true;
     };
     try {
-        document = json::parse(text.str(), shallow);
+        document = json::parse(text, shallow);
     } catch (const json::exception &error) {
         throw ScenarioError(path + ": not valid JSON: " + error.what());
     } catch (const ScenarioError &error) {

@@ -3,9 +3,8 @@
 // the scenario file's text in the shape it is compared in. Only the values
 // written change; the scene, the user's part and the rest keep their bytes.
 #include <algorithm>
-#include <fstream>
 
-#include "platform/system_path.h"
+#include "scenario/file_replacement.h"
 #include "scenario/json_spans.h"
 #include "scenario/scenario.h"
 #include "scenario/scenario_error.h"
@@ -142,8 +141,8 @@ ScenarioOutcome updateScenarioFile(const std::string &path, const RunOptions &op
         if (!outcome.passed || outcome.observed.size() != scenario.activations.size()) return outcome;
         std::string filled = filledText(text, scenario, outcome.observed);
         if (filled == text) return outcome;
-        std::ofstream file(systemPath(path), std::ios::binary | std::ios::trunc);
-        if (!(file << filled) || !file.flush()) throw ScenarioError(path + ": cannot be written");
+        std::string error;
+        if (!replaceFileContent(path, filled, &error)) throw ScenarioError(path + ": cannot be written: " + error);
         outcome.updated = true;
     } catch (const ScenarioError &error) {
         outcome.passed = false;

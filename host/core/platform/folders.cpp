@@ -1,0 +1,27 @@
+// Part of the stand-in host's platform/: every call to the operating system, one file a concern.
+#include "platform/folders.h"
+
+#include <system_error>
+
+#include "platform/system_path.h"
+
+namespace fs = std::filesystem;
+
+bool makeFolders(const std::string &path, std::string *error) {
+    std::error_code made, looked;
+    fs::create_directories(systemPath(path), made);
+    if (fs::is_directory(systemPath(path), looked)) return true;
+    *error = made ? made.message() : "not a folder";
+    return false;
+}
+
+std::string absolutePath(const std::string &path) {
+    std::error_code code;
+    fs::path absolute = fs::absolute(systemPath(path), code);
+    return code ? path : pathText(absolute.lexically_normal());
+}
+
+bool sameFile(const std::string &first, const std::string &second) {
+    std::error_code code;
+    return fs::equivalent(systemPath(first), systemPath(second), code) && !code;
+}
