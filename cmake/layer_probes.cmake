@@ -25,7 +25,7 @@ endfunction()
 # The record is below the session and the scene; the stand-in's scenarios
 # do not see the converter beside them.
 vacuize_layer_probe(layers.build_refuses_an_include_up_a_layer host_record
-  ALLOWED record/transcript.h abi/host_api.h
+  ALLOWED record/line_kind.h abi/host_api.h
   REFUSED session/session.h scene/scene.h)
 vacuize_layer_probe(layers.build_refuses_an_include_across standin_scenario
   ALLOWED scenario/scenario.h session/session.h platform/files.h
