@@ -24,6 +24,7 @@ vacuize_layer(host_platform host/core/platform STATIC)
 vacuize_layer(host_record host/core/record STATIC USES vacuize_abi)
 vacuize_layer(host_scene host/core/scene STATIC USES host_record vacuize_abi)
 vacuize_layer(host_user host/core/user STATIC)
+vacuize_layer(host_patterns host/core/patterns STATIC)
 vacuize_layer(host_pictures host/core/pictures STATIC USES host_platform vacuize_system_headers
   SOURCES ${VACUIZE_GENERATED}/standin_font.cpp)
 vacuize_layer(host_toolkits host/core/toolkits STATIC
@@ -33,7 +34,7 @@ vacuize_layer(host_session host/core/session STATIC
 vacuize_layer(host_module host/core/module STATIC
   USES host_session host_toolkits host_scene host_user host_pictures host_record host_platform vacuize_abi)
 set(VACUIZE_HOST_CORE host_module host_session host_toolkits host_pictures host_user host_scene host_record
-  host_platform)
+  host_patterns host_platform)
 if(NOT WIN32)
   target_link_libraries(host_platform PUBLIC ${CMAKE_DL_LIBS})
 endif()

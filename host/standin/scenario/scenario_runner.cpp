@@ -4,8 +4,8 @@
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
+#include "patterns/glob_pattern.h"
 #include "scenario/line_diff.h"
-#include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 
@@ -42,11 +42,11 @@ std::vector<LineKind> keptKinds(const Scenario &scenario) {
 std::vector<std::string> comparedLines(const ScenarioExpectation &expect, const std::vector<TranscriptLine> &lines,
                                        size_t first, size_t end) {
     std::vector<std::string> kept;
-    std::vector<LinePattern> ignored(expect.ignore.begin(), expect.ignore.end());
+    std::vector<GlobPattern> ignored(expect.ignore.begin(), expect.ignore.end());
     for (size_t i = first; i < end; ++i) {
         bool wanted = !expect.hasKinds;
         for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
-        for (const LinePattern &pattern : ignored) wanted = wanted && !pattern.matches(lines[i].text);
+        for (const GlobPattern &pattern : ignored) wanted = wanted && !pattern.matches(lines[i].text);
         if (wanted) kept.push_back(lines[i].text);
     }
     return kept;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scenefile/convert_command.h"
+#include "scenefile/vacuize_app.h"
 
 std::string sceneFilesPath(const std::string &relative) {
     return std::string(VACUIZE_SOURCE_DIR) + "/tests/converter/scenefiles/" + relative;
@@ -44,12 +44,10 @@ std::string emptyTestFolder(const std::string &name) {
 }
 
 int runConvert(std::vector<std::string> arguments, std::string *report) {
-    arguments.insert(arguments.begin(), {"standin", "convert"});
-    std::vector<char *> argv;
-    for (std::string &argument : arguments) argv.push_back(&argument[0]);
+    arguments.insert(arguments.begin(), "convert");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    int code = runVacuize(arguments, VACUIZE_MODULE_PATH, "0.0.0");
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     if (report) *report = out + errors;

@@ -19,7 +19,7 @@ std::vector<std::string> keptScenes();
 // A fresh, empty folder for one test's output.
 std::string emptyTestFolder(const std::string &name);
 
-// Runs `standin convert ARGUMENTS...` in this process (one scene at a time:
+// Runs `vacuize convert ARGUMENTS...` in this process (one scene at a time:
 // a batch runs the standin program); *report gets its output and errors,
 // kept out of the test log.
 int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
