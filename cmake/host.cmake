@@ -78,4 +78,17 @@ target_link_libraries(host_everything INTERFACE ${VACUIZE_HOST_LAYERS} vacuize_a
 # side by side in PREFIX/bin, where they find the module by default.
 if(NOT WIN32)
   install(TARGETS vacuize standin vacuize_module RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+  # The man page and the bash completion come from the program's own option
+  # table, the one --help prints.
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/vacuize.1 ${PROJECT_BINARY_DIR}/vacuize.bash-completion
+    COMMAND vacuize --man-page > ${PROJECT_BINARY_DIR}/vacuize.1
+    COMMAND vacuize --bash-completion > ${PROJECT_BINARY_DIR}/vacuize.bash-completion
+    DEPENDS vacuize
+    COMMENT "Writing vacuize's man page and bash completion")
+  add_custom_target(vacuize_reference ALL DEPENDS ${PROJECT_BINARY_DIR}/vacuize.1
+    ${PROJECT_BINARY_DIR}/vacuize.bash-completion)
+  install(FILES ${PROJECT_BINARY_DIR}/vacuize.1 DESTINATION share/man/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/vacuize.bash-completion DESTINATION share/bash-completion/completions
+    RENAME vacuize)
 endif()

@@ -25,6 +25,8 @@ std::string sidecarHead(const std::string &path) {
 
 }  // namespace
 
+// The content folder is left out: the same folder has other names on other
+// machines, and the pair's bytes must not depend on them.
 std::string optionsRecord(const ConvertRequest &request) {
     const ConvertOptions &options = request.options;
     nlohmann::ordered_json record = {
@@ -39,7 +41,6 @@ std::string optionsRecord(const ConvertRequest &request) {
         {"disableShadows", options.disableShadows},
         {"storeOriginalNames", options.storeOriginalNames},
         {"removeMorphMixer", options.removeMorphMixer},
-        {"content", request.contentFolder},
     };
     // Bytes that are not UTF-8 (a prefix may hold any) are replaced, so the
     // text is always JSON; two such prefixes may then look alike, which

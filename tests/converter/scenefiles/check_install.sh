@@ -8,9 +8,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$2
 rm -rf "$prefix"
 cmake --install "$1" --prefix "$prefix" >/dev/null || { echo "FAIL cmake --install"; exit 1; }
-for file in standin vacuize.so; do
-  [ -f "$prefix/bin/$file" ] || { echo "FAIL no $prefix/bin/$file"; exit 1; }
+for file in bin/standin bin/vacuize bin/vacuize.so share/man/man1/vacuize.1 share/bash-completion/completions/vacuize; do
+  [ -f "$prefix/$file" ] || { echo "FAIL no $prefix/$file"; exit 1; }
 done
+bash -n "$prefix/share/bash-completion/completions/vacuize" || { echo "FAIL the completion is no bash script"; exit 1; }
 mkdir -p "$prefix/out"
 if "$prefix/bin/standin" convert "$here/samples/LWS/move_x.lws" -o "$prefix/out/move_x.lws" >"$prefix/log" 2>&1 &&
   cmp -s "$prefix/out/move_x.lws" "$here/expected/move_x_current.lws"; then

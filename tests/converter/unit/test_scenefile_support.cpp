@@ -55,6 +55,14 @@ int runConvert(std::vector<std::string> arguments, std::string *report) {
 }
 
 int runStandin(const std::vector<std::string> &arguments, std::string *report) {
+    return runProgram(STANDIN_PATH, arguments, report);
+}
+
+int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *report) {
+    return runProgram(VACUIZE_PATH, arguments, report);
+}
+
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     pid_t child = fork();
@@ -63,10 +71,10 @@ int runStandin(const std::vector<std::string> &arguments, std::string *report) {
         dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        std::vector<char *> argv = {const_cast<char *>(STANDIN_PATH)};
+        std::vector<char *> argv = {const_cast<char *>(program)};
         for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(STANDIN_PATH, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -28,6 +28,12 @@ int runConvert(std::vector<std::string> arguments, std::string *report = nullptr
 // *report gets its output and errors.
 int runStandin(const std::vector<std::string> &arguments, std::string *report = nullptr);
 
+// The same for the vacuize program.
+int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *report = nullptr);
+
+// The same for any program.
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report = nullptr);
+
 // Runs what a user who is not root would run: root writes into read-only
 // folders, so as root it runs in a child process as the user nobody. The
 // result of run, or -1 when no such child could run.
