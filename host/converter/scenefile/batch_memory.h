@@ -12,8 +12,8 @@
 
 // A worker's peak memory: a fixed part (the program, the module) and a
 // part for each loaded object, as measured (see the README).
-constexpr uint64_t workerBaseBytes = 64ull << 20;
-constexpr uint64_t workerBytesPerObject = 1200;
+constexpr uint64_t workerBaseBytes = 48ull << 20;
+constexpr uint64_t workerBytesPerObject = 3100;
 
 uint64_t workerPeakBytes(uint64_t objects);
 

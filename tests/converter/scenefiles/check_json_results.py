@@ -27,7 +27,7 @@ open(f"{work}/shots/b/broken.lws", "w").write("not a scene\n")
 
 runs = [
     (["--output-dir", f"{work}/out", "--select-all"], {"converted", "nothing to convert", "failed"}),
-    (["--output-dir", f"{work}/out", "--select-all"], {"up to date", "nothing to convert", "failed"}),
+    (["--output-dir", f"{work}/out", "--select-all"], {"up to date", "failed"}),
 ]
 scenes = [f"{work}/shots/a/scene.lws", f"{work}/shots/b/scene.lws", f"{work}/shots/a/converted.lws",
           f"{work}/shots/b/broken.lws"]
