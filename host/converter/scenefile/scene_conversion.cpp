@@ -216,7 +216,7 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
     } catch (const LoadError &error) {
-        errors << messagePrefix() << "cannot use the module: " << error.what() << "\n";
+        errors << messagePrefix() << request.scenePath << ": cannot use the module: " << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
     }
