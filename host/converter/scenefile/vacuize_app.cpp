@@ -12,6 +12,7 @@
 #include "scenefile/convert_command.h"
 #include "scenefile/list_command.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/option_values.h"
 #include "scenefile/scene_conversion.h"
 
 namespace {
@@ -23,25 +24,6 @@ void setUpHelp(CLI::App &command, const std::string &version) {
     command.set_help_flag("-h,--help", "Print this help and exit");
     command.set_version_flag("--version", std::string(programName) + " " + version, "Print the version and exit");
     command.formatter_fn([](const CLI::App *app, std::string, CLI::AppFormatMode) { return helpText(*app); });
-}
-
-// "--name=" with nothing after the = is an empty value: CLI11 would take the
-// next argument instead, so it is given as a word of its own.
-std::vector<std::string> emptyValuesKept(const std::vector<std::string> &arguments) {
-    std::vector<std::string> kept;
-    bool positional = false;
-    for (const std::string &argument : arguments) {
-        positional = positional || argument == "--";
-        bool empty = !positional && argument.size() > 3 && argument.compare(0, 2, "--") == 0 && argument.back() == '=' &&
-                     argument.find('=') == argument.size() - 1;
-        if (!empty) {
-            kept.push_back(argument);
-            continue;
-        }
-        kept.push_back(argument.substr(0, argument.size() - 1));
-        kept.push_back("");
-    }
-    return kept;
 }
 
 std::vector<std::string> optionNames(const CLI::App &command) {

@@ -1,5 +1,6 @@
 // standin: the stand-in host's command line. Each sub-command is added by
 // its own file; this one only puts them together.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -9,6 +10,7 @@
 #include "platform/library.h"
 #include "platform/program.h"
 #include "scenefile/convert_command.h"
+#include "scenefile/option_values.h"
 
 #ifndef VACUIZE_VERSION
 #define VACUIZE_VERSION "1.0.0"
@@ -43,8 +45,10 @@ int main(int argc, char **argv) {
         addConvertCommand(app, "standin convert", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
     convert->description("The old name of `vacuize convert`, kept for this release");
     noteConvertMoved(argc, argv);
+    std::vector<std::string> arguments = emptyValuesKept(std::vector<std::string>(argv + 1, argv + argc));
+    std::reverse(arguments.begin(), arguments.end());
     try {
-        app.parse(argc, argv);
+        app.parse(arguments);
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
     } catch (const CLI::ParseError &error) {
         // Every mistake on the command line is bad input, as for convert.

@@ -6,6 +6,8 @@
 // the program's name, - as an output, no way to look at a scene.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -132,9 +134,35 @@ TEST(VacuizeCommandLines, SceneNamesThatLookLikeOptionsStayScenes) {
     EXPECT_EQ(runVacuizeProgram({"convert", s.shot("a"), "--prefix=", "--suffix=_S", "-o", s.folder + "/out/e.lws"}, &report),
               0)
         << report;
-    std::string converted = fileContent(s.folder + "/out/e.lws");
-    EXPECT_NE(converted.find("simple_cube.lwo_S"), std::string::npos) << converted.substr(0, 400);
-    EXPECT_EQ(converted.find("--suffix"), std::string::npos);
+    // The same through the old name, standin convert.
+    EXPECT_EQ(runStandin({"convert", s.shot("a"), "--prefix=", "--suffix=_S", "-o", s.folder + "/out/f.lws"}, &report), 0)
+        << report;
+    for (const char *output : {"/out/e.lws", "/out/f.lws"}) {
+        std::string converted = fileContent(s.folder + output);
+        EXPECT_NE(converted.find("AddNullObject 10000000 simple_cube.lwo_S"), std::string::npos) << converted.substr(0, 400);
+        EXPECT_EQ(converted.find("--suffix"), std::string::npos) << output;
+    }
+}
+
+// "-" is standard input, for convert (with -o) and for list.
+TEST(VacuizeCommandLines, StandardInputIsAScene) {
+    Shots s;
+    std::string out = s.folder + "/out/piped.lws";
+    std::string line = std::string(VACUIZE_PATH) + " convert - --select-all -o " + out + " < " + s.shot("a") + " 2>&1";
+    FILE *pipe = popen(line.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string shown;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, got);
+    EXPECT_EQ(pclose(pipe), 0) << shown;
+    EXPECT_NE(shown.find("objects converted: 1"), std::string::npos) << shown;
+    // The object file is looked for from the current folder, where it is not.
+    EXPECT_NE(shown.find("-: warning: simple_cube.lwo: the object file is not found"), std::string::npos) << shown;
+    EXPECT_NE(fileContent(out).find("AddNullObject"), std::string::npos);
+    EXPECT_FALSE(fileExists(s.folder + "/-"));
+    std::string listed = s.folder + "/listed.txt";
+    EXPECT_EQ(std::system((std::string(VACUIZE_PATH) + " list - < " + s.shot("a") + " > " + listed).c_str()), 0);
+    EXPECT_NE(fileContent(listed).find("10000000  object"), std::string::npos) << fileContent(listed);
 }
 
 }  // namespace
