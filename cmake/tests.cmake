@@ -73,3 +73,8 @@ add_test(NAME converter.json_results_match_schema
   COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_json_results.py $<TARGET_FILE:vacuize>
           ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_BINARY_DIR}/json-results)
 set_tests_properties(converter.json_results_match_schema PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+add_test(NAME converter.killed_batch_run_again
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_batch_rerun.sh $<TARGET_FILE:vacuize>
+          ${PROJECT_BINARY_DIR}/killed-batch 20)
+set_tests_properties(converter.killed_batch_run_again PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}"
+  TIMEOUT 120 LABELS scenefile)
