@@ -62,7 +62,8 @@ int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *re
     return runProgram(VACUIZE_PATH, arguments, report);
 }
 
-int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report) {
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report,
+               const std::string &folder) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     pid_t child = fork();
@@ -71,6 +72,7 @@ int runProgram(const char *program, const std::vector<std::string> &arguments, s
         dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
         std::vector<char *> argv = {const_cast<char *>(program)};
         for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);

@@ -31,8 +31,9 @@ int runStandin(const std::vector<std::string> &arguments, std::string *report = 
 // The same for the vacuize program.
 int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *report = nullptr);
 
-// The same for any program.
-int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report = nullptr);
+// The same for any program, run in folder when one is given.
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report = nullptr,
+               const std::string &folder = "");
 
 // Runs what a user who is not root would run: root writes into read-only
 // folders, so as root it runs in a child process as the user nobody. The

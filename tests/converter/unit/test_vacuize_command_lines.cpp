@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "test_scenefile_support.h"
 
@@ -109,26 +110,43 @@ TEST(VacuizeCommandLines, EachTrapOfTheOldCommandLineIsARow) {
     EXPECT_EQ(quiet, "") << quiet;
 }
 
+// Every option the tool's help lists, alone and with a value after =.
+std::vector<std::string> namesLikeEveryOption() {
+    std::string help;
+    EXPECT_EQ(runVacuizeProgram({"convert", "--help"}, &help), 0);
+    std::vector<std::string> names = {"--worker", "--", "-"};
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0) continue;
+        std::istringstream words(line);
+        for (std::string word; words >> word && word[0] == '-';) {
+            if (word.back() == ',') word.pop_back();
+            names.push_back(word);
+            names.push_back(word + "=evil.lws");
+        }
+    }
+    EXPECT_GT(names.size(), 40u) << help;
+    return names;
+}
+
 // A file name never becomes an option: a batch passes each scene to its
 // worker after --, and a value given with = is that value, empty or not.
 TEST(VacuizeCommandLines, SceneNamesThatLookLikeOptionsStayScenes) {
     Shots s;
-    const std::vector<std::string> names = {"--in-place", "--module=evil.lws", "--output=x.lws", "--dry-run", "--check",
-                                            "--select-all", "--prefix=P", "--worker", "-o", "--jobs=1", "--help",
-                                            "--version", "--force", "--json", "--quiet", "--shard=1", "-"};
+    const std::vector<std::string> names = namesLikeEveryOption();
     fs::create_directories(s.folder + "/odd");
+    // Given as they stand in the folder, as `vacuize convert -- *` gives them.
     std::vector<std::string> line = {"convert", "--output-dir", s.folder + "/odd-out", "--select-all", "--"};
     for (const std::string &name : names) {
-        if (name == "-") continue;
         fs::copy_file(s.shot("a"), s.folder + "/odd/" + name);
-        line.push_back(s.folder + "/odd/" + name);
+        line.push_back(name == "-" ? "./-" : name);  // - alone is standard input
     }
     fs::copy_file(sceneFilesPath("samples/LWS/simple_cube.lwo"), s.folder + "/odd/simple_cube.lwo");
     std::string report;
-    EXPECT_EQ(runVacuizeProgram(line, &report), 0) << report;
+    EXPECT_EQ(runProgram(VACUIZE_PATH, line, &report, s.folder + "/odd"), 0) << report;
     for (const std::string &name : names) {
-        if (name == "-") continue;
-        EXPECT_TRUE(fileExists(s.folder + "/odd-out/" + name)) << name << "\n" << report;
+        EXPECT_NE(fileContent(s.folder + "/odd-out/" + name).find("AddNullObject"), std::string::npos)
+            << name << "\n" << report;
     }
     // --prefix= is an empty prefix and takes nothing after it.
     EXPECT_EQ(runVacuizeProgram({"convert", s.shot("a"), "--prefix=", "--suffix=_S", "-o", s.folder + "/out/e.lws"}, &report),
