@@ -35,12 +35,26 @@ std::vector<std::string> optionNames(const CLI::App &command) {
     return names;
 }
 
-// "did you mean --select?" for an option that is no option of the command.
+// The program's options, or a command's: what a mistyped word may have
+// meant. A word without a dash given to the program itself is a command.
+std::vector<std::string> wordsMeant(const CLI::App &command, bool dashed) {
+    if (dashed) return optionNames(command);
+    std::vector<std::string> names;
+    if (command.get_parent()) return names;
+    for (const CLI::App *sub : command.get_subcommands([](const CLI::App *) { return true; })) {
+        if (!sub->get_group().empty()) names.push_back(sub->get_name());
+    }
+    return names;
+}
+
+// "did you mean --select?" for an option that is no option of the command
+// (or a command that is none of the program).
 std::string nearestOption(const CLI::App &command, const std::vector<std::string> &extras) {
     for (const std::string &extra : extras) {
-        if (extra.size() < 2 || extra[0] != '-') continue;
+        if (extra.empty()) continue;
         std::string word = extra.substr(0, extra.find('='));
-        std::vector<std::string> near = closestWords(word, optionNames(command), 1, std::max<size_t>(2, word.size() / 3));
+        size_t most = std::max<size_t>(2, word.size() / 3);
+        std::vector<std::string> near = closestWords(word, wordsMeant(command, word[0] == '-'), 1, most);
         if (!near.empty()) return "; did you mean " + near.front() + "?";
     }
     return "";

@@ -85,6 +85,7 @@ TEST(VacuizeCommandLines, EachTrapOfTheOldCommandLineIsARow) {
         // The parser: the program's name, the nearest option, plain ranges, --version, help.
         {{"convert", "--jobs", "0", a, "--dry-run"}, 2, {"vacuize: --jobs: Value 0 not in range 1 to 1024"}},
         {{"convert", "--selec", "simple_cube", a, "--dry-run"}, 2, {"vacuize: ", "did you mean --select?"}},
+        {{"conver", a, "--dry-run"}, 2, {"vacuize: ", "did you mean convert?"}},
         {{"convert", "--version"}, 0, {"vacuize "}},
         {{"list", "--version"}, 0, {"vacuize "}},
         {{"help", "convert"}, 0, {"Usage: vacuize convert [OPTIONS] FILE...", "--output-dir DIR"}},
