@@ -58,11 +58,12 @@ void convertScene(benchmark::State &state, GeneratedShape shape) {
     request.options.disableShadows = true;
     request.setup.inProcess = ActivateGeneric;
     request.setup.progress = [](size_t) {};
+    request.force = true;  // each round converts, though the last made the same pair
     for (auto _ : state) {
         std::ostringstream out, errors;
-        ConvertSummary summary;
-        if (convertSceneFile(request, out, errors, &summary) != CONVERT_DONE ||
-            summary.objectsConverted != static_cast<size_t>(state.range(0))) {
+        SceneReport report;
+        if (convertSceneFile(request, out, errors, &report) != CONVERT_DONE ||
+            report.summary.objectsConverted != static_cast<size_t>(state.range(0))) {
             state.SkipWithError(("the conversion did not run its course: " + errors.str()).c_str());
         }
     }

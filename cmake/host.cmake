@@ -24,6 +24,7 @@ vacuize_layer(host_platform host/core/platform STATIC)
 vacuize_layer(host_record host/core/record STATIC USES vacuize_abi)
 vacuize_layer(host_scene host/core/scene STATIC USES host_record vacuize_abi)
 vacuize_layer(host_user host/core/user STATIC)
+vacuize_layer(host_patterns host/core/patterns STATIC)
 vacuize_layer(host_pictures host/core/pictures STATIC USES host_platform vacuize_system_headers
   SOURCES ${VACUIZE_GENERATED}/standin_font.cpp)
 vacuize_layer(host_toolkits host/core/toolkits STATIC
@@ -33,7 +34,7 @@ vacuize_layer(host_session host/core/session STATIC
 vacuize_layer(host_module host/core/module STATIC
   USES host_session host_toolkits host_scene host_user host_pictures host_record host_platform vacuize_abi)
 set(VACUIZE_HOST_CORE host_module host_session host_toolkits host_pictures host_user host_scene host_record
-  host_platform)
+  host_patterns host_platform)
 if(NOT WIN32)
   target_link_libraries(host_platform PUBLIC ${CMAKE_DL_LIBS})
 endif()
@@ -80,4 +81,17 @@ target_link_libraries(host_everything INTERFACE ${VACUIZE_HOST_LAYERS} vacuize_a
 # side by side in PREFIX/bin, where they find the module by default.
 if(NOT WIN32)
   install(TARGETS vacuize standin vacuize_module RUNTIME DESTINATION bin LIBRARY DESTINATION bin)
+  # The man page and the bash completion come from the program's own option
+  # table, the one --help prints.
+  add_custom_command(
+    OUTPUT ${PROJECT_BINARY_DIR}/vacuize.1 ${PROJECT_BINARY_DIR}/vacuize.bash-completion
+    COMMAND vacuize --man-page > ${PROJECT_BINARY_DIR}/vacuize.1
+    COMMAND vacuize --bash-completion > ${PROJECT_BINARY_DIR}/vacuize.bash-completion
+    DEPENDS vacuize
+    COMMENT "Writing vacuize's man page and bash completion")
+  add_custom_target(vacuize_reference ALL DEPENDS ${PROJECT_BINARY_DIR}/vacuize.1
+    ${PROJECT_BINARY_DIR}/vacuize.bash-completion)
+  install(FILES ${PROJECT_BINARY_DIR}/vacuize.1 DESTINATION share/man/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/vacuize.bash-completion DESTINATION share/bash-completion/completions
+    RENAME vacuize)
 endif()

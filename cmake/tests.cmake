@@ -11,8 +11,9 @@ target_compile_options(vacuize_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(vacuize_tests PRIVATE
   VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
   VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>"
-  STANDIN_PATH="$<TARGET_FILE:standin>")
-add_dependencies(vacuize_tests vacuize_module standin)
+  STANDIN_PATH="$<TARGET_FILE:standin>"
+  VACUIZE_PATH="$<TARGET_FILE:vacuize>")
+add_dependencies(vacuize_tests vacuize_module standin vacuize)
 
 # Modules the loader must refuse.
 vacuize_broken_module(broken_sync_module BROKEN_SYNC_WORD)
@@ -77,3 +78,16 @@ set_tests_properties(scenefile.non_ascii_names PROPERTIES LABELS scenefile ENVIR
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.programs_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)
+# The converter's reference and its results for machines.
+add_test(NAME converter.help_matches_man_page
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_reference.py $<TARGET_FILE:vacuize>
+          ${PROJECT_BINARY_DIR}/vacuize.1)
+add_test(NAME converter.json_results_match_schema
+  COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_json_results.py $<TARGET_FILE:vacuize>
+          ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_BINARY_DIR}/json-results)
+set_tests_properties(converter.json_results_match_schema PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+add_test(NAME converter.killed_batch_run_again
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_batch_rerun.sh $<TARGET_FILE:vacuize>
+          ${PROJECT_BINARY_DIR}/killed-batch 20)
+set_tests_properties(converter.killed_batch_run_again PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}"
+  TIMEOUT 120 LABELS scenefile)

@@ -1,12 +1,12 @@
 // vacuize: converts LightWave scene files with the Vacuize module, without
-// Layout. Each sub-command is added by its own file; this one only puts them
-// together.
-#include <CLI/CLI.hpp>
+// Layout. The commands are put together in scenefile/vacuize_app.cpp.
+#include <string>
+#include <vector>
 
 #include "platform/console_text.h"
 #include "platform/library.h"
 #include "platform/program.h"
-#include "scenefile/convert_command.h"
+#include "scenefile/vacuize_app.h"
 
 #ifndef VACUIZE_VERSION
 #define VACUIZE_VERSION "1.0.0"
@@ -15,24 +15,8 @@
 int main(int argc, char **argv) {
     reportCrashes();
     printUtf8OnConsoles();
-    ProgramArguments arguments(argc, argv);
-    CLI::App app("Converts LightWave scene files: the selected objects become nulls, as the Vacuize plug-in "
-                 "makes them in Layout",
-                 "vacuize");
-    app.set_help_flag();
-    app.set_help_all_flag("-h,--help", "Print this help, every sub-command and option included, and exit");
-    app.set_version_flag("--version", "vacuize " VACUIZE_VERSION);
-    app.require_subcommand(0, 1);
-    // /abs/x.lws stays a path under Wine too.
-    app.allow_windows_style_options(false);
-    int exitCode = 0;
-    addConvertCommand(app, "vacuize", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
-    try {
-        app.parse(arguments.count(), arguments.values());
-        if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
-    } catch (const CLI::ParseError &error) {
-        // Every mistake on the command line is bad input.
-        return app.exit(error) == 0 ? 0 : 2;
-    }
-    return exitCode;
+    ProgramArguments programArguments(argc, argv);
+    std::vector<std::string> arguments(programArguments.values() + 1,
+                                       programArguments.values() + programArguments.count());
+    return runVacuize(arguments, programFolder() + "/vacuize" + moduleFileExtension(), VACUIZE_VERSION);
 }

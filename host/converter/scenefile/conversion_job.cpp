@@ -6,6 +6,8 @@
 #include "module/host_activation.h"
 #include "module/module_loader.h"
 #include "pictures/picture_folder.h"
+#include "patterns/glob_pattern.h"
+#include "scenefile/selection_hints.h"
 
 namespace {
 
@@ -88,6 +90,28 @@ void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcom
     }
 }
 
+// Chooses the items whose name (or, for byFile, loaded objects whose file)
+// matches; false when none does.
+template <typename Choose>
+bool chooseMatching(const SceneFile &file, const GlobPattern &pattern, bool byFile, Choose choose) {
+    bool found = false;
+    std::string text;
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        const FileItem &item = file.items[i];
+        if (byFile) {
+            if (item.kind != FileItemKind::LoadedObject) continue;
+            text.assign(file.pathOf(item));
+            for (char &character : text) {
+                if (character == '\\') character = '/';
+            }
+        }
+        if (!pattern.matches(byFile ? text : item.name)) continue;
+        choose(i);
+        found = true;
+    }
+    return found;
+}
+
 }  // namespace
 
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options) {
@@ -110,9 +134,21 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
             choose(i);
             found = true;
         }
-        if (!found) throw SceneFileError(0, "--select " + name + ": no item of the scene has that name");
+        if (!found) throw SceneFileError(0, unknownNameProblem(file, name));
     }
-    if (!options.selectAll && options.select.empty() && file.currentObject >= 0) choose(file.currentObject);
+    for (const std::string &pattern : options.selectPatterns) {
+        if (!chooseMatching(file, GlobPattern(pattern), false, choose)) {
+            throw SceneFileError(0, "--select-pattern " + pattern + ": no item's name matches");
+        }
+    }
+    for (const std::string &pattern : options.selectFiles) {
+        if (!chooseMatching(file, GlobPattern(pattern), true, choose)) {
+            throw SceneFileError(0, "--select-file " + pattern + ": no loaded object's file matches");
+        }
+    }
+    bool named = options.selectAll || !options.select.empty() || !options.selectPatterns.empty() ||
+                 !options.selectFiles.empty();
+    if (!named && file.currentObject >= 0) choose(file.currentObject);
     return selection;
 }
 

@@ -19,8 +19,10 @@
 #include "user/panel_script.h"
 
 struct ConvertOptions {
-    std::vector<std::string> select;  // item names, as the scene has them
-    bool selectAll = false;           // every loaded object
+    std::vector<std::string> select;          // item names, as the scene has them
+    std::vector<std::string> selectPatterns;  // globs of item names
+    std::vector<std::string> selectFiles;     // globs of loaded objects' file paths, with slashes
+    bool selectAll = false;                   // every loaded object
     std::string prefix;
     std::string suffix;
     bool descendants = false;
@@ -30,9 +32,11 @@ struct ConvertOptions {
     bool removeMorphMixer = false;
 };
 
-// The named items (every item of each name, in file order), or every loaded
-// object, or the scene's current object; throws SceneFileError for a name
-// that no item has.
+// The named items (every item of each name, in file order), the items whose
+// names match a pattern, the loaded objects whose file matches one (its
+// backslashes read as slashes), or every loaded object, or the scene's
+// current object; throws SceneFileError for a name or a pattern that no
+// item has.
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options);
 
 // A scripted user who sets every option and accepts the form.

@@ -4,29 +4,46 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <chrono>
+#include <map>
 #include <set>
 
+#include "patterns/glob_pattern.h"
+#include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/memory.h"
 #include "platform/path_parts.h"
 #include "platform/processes.h"
 #include "platform/program.h"
+#include "scenefile/batch_memory.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/output_layout.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_batch.h"
 #include "scenefile/scene_conversion.h"
+#include "scenefile/scene_input.h"
+#include "scenefile/scene_result.h"
+#include "scenefile/scene_shard.h"
+#include "scenefile/sidecar_source.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {
 
 struct ConvertArguments {
     std::vector<std::string> scenes;
+    std::vector<std::string> outputs;  // per scene, found once the line is read; empty: none
     std::string output;
     std::string outputFolder;
+    std::string relativeTo;
     std::string contentFolder;
+    std::string shard;
     bool inPlace = false;
     bool dryRun = false;
     bool check = false;
+    bool force = false;
+    bool json = false;
+    bool quiet = false;
     unsigned jobs = 0;
     bool noOriginalNames = false;
     bool worker = false;  // run by a batch: progress and summary for it
@@ -34,23 +51,29 @@ struct ConvertArguments {
     JobSetup setup;
 };
 
-const char helpFooter[] = R"(Output: -o OUT.lws for one scene, or --output-dir DIR for any number (each
-scene goes to DIR with its own file name); the sidecar OUT.lws.vacuize.json
-goes beside each. One of them, --in-place, --dry-run or --check is needed.
+const char helpFooter[] = R"(Output: -o OUT.lws for one scene, or --output-dir DIR for any number: each
+scene keeps its path below the scenes' common folder (or --relative-to DIR),
+and missing folders are made. The sidecar OUT.lws.vacuize.json goes beside
+each output. One of them, --in-place, --dry-run or --check is needed.
+A FILE of - is standard input (give -o); no output is ever named -.
+Run again, a scene whose output was made from the same bytes and options is
+"up to date" and left alone (--force converts it anyway); a scene with no
+loaded object is "nothing to convert" and ends with 0.
 Defaults: the scene's CurrentObject is selected; no prefix or suffix;
 descendants, bone removal, shadow switching and morph-mixer removal off;
-original names stored; --jobs one per core; the module next to the program.
+original names stored; --jobs as many as fit the free memory, at most one
+per core; the module next to the program.
 "objects converted" counts the loaded objects replaced by nulls: with
 original names stored, each is one item of the sidecar.
 Exit codes (of a batch: the worst of its scenes'):
-  0  done (--check: the same bytes)
+  0  done, up to date or nothing to convert (--check: the same bytes)
   1  the plug-in refused or broke the host's contract (--check: bytes differ)
   2  bad input: the scene, a name, a folder, the command line, the module,
      or output that cannot be written
   3  the scene's worker crashed
 Nothing is written for a scene that does not end with 0.
 Example:
-  vacuize convert shots/*.lws --output-dir converted --select-all --prefix N_)";
+  vacuize convert shots/*/*.lws --output-dir converted --select-all --json)";
 
 // A picture folder of its own for each scene of a batch.
 std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
@@ -59,18 +82,26 @@ std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     return joinPath(arguments.setup.picturesFolder, name);
 }
 
-std::string outputFor(const ConvertArguments &arguments, const std::string &scene) {
-    if (!arguments.output.empty()) return arguments.output;
+// Each scene's output: -o, its place below --output-dir, itself with
+// --in-place, or none.
+std::vector<std::string> outputsOf(const ConvertArguments &arguments, std::string *problem) {
+    if (arguments.check || arguments.dryRun) return std::vector<std::string>(arguments.scenes.size());
     if (!arguments.outputFolder.empty()) {
-        return joinPath(arguments.outputFolder, lastPathPart(scene));
+        return mirroredOutputs(arguments.scenes, arguments.outputFolder, arguments.relativeTo, problem);
     }
-    return arguments.inPlace ? scene : "";
+    std::vector<std::string> outputs;
+    for (const std::string &scene : arguments.scenes) {
+        outputs.push_back(!arguments.output.empty() ? arguments.output : arguments.inPlace ? scene : "");
+    }
+    return outputs;
 }
 
 ConvertRequest requestFor(const ConvertArguments &arguments, size_t scene) {
     ConvertRequest request;
     request.scenePath = arguments.scenes[scene];
-    request.outputPath = outputFor(arguments, request.scenePath);
+    request.outputPath = arguments.outputs[scene];
+    request.force = arguments.force;
+    request.quiet = arguments.quiet;
     request.inPlace = arguments.inPlace;
     request.contentFolder = arguments.contentFolder;
     request.options = arguments.options;
@@ -80,9 +111,37 @@ ConvertRequest requestFor(const ConvertArguments &arguments, size_t scene) {
     return request;
 }
 
+// What the command line asks that cannot be, before any scene is looked at.
+std::string lineProblem(const ConvertArguments &arguments) {
+    if (isStandardInput(arguments.output)) {
+        return "-o -: an output is a file (standard output cannot hold a scene and its sidecar)";
+    }
+    size_t standardInputs = 0;
+    for (const std::string &scene : arguments.scenes) standardInputs += isStandardInput(scene);
+    if (standardInputs > 0 && (arguments.scenes.size() > 1 || arguments.inPlace || !arguments.outputFolder.empty())) {
+        return "- (standard input) is one scene alone, written with -o OUT.lws";
+    }
+    for (const auto *patterns : {&arguments.options.selectPatterns, &arguments.options.selectFiles}) {
+        for (const std::string &pattern : *patterns) {
+            try {
+                GlobPattern check(pattern);
+            } catch (const GlobError &error) {
+                return std::string("--select-pattern and --select-file: ") + error.what();
+            }
+        }
+    }
+    if (!arguments.output.empty() && entryKind(arguments.output, Links::Followed) == EntryKind::Folder) {
+        return "-o " + arguments.output + " is a folder; give --output-dir " + arguments.output +
+               " to write each scene into it";
+    }
+    return "";
+}
+
 // What holds for the whole call, checked before any scene runs.
 std::string callProblem(const ConvertArguments &arguments) {
     if (arguments.check) return "";
+    std::string problem = lineProblem(arguments);
+    if (!problem.empty()) return problem;
     if (arguments.output.empty() && arguments.outputFolder.empty() && !arguments.inPlace && !arguments.dryRun) {
         return "no output named: give -o OUT.lws for one scene or --output-dir DIR for each scene "
                "(or --dry-run for the summary alone)";
@@ -91,11 +150,11 @@ std::string callProblem(const ConvertArguments &arguments) {
         return "-o names the output of one scene; for " + std::to_string(arguments.scenes.size()) +
                " scenes give --output-dir DIR";
     }
-    if (!arguments.outputFolder.empty()) {
-        std::string problem = folderProblem(arguments.outputFolder);
-        if (!problem.empty()) return "--output-dir " + arguments.outputFolder + ": " + problem;
+    if (!arguments.relativeTo.empty()) {
+        problem = folderProblem(arguments.relativeTo);
+        if (!problem.empty()) return "--relative-to " + arguments.relativeTo + ": " + problem;
     }
-    std::string problem = nameProblem("--prefix", arguments.options.prefix);
+    problem = nameProblem("--prefix", arguments.options.prefix);
     if (problem.empty()) problem = nameProblem("--suffix", arguments.options.suffix);
     if (problem.empty() && !arguments.contentFolder.empty()) {
         problem = folderProblem(arguments.contentFolder);
@@ -110,17 +169,32 @@ std::string callProblem(const ConvertArguments &arguments) {
 // Two scenes of one call never write one file, and no scene writes over
 // another scene of the call.
 std::string outputsProblem(const ConvertArguments &arguments) {
-    std::set<std::string> outputs;
-    for (const std::string &scene : arguments.scenes) {
-        std::string output = outputFor(arguments, scene);
+    std::map<std::string, std::string> written;  // output, as the system sees it: its scene
+    for (size_t i = 0; i < arguments.scenes.size(); ++i) {
+        const std::string &scene = arguments.scenes[i], &output = arguments.outputs[i];
         if (output.empty()) continue;
-        std::string normal = absolutePath(output);
-        if (!outputs.insert(normal).second) return "two scenes would both be written to " + output;
+        auto known = written.emplace(absolutePath(output), scene);
+        if (!known.second) {
+            return known.first->second + " and " + scene + " would both be written to " + output +
+                   (arguments.outputFolder.empty() ? "" : "; give --relative-to a folder above both");
+        }
         for (const std::string &other : arguments.scenes) {
             if (other != scene && (sameFile(other, output) || sameFile(other, sidecarPath(output)))) {
                 return "the output of " + scene + " would replace the scene " + other;
             }
         }
+    }
+    return "";
+}
+
+// The folders below --output-dir that the outputs go into.
+std::string makeOutputFolders(const ConvertArguments &arguments) {
+    if (arguments.outputFolder.empty()) return "";
+    std::set<std::string> folders;
+    for (const std::string &output : arguments.outputs) folders.insert(parentFolder(output));
+    for (const std::string &folder : folders) {
+        std::string error;
+        if (!folder.empty() && !makeFolders(folder, &error)) return "cannot make the folder " + folder + ": " + error;
     }
     return "";
 }
@@ -134,55 +208,151 @@ int checkAll(const ConvertArguments &arguments) {
 int runWorker(const ConvertArguments &arguments) {
     ConvertRequest request = requestFor(arguments, 0);
     request.setup.progress = WorkerProgress(std::cout);
+    request.quiet = true;  // the batch says it all, naming the scene
     std::ostringstream ignoredSummary;
-    ConvertSummary summary;
-    int code = convertSceneFile(request, ignoredSummary, std::cerr, &summary);
-    if (code == CONVERT_DONE) std::cout << workerSummaryLine(summary) << std::flush;
+    SceneReport report;
+    int code = convertSceneFile(request, ignoredSummary, std::cerr, &report);
+    if (code == CONVERT_DONE) std::cout << workerSummaryLines(report) << std::flush;
     return code;
 }
 
-// What a worker is given: the scene's own part of the call.
+// What a worker is given: the scene's own part of the call. Every value is
+// given with =, and the scene after --, so that no name becomes an option.
 std::vector<std::string> workerArguments(const ConvertArguments &arguments, const ConvertRequest &request) {
-    std::vector<std::string> line = {programPath(), "convert", "--worker", request.scenePath};
+    std::vector<std::string> line = {programPath(), "convert", "--worker"};
     auto add = [&](const char *option, const std::string &value) {
-        if (!value.empty()) line.insert(line.end(), {option, value});
+        if (!value.empty()) line.push_back(std::string(option) + "=" + value);
     };
-    if (request.outputPath.empty()) line.push_back("--dry-run");
-    add("-o", request.outputPath);
-    if (request.inPlace) line.push_back("--in-place");
+    auto flag = [&](const char *option, bool given) {
+        if (given) line.push_back(option);
+    };
+    flag("--dry-run", request.outputPath.empty());
+    add("--output", request.outputPath);
+    flag("--in-place", request.inPlace);
+    flag("--force", arguments.force);
     add("--content", request.contentFolder);
-    for (const std::string &name : arguments.options.select) line.push_back("--select=" + name);
-    if (arguments.options.selectAll) line.push_back("--select-all");
-    // Given with = so that a text that starts with a dash stays a value.
-    if (!arguments.options.prefix.empty()) line.push_back("--prefix=" + arguments.options.prefix);
-    if (!arguments.options.suffix.empty()) line.push_back("--suffix=" + arguments.options.suffix);
-    if (arguments.options.descendants) line.push_back("--descendants");
-    if (arguments.options.removeBones) line.push_back("--remove-bones");
-    if (arguments.options.disableShadows) line.push_back("--disable-shadows");
-    if (arguments.noOriginalNames) line.push_back("--no-original-names");
-    if (arguments.options.removeMorphMixer) line.push_back("--remove-morph-mixer");
+    for (const std::string &name : arguments.options.select) add("--select", name);
+    for (const std::string &pattern : arguments.options.selectPatterns) add("--select-pattern", pattern);
+    for (const std::string &pattern : arguments.options.selectFiles) add("--select-file", pattern);
+    flag("--select-all", arguments.options.selectAll);
+    add("--prefix", arguments.options.prefix);
+    add("--suffix", arguments.options.suffix);
+    flag("--descendants", arguments.options.descendants);
+    flag("--remove-bones", arguments.options.removeBones);
+    flag("--disable-shadows", arguments.options.disableShadows);
+    flag("--no-original-names", arguments.noOriginalNames);
+    flag("--remove-morph-mixer", arguments.options.removeMorphMixer);
     add("--module", arguments.setup.modulePath);
     add("--pictures", request.setup.picturesFolder);
+    line.insert(line.end(), {"--", request.scenePath});
     return line;
 }
 
+void printResult(const ConvertArguments &arguments, const SceneResult &result) {
+    if (arguments.json) std::cout << sceneResultJson(result) << std::flush;
+}
+
+int runOne(const ConvertArguments &arguments, std::ostream &human) {
+    auto started = std::chrono::steady_clock::now();
+    ConvertRequest request = requestFor(arguments, 0);
+    SceneReport report;
+    int code = convertSceneFile(request, human, std::cerr, &report);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    printResult(arguments, {request.scenePath, request.outputPath, code == CONVERT_DONE ? report.status : SceneStatus::Failed,
+                            code, report.summary, report.warnings, seconds});
+    return code;
+}
+
+// The batch's scenes whose output pair is current are said and left out.
+std::vector<BatchScene> scenesToRun(const ConvertArguments &arguments, std::ostream &human, size_t *upToDate) {
+    std::vector<BatchScene> scenes;
+    for (size_t i = 0; i < arguments.scenes.size(); ++i) {
+        ConvertRequest request = requestFor(arguments, i);
+        SidecarSource source;
+        if (!arguments.force && !request.outputPath.empty() &&
+            fileSource(request.scenePath, optionsRecord(request), &source) &&
+            outputIsCurrent(request.outputPath, source)) {
+            if (!arguments.quiet) human << request.scenePath << ": up to date: " << request.outputPath << "\n";
+            printResult(arguments, {request.scenePath, request.outputPath, SceneStatus::UpToDate, CONVERT_DONE, {}, {}, 0});
+            ++*upToDate;
+            continue;
+        }
+        scenes.push_back({request.scenePath, request.outputPath, workerArguments(arguments, request)});
+    }
+    return scenes;
+}
+
+unsigned batchJobs(const ConvertArguments &arguments, const std::vector<BatchScene> &scenes) {
+    if (arguments.jobs) return arguments.jobs;
+    std::vector<uint64_t> objects;
+    for (const BatchScene &scene : scenes) objects.push_back(declaredObjects(scene.scenePath));
+    return jobsWithinMemory(objects, availableMemoryBytes(), processorCount());
+}
+
+// Only this machine's share of the scenes, with --shard.
+std::string keepShard(ConvertArguments &arguments) {
+    if (arguments.shard.empty()) return "";
+    Shard shard;
+    std::string problem;
+    if (!parseShard(arguments.shard, &shard, &problem)) return problem;
+    std::vector<std::string> kept;
+    for (const std::string &scene : arguments.scenes) {
+        if (inShard(scene, shard)) kept.push_back(scene);
+    }
+    arguments.scenes = kept;
+    return "";
+}
+
 int runConvert(ConvertArguments &arguments) {
-    if (arguments.worker) return runWorker(arguments);
-    std::string problem = callProblem(arguments);
+    std::string problem = keepShard(arguments);
+    if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
+    if (arguments.worker && problem.empty()) return runWorker(arguments);
+    if (problem.empty()) problem = callProblem(arguments);
     if (problem.empty()) problem = outputsProblem(arguments);
+    if (problem.empty() && !arguments.check) problem = makeOutputFolders(arguments);
     if (!problem.empty()) {
         std::cerr << messagePrefix() << problem << "\n";
         return CONVERT_BAD_INPUT;
     }
     if (arguments.check) return checkAll(arguments);
-    if (arguments.scenes.size() == 1) return convertSceneFile(requestFor(arguments, 0), std::cout, std::cerr);
-    std::vector<BatchScene> scenes;
-    for (size_t i = 0; i < arguments.scenes.size(); ++i) {
-        ConvertRequest request = requestFor(arguments, i);
-        scenes.push_back({request.scenePath, request.outputPath, workerArguments(arguments, request)});
+    std::ostream &human = arguments.json ? std::cerr : std::cout;
+    if (arguments.scenes.empty()) {
+        if (!arguments.quiet) human << "no scene in this shard\n";
+        return CONVERT_DONE;
     }
-    unsigned jobs = arguments.jobs ? arguments.jobs : processorCount();
-    return runSceneBatch(scenes, jobs, isTerminal(2), std::cout, std::cerr);
+    if (arguments.scenes.size() == 1 && arguments.shard.empty()) return runOne(arguments, human);
+    size_t upToDate = 0;
+    std::vector<BatchScene> scenes = scenesToRun(arguments, human, &upToDate);
+    return runSceneBatch(scenes, batchJobs(arguments, scenes), isTerminal(2), std::cout, std::cerr,
+                         {arguments.json, arguments.quiet}, upToDate);
+}
+
+// The options that name a file or a folder show it as FILE or DIR.
+CLI::Option *pathOption(CLI::App *command, const std::string &name, std::string &into, const std::string &help,
+                        const char *placeholder) {
+    return command->add_option(name, into, help)->type_name(placeholder);
+}
+
+void addSelectionOptions(CLI::App *command, ConvertOptions &options) {
+    CLI::Option *select = command->add_option("--select", options.select, "Select the items of this name (repeatable)")
+                              ->type_name("NAME")
+                              ->expected(1)
+                              ->allow_extra_args(false)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command->add_option("--select-pattern", options.selectPatterns,
+                        "Select the items whose names match this glob (* ? [a-z] {a,b}; repeatable)")
+        ->type_name("GLOB")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    command->add_option("--select-file", options.selectFiles,
+                        "Select the objects whose file path (with / for \\) matches this glob (repeatable)")
+        ->type_name("GLOB")
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    CLI::Option *selectAll = command->add_flag("--select-all", options.selectAll, "Select every loaded object");
+    select->excludes(selectAll);
 }
 
 }  // namespace
@@ -197,12 +367,17 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
     command->allow_windows_style_options(false);
     command->footer(helpFooter);
     ConvertOptions &options = arguments->options;
-    command->add_option("scene", arguments->scenes, "The scene files to read")->required();
-    CLI::Option *output = command->add_option("-o,--output", arguments->output,
-                                              "Write the converted scene here (one scene; its sidecar beside it)");
-    CLI::Option *folder = command->add_option("--output-dir", arguments->outputFolder,
-                                              "Write each converted scene into this existing folder, under its own name");
+    command->add_option("scene", arguments->scenes, "The scene files to read (- for standard input)")
+        ->required()
+        ->type_name("FILE");
+    CLI::Option *output = pathOption(command, "-o,--output", arguments->output,
+                                     "Write the converted scene here (one scene; its sidecar beside it)", "FILE");
+    CLI::Option *folder = pathOption(command, "--output-dir", arguments->outputFolder,
+                                     "Write each converted scene below this folder, at its own relative path", "DIR");
     output->excludes(folder);
+    pathOption(command, "--relative-to", arguments->relativeTo,
+               "The folder that --output-dir mirrors (default: the scenes' common folder)", "DIR")
+        ->needs(folder);
     CLI::Option *inPlace = command->add_flag("--in-place", arguments->inPlace,
                                              "Let an output be its scene, replaced atomically (alone: each scene)");
     CLI::Option *dryRun = command->add_flag("--dry-run", arguments->dryRun, "Convert, show the summary, write nothing");
@@ -213,38 +388,30 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
         ->excludes(folder)
         ->excludes(inPlace)
         ->excludes(dryRun);
-    command->add_option("--jobs", arguments->jobs, "Scenes converted at once, each in its own process (default: "
-                                                   "one per core)")
-        ->check(CLI::PositiveNumber);
-    command->add_option("--content", arguments->contentFolder, "Content folder that relative object paths start from");
-    CLI::Option *select = command->add_option("--select", options.select, "Select the items of this name (repeatable)");
-    CLI::Option *selectAll = command->add_flag("--select-all", options.selectAll, "Select every loaded object");
-    select->excludes(selectAll);
-    command->add_option("--prefix", options.prefix, "Prefix of the nulls' names (default: none)");
-    command->add_option("--suffix", options.suffix, "Suffix of the nulls' names (default: none)");
+    command->add_flag("--force", arguments->force, "Convert a scene even when its output is up to date");
+    command->add_option("--jobs", arguments->jobs, "Scenes converted at once, each in its own process, from 1 to "
+                                                   "1024 (default: as many as fit the free memory)")
+        ->check(CLI::Range(1u, 1024u))
+        ->type_name("N");
+    command->add_option("--shard", arguments->shard, "Convert only the K-th of N stable shares of the scenes")
+        ->type_name("K/N");
+    command->add_flag("--json", arguments->json, "One JSON result a scene on standard output; messages on errors");
+    command->add_flag("--quiet", arguments->quiet, "Say nothing but errors");
+    pathOption(command, "--content", arguments->contentFolder, "Content folder that relative object paths start from",
+               "DIR");
+    addSelectionOptions(command, options);
+    command->add_option("--prefix", options.prefix, "Prefix of the nulls' names (default: none)")->type_name("TEXT");
+    command->add_option("--suffix", options.suffix, "Suffix of the nulls' names (default: none)")->type_name("TEXT");
     command->add_flag("--descendants", options.descendants, "Convert the objects below the selected items too");
     command->add_flag("--remove-bones", options.removeBones, "Remove the converted objects' bones");
     command->add_flag("--disable-shadows", options.disableShadows, "Switch off the converted objects' shadow options");
     command->add_flag("--no-original-names", arguments->noOriginalNames, "Write no OriginalItem tags");
     command->add_flag("--remove-morph-mixer", options.removeMorphMixer, "Remove the LW_MorphMixer displacement server");
-    command->add_option("--module", arguments->setup.modulePath, "The module file to load (default: " + defaultModule + ")");
-    command->add_option("--pictures", arguments->setup.picturesFolder,
-                        "Write a PNG of every panel into this folder (made if missing; one folder a scene in a batch)");
+    pathOption(command, "--module", arguments->setup.modulePath,
+               "The module file to load (default: the one next to the program)", "FILE");
+    pathOption(command, "--pictures", arguments->setup.picturesFolder,
+               "Write a PNG of every panel here (made if missing; a folder a scene in a batch)", "DIR");
     command->add_flag("--worker", arguments->worker)->group("");
     command->callback([arguments, exitCode]() { *exitCode = runConvert(*arguments); });
     return command;
-}
-
-int runConvertCommandLine(int argc, char **argv, const std::string &defaultModule) {
-    CLI::App app("vacuize");
-    app.allow_windows_style_options(false);
-    int exitCode = 0;
-    addConvertCommand(app, "vacuize", defaultModule, &exitCode);
-    app.require_subcommand(1, 1);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError &error) {
-        return app.exit(error) == 0 ? 0 : CONVERT_BAD_INPUT;
-    }
-    return exitCode;
 }

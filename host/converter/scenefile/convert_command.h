@@ -12,8 +12,4 @@
 CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const std::string &defaultModule,
                             int *exitCode);
 
-// Parses a whole `vacuize convert ...` command line and runs it; a bad
-// command line exits with 2.
-int runConvertCommandLine(int argc, char **argv, const std::string &defaultModule);
-
 #endif

@@ -7,11 +7,13 @@
 
 #include "platform/processes.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/scene_result.h"
 
 namespace {
 
 const char summaryWord[] = "summary";
 const char progressWord[] = "progress";
+const char warningWord[] = "warning";
 const size_t keptErrorBytes = 1 << 20;  // of a worker's error stream
 
 // One scene's worker and what it has told so far.
@@ -21,9 +23,20 @@ struct SceneRun {
     size_t objects = 0;
     int code = CONVERT_DONE;
     bool hasSummary = false;
-    ConvertSummary summary;
+    SceneReport report;
     std::string errors;
+    std::chrono::steady_clock::time_point started;
+    double seconds = 0;
 };
+
+// The status as one word of a summary line, and back.
+const SceneStatus statuses[] = {SceneStatus::Converted, SceneStatus::UpToDate, SceneStatus::NothingToConvert};
+
+std::string statusWord(SceneStatus status) {
+    std::string word = statusText(status);
+    for (char &character : word) character = character == ' ' ? '-' : character;
+    return word;
+}
 
 void readLine(const std::string &line, SceneRun &run) {
     std::istringstream words(line);
@@ -32,14 +45,21 @@ void readLine(const std::string &line, SceneRun &run) {
     if (word == progressWord) {
         size_t objects = 0;
         if (words >> objects) run.objects = objects;
+    } else if (word == warningWord) {
+        run.report.warnings.push_back(line.substr(sizeof warningWord));
     } else if (word == summaryWord) {
-        ConvertSummary &s = run.summary;
-        run.hasSummary = static_cast<bool>(words >> s.objectsConverted >> s.nullsRenamed >> s.bonesRemoved >>
-                                           s.serversRemoved >> s.shadowOptionsSwitched);
+        std::string status;
+        ConvertSummary &s = run.report.summary;
+        run.hasSummary = static_cast<bool>(words >> status >> s.objectsConverted >> s.nullsRenamed >>
+                                           s.bonesRemoved >> s.serversRemoved >> s.shadowOptionsSwitched);
+        for (SceneStatus known : statuses) {
+            if (status == statusWord(known)) run.report.status = known;
+        }
     }
 }
 
 void startWorker(const BatchScene &scene, SceneRun &run) {
+    run.started = std::chrono::steady_clock::now();
     run.worker.reset(new WorkerProcess);
     std::string error;
     if (!run.worker->start(scene.workerArguments, &error)) {
@@ -62,6 +82,7 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     if (outputOpen || errorsOpen) return false;
     run.code = run.worker->wait();
     run.worker.reset();
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
     if (run.code == CONVERT_DONE && !run.hasSummary) run.code = CONVERT_CRASHED;
     if (run.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
         run.errors += messagePrefix() + scene.scenePath + ": the worker crashed\n";
@@ -99,6 +120,36 @@ private:
     size_t width_ = 0;
 };
 
+// One scene's line for people: its warnings, then how it ended.
+void reportHuman(const BatchScene &scene, const SceneRun &run, std::ostream &human) {
+    for (const std::string &warning : run.report.warnings) {
+        human << messagePrefix() << scene.scenePath << ": warning: " << warning << "\n";
+    }
+    human << scene.scenePath << ": ";
+    if (run.code != CONVERT_DONE) {
+        human << "failed (exit " << run.code << ", " << failure(run.code) << "); nothing written";
+    } else if (run.report.status == SceneStatus::NothingToConvert) {
+        human << "nothing to convert: the scene has no loaded object";
+    } else if (run.report.status == SceneStatus::UpToDate) {
+        human << "up to date: " << scene.outputPath;
+    } else {
+        human << summaryText(run.report.summary) << (scene.outputPath.empty() ? "" : "; wrote " + scene.outputPath);
+    }
+    human << "\n" << std::flush;
+}
+
+SceneResult resultOf(const BatchScene &scene, const SceneRun &run) {
+    SceneResult result;
+    result.input = scene.scenePath;
+    result.output = scene.outputPath;
+    result.status = run.code == CONVERT_DONE ? run.report.status : SceneStatus::Failed;
+    result.exitCode = run.code;
+    result.counts = run.report.summary;
+    result.warnings = run.report.warnings;
+    result.seconds = run.seconds;
+    return result;
+}
+
 }  // namespace
 
 void WorkerProgress::operator()(size_t converted) {
@@ -108,34 +159,35 @@ void WorkerProgress::operator()(size_t converted) {
     *out_ << progressWord << " " << converted << "\n" << std::flush;
 }
 
-std::string workerSummaryLine(const ConvertSummary &summary) {
-    return std::string(summaryWord) + " " + std::to_string(summary.objectsConverted) + " " +
+std::string workerSummaryLines(const SceneReport &report) {
+    std::string lines;
+    for (const std::string &warning : report.warnings) lines += std::string(warningWord) + " " + warning + "\n";
+    const ConvertSummary &summary = report.summary;
+    return lines + summaryWord + " " + statusWord(report.status) + " " + std::to_string(summary.objectsConverted) + " " +
            std::to_string(summary.nullsRenamed) + " " + std::to_string(summary.bonesRemoved) + " " +
            std::to_string(summary.serversRemoved) + " " + std::to_string(summary.shadowOptionsSwitched) + "\n";
 }
 
 int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
-                  std::ostream &errors) {
+                  std::ostream &errors, const BatchOutput &output, size_t upToDate) {
     std::vector<SceneRun> runs(scenes.size());
     std::vector<size_t> running;
-    size_t next = 0, finished = 0, done = 0;
-    ProgressDisplay progress(progressLine, errors);
+    size_t next = 0, finished = 0, done = upToDate;
+    ProgressDisplay progress(progressLine && !output.quiet, errors);
     ConvertSummary total;
     int worst = CONVERT_DONE;
+    std::ostream &human = output.json ? errors : out;
     auto report = [&](size_t i) {
         SceneRun &run = runs[i];
         progress.clear();
         errors << run.errors << std::flush;
-        out << scenes[i].scenePath << ": ";
+        if (!output.quiet) reportHuman(scenes[i], run, human);
+        if (output.json) out << sceneResultJson(resultOf(scenes[i], run)) << std::flush;
         if (run.code == CONVERT_DONE) {
-            out << summaryText(run.summary) << (scenes[i].outputPath.empty() ? "" : "; wrote " + scenes[i].outputPath);
-            total.add(run.summary);
-            run.objects = run.summary.objectsConverted + run.summary.nullsRenamed;
+            total.add(run.report.summary);
+            run.objects = run.report.summary.objectsConverted + run.report.summary.nullsRenamed;
             ++done;
-        } else {
-            out << "failed (exit " << run.code << ", " << failure(run.code) << "); nothing written";
         }
-        out << "\n" << std::flush;
         worst = std::max(worst, run.code);
         ++finished;
     };
@@ -164,7 +216,10 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
         if (finished < scenes.size()) pauseBriefly();
     }
     progress.clear();
-    out << "total: " << scenes.size() << " scenes, " << done << " done, " << scenes.size() - done
-        << " failed; " << summaryText(total) << "\n";
+    size_t all = scenes.size() + upToDate;
+    if (!output.quiet) {
+        human << "total: " << all << " scenes, " << done << " done (" << upToDate << " up to date), " << all - done
+              << " failed; " << summaryText(total) << "\n";
+    }
     return worst;
 }

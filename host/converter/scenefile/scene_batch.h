@@ -33,13 +33,22 @@ private:
     std::chrono::steady_clock::time_point last_{};
 };
 
-// A worker's last line: "summary" and the summary's counts.
-std::string workerSummaryLine(const ConvertSummary &summary);
+// A worker's last lines: a "warning TEXT" line for each warning, then
+// "summary", the status and the summary's counts.
+std::string workerSummaryLines(const SceneReport &report);
+
+// What a batch prints: with json, one result line a scene on out and the
+// human lines on errors; with quiet, no human lines but errors.
+struct BatchOutput {
+    bool json = false;
+    bool quiet = false;
+};
 
 // Runs every scene, prints a line for each as it ends (its worker's messages
 // first) and a total; with progressLine, a line on the error stream counts
-// the scenes and objects done meanwhile. Returns the worst exit code.
+// the scenes and objects done meanwhile. upToDate scenes of the call, left
+// alone, count in the total. Returns the worst exit code.
 int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
-                  std::ostream &errors);
+                  std::ostream &errors, const BatchOutput &output = {}, size_t upToDate = 0);
 
 #endif

@@ -11,8 +11,11 @@
 #include "scenefile/output_files.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/plugin_messages.h"
+#include "scenefile/scene_input.h"
 #include "scenefile/scene_reader.h"
 #include "scenefile/scene_writer.h"
+#include "scenefile/selection_hints.h"
+#include "scenefile/sidecar_source.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {
@@ -58,11 +61,13 @@ std::vector<int> fileItems(const LoadedScene &loaded, const std::vector<ItemId> 
 
 // A read finishes first what a killed write of this scene left.
 void recoverInput(const std::string &scenePath, std::ostream &errors) {
+    if (isStandardInput(scenePath)) return;
     std::string done = recoverOutputPair(scenePath, sidecarPath(scenePath));
     if (!done.empty()) errors << messagePrefix() << "note: " << done << "\n";
 }
 
-int reportRefusal(const ConvertRequest &request, const SceneFile &file, const JobOutcome &job, std::ostream &errors) {
+int reportRefusal(const ConvertRequest &request, const SceneFile &file, const JobOutcome &job,
+                  const std::string &hint, std::ostream &errors) {
     if (!job.violations.empty()) {
         for (const std::string &violation : job.violations) {
             errors << messagePrefix() << request.scenePath << ": the module broke the host's contract: " << violation << "\n";
@@ -77,38 +82,92 @@ int reportRefusal(const ConvertRequest &request, const SceneFile &file, const Jo
             errors << messagePrefix() << request.scenePath << ": the plug-in ended with result " << job.result
                    << " and converted nothing\n";
         }
+        if (!hint.empty()) errors << "  " << hint << "\n";
     }
     errors << messagePrefix() << request.scenePath << ": nothing written\n";
     return CONVERT_REFUSED;
 }
 
-int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &errors, ConvertSummary *summaryOut) {
-    SceneFile file = readSceneFile(request.scenePath);
+bool hasLoadedObject(const SceneFile &file) {
+    for (const FileItem &item : file.items) {
+        if (item.kind == FileItemKind::LoadedObject) return true;
+    }
+    return false;
+}
+
+// Each warning once, naming its scene; kept for the report too.
+void reportWarnings(const ConvertRequest &request, const LoadedScene &loaded, std::ostream &errors,
+                    SceneReport &report) {
+    for (const std::string &warning : loaded.warnings) {
+        if (!request.quiet) errors << messagePrefix() << request.scenePath << ": warning: " << warning << "\n";
+        report.warnings.push_back(warning);
+    }
+}
+
+void writePair(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+               const JobOutcome &job, const SidecarSource &source) {
+    replaceOutputPair(
+        request.outputPath, sidecarPath(request.outputPath),
+        [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, scene, job.removedSlots); },
+        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source); });
+}
+
+void reportWritten(const ConvertRequest &request, std::ostream &out) {
+    if (!request.outputPath.empty() && !request.quiet) {
+        out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
+    }
+}
+
+// A scene without a loaded object is written as it is, unless the output
+// is the scene itself.
+int keepAsItIs(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+               const SidecarSource &source, std::ostream &out, SceneReport &report) {
+    if (!request.quiet) out << request.scenePath << ": nothing to convert: the scene has no loaded object\n";
+    report.status = SceneStatus::NothingToConvert;
+    if (request.outputPath.empty() || (request.inPlace && sameFile(request.outputPath, request.scenePath))) {
+        return CONVERT_DONE;
+    }
+    JobOutcome unchanged;
+    unchanged.removedSlots.resize(file.items.size());
+    writePair(request, file, loaded, scene, unchanged, source);
+    reportWritten(request, out);
+    return CONVERT_DONE;
+}
+
+int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &errors, SceneReport &report) {
+    SceneFile file = readInputScene(request.scenePath);
+    SidecarSource source = sourceOf(file.text, optionsRecord(request));
+    if (!request.force && !request.outputPath.empty() && outputIsCurrent(request.outputPath, source)) {
+        if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
+        report.status = SceneStatus::UpToDate;
+        return CONVERT_DONE;
+    }
     HostSession session;
     ObjectLookup lookup{folderOfFile(request.scenePath), request.contentFolder};
     LoadedScene loaded = loadIntoScene(file, lookup, session.scene);
-    for (const std::string &warning : loaded.warnings) errors << messagePrefix() << "warning: " << warning << "\n";
+    reportWarnings(request, loaded, errors, report);
+    if (!hasLoadedObject(file)) return keepAsItIs(request, file, loaded, session.scene, source, out, report);
     std::vector<ItemId> selection = startingSelection(file, loaded, request.options);
-    std::string problem = resultingNameProblem(file, fileItems(loaded, selection), request.options);
+    std::vector<int> selected = fileItems(loaded, selection);
+    std::string problem = resultingNameProblem(file, selected, request.options);
     if (!problem.empty()) throw SceneFileError(0, problem);
     session.scene.setSelection(selection);
 
     JobSetup setup = request.setup;
-    if (!setup.progress) setup.progress = ProgressLine(errors);
+    if (!setup.progress && !request.quiet) setup.progress = ProgressLine(errors);
     JobOutcome job = runConversionJob(session, loaded, request.options, setup);
+    std::string hint = request.options.descendants || job.converted > 0 ? "" : descendantsHint(file, selected);
     if (!job.violations.empty() || !job.messages.empty() || job.result != 0) {
-        return reportRefusal(request, file, job, errors);
+        return reportRefusal(request, file, job, hint, errors);
     }
-    if (!request.outputPath.empty()) {
-        replaceOutputPair(
-            request.outputPath, sidecarPath(request.outputPath),
-            [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, session.scene, job.removedSlots); },
-            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene); });
+    if (!request.outputPath.empty()) writePair(request, file, loaded, session.scene, job, source);
+    report.summary = summarize(file, loaded, session.scene, job);
+    report.status = SceneStatus::Converted;
+    if (!request.quiet) {
+        out << summaryText(report.summary) << "\n";
+        if (!hint.empty()) errors << messagePrefix() << request.scenePath << ": note: " << hint << "\n";
     }
-    ConvertSummary summary = summarize(file, loaded, session.scene, job);
-    out << summaryText(summary) << "\n";
-    if (!request.outputPath.empty()) out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
-    if (summaryOut) *summaryOut = summary;
+    reportWritten(request, out);
     return CONVERT_DONE;
 }
 
@@ -130,8 +189,19 @@ std::string summaryText(const ConvertSummary &summary) {
            ", shadow options switched off: " + std::to_string(summary.shadowOptionsSwitched);
 }
 
-int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors, ConvertSummary *summaryOut) {
-    std::string problem = fileProblem(request.scenePath);
+const char *statusText(SceneStatus status) {
+    switch (status) {
+    case SceneStatus::Converted: return "converted";
+    case SceneStatus::UpToDate: return "up to date";
+    case SceneStatus::NothingToConvert: return "nothing to convert";
+    default: return "failed";
+    }
+}
+
+int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors, SceneReport *reportOut) {
+    SceneReport ignored;
+    SceneReport &report = reportOut ? *reportOut : ignored;
+    std::string problem = isStandardInput(request.scenePath) ? "" : fileProblem(request.scenePath);
     if (!problem.empty()) {
         errors << messagePrefix() << request.scenePath << ": " << problem << "\n";
         return CONVERT_BAD_INPUT;
@@ -143,11 +213,11 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
     }
     try {
         recoverInput(request.scenePath, errors);
-        return convertRead(request, out, errors, summaryOut);
+        return convertRead(request, out, errors, report);
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
     } catch (const LoadError &error) {
-        errors << messagePrefix() << "cannot use the module: " << error.what() << "\n";
+        errors << messagePrefix() << request.scenePath << ": cannot use the module: " << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
     }

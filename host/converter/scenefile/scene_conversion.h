@@ -15,12 +15,14 @@
 enum : int { CONVERT_DONE = 0, CONVERT_REFUSED = 1, CONVERT_BAD_INPUT = 2, CONVERT_CRASHED = 3 };
 
 struct ConvertRequest {
-    std::string scenePath;
+    std::string scenePath;      // "-": standard input
     std::string outputPath;     // empty: nothing is written (a dry run)
     bool inPlace = false;       // the output may be the scene itself
     std::string contentFolder;  // empty: none
     ConvertOptions options;
     JobSetup setup;
+    bool force = false;  // convert even when the output pair is current
+    bool quiet = false;  // no warnings, no progress, no summary: errors only
 };
 
 // "Objects converted" are the loaded objects the run replaced by nulls: with
@@ -39,10 +41,25 @@ struct ConvertSummary {
 // "objects converted: N, nulls renamed: N, ..." as the summary shows it.
 std::string summaryText(const ConvertSummary &summary);
 
-// The summary goes to out; progress lines, warnings and errors to errors.
-// Returns one of the exit codes; on any but CONVERT_DONE nothing is written.
+// How a scene ended. UpToDate: its output pair was made from the same
+// input and options, and is left as it is. NothingToConvert: the scene has
+// no loaded object; its output is the scene as it is.
+enum class SceneStatus { Converted, UpToDate, NothingToConvert, Failed };
+
+// "converted", "up to date", "nothing to convert", "failed".
+const char *statusText(SceneStatus status);
+
+struct SceneReport {
+    SceneStatus status = SceneStatus::Failed;
+    ConvertSummary summary;
+    std::vector<std::string> warnings;  // each said once, without the scene's name
+};
+
+// The summary goes to out; progress lines, warnings and errors to errors,
+// each naming the scene. Returns one of the exit codes; on any but
+// CONVERT_DONE nothing is written.
 int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors,
-                     ConvertSummary *summary = nullptr);
+                     SceneReport *report = nullptr);
 
 // Reads the scene and writes it back in memory, nothing converted: out says
 // whether the bytes are the same. CONVERT_DONE when they are,

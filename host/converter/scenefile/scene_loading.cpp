@@ -66,15 +66,47 @@ private:
     std::unordered_map<std::string, Entry> cache_;  // by the file found
 };
 
+// An object file that could not be counted: said once for the scene, with
+// the number of lines that load it.
+struct FileProblem {
+    std::string file;
+    std::string problem;
+    size_t firstLine = 0;  // 1-based
+    size_t lines = 0;
+};
+
+class FileProblems {
+public:
+    void add(const std::string &file, const std::string &problem, size_t line) {
+        auto known = index_.emplace(file, problems_.size());
+        if (known.second) problems_.push_back({file, problem, line, 0});
+        ++problems_[known.first->second].lines;
+    }
+    std::vector<std::string> warnings() const {
+        std::vector<std::string> warnings;
+        for (const FileProblem &p : problems_) {
+            std::string where = p.lines == 1 ? "line " + std::to_string(p.firstLine)
+                                             : std::to_string(p.lines) + " lines, from line " +
+                                                   std::to_string(p.firstLine) + ",";
+            warnings.push_back(p.file + ": " + p.problem + "; " + where + " load" + (p.lines == 1 ? "s" : "") +
+                               " it, and " + (p.lines == 1 ? "the object counts" : "each object counts") +
+                               " as having geometry");
+        }
+        return warnings;
+    }
+
+private:
+    std::unordered_map<std::string, size_t> index_;
+    std::vector<FileProblem> problems_;
+};
+
 // The item's file is its path as the scene writes it.
-void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item,
-                   std::vector<std::string> &warnings) {
+void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item, FileProblems &problems) {
     std::string problem = counts.count(item.file, source.layer, &item.points, &item.polygons);
     if (problem.empty()) return;
     item.points = 0;
     item.polygons = 1;
-    warnings.push_back("line " + std::to_string(source.declarationLine + 1) + ": " + item.file + ": " + problem +
-                       "; the object counts as having geometry");
+    problems.add(item.file, problem, source.declarationLine + 1);
 }
 
 }  // namespace
@@ -88,6 +120,7 @@ int LoadedScene::fileItem(ItemId id) const {
 LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Scene &scene) {
     LoadedScene loaded;
     ObjectCountCache counts(lookup);
+    FileProblems problems;
     std::vector<SceneItem *> created;
     created.reserve(file.items.size());
     loaded.itemIds.reserve(file.items.size());
@@ -100,7 +133,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         if (isLoaded) {
             item.hasFile = true;
             item.file = file.pathOf(source);
-            countGeometry(source, counts, item, loaded.warnings);
+            countGeometry(source, counts, item, problems);
         }
         if (!source.displacementHandlers.empty()) {
             LoadedServers servers;
@@ -116,5 +149,6 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
     for (size_t i = 0; i < file.items.size(); ++i) {
         if (file.items[i].parent >= 0) scene.setParent(*created[i], loaded.itemIds[file.items[i].parent]);
     }
+    loaded.warnings = problems.warnings();
     return loaded;
 }

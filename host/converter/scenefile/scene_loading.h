@@ -31,7 +31,7 @@ struct LoadedScene {
     std::vector<ItemId> itemIds;
     std::vector<bool> loadedObject;  // per file item: it loads an object file
     std::vector<LoadedServers> displacementServers;  // only the items that have some
-    std::vector<std::string> warnings;  // object files that could not be counted
+    std::vector<std::string> warnings;  // object files that could not be counted, each once
 
     int fileItem(ItemId id) const;  // -1 for none
 };

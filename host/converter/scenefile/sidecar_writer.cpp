@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "scenefile/sidecar_source.h"
+
 namespace {
 
 // The length of the UTF-8 sequence that starts at `at`; 0 when none does.
@@ -120,12 +122,15 @@ const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, siz
 
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
-void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
+void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                  const SidecarSource *source) {
     // Each item is made in a small buffer that goes out when it is full.
     const size_t piece = 1 << 16;
     std::string out;
     out.reserve(2 * piece);
-    out += "{\n  \"items\": [";
+    out += "{\n";
+    if (source) out += sourceLine(*source);
+    out += "  \"items\": [";
     const char *separator = "\n";
     std::string original;
     const SceneItem *item = nullptr;
@@ -151,8 +156,9 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
 }
 
-std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene) {
+std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                        const SidecarSource *source) {
     std::ostringstream text;
-    writeSidecar(text, file, loaded, scene);
+    writeSidecar(text, file, loaded, scene, source);
     return text.str();
 }

@@ -14,6 +14,8 @@
 #include "scenefile/scene_file.h"
 #include "scenefile/scene_loading.h"
 
+struct SidecarSource;
+
 // The sidecar's file name for a scene written to scenePath.
 std::string sidecarPath(const std::string &scenePath);
 
@@ -22,10 +24,13 @@ std::string sidecarPath(const std::string &scenePath);
 // or file that is valid UTF-8 is a JSON string under "name" or
 // "originalFile"; one that is not is written, byte for byte and losslessly,
 // as lower-case hex digits (two a byte) under "nameBytes" or
-// "originalFileBytes" instead.
-void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
+// "originalFileBytes" instead. With a source, its line comes first
+// (sidecar_source.h).
+void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                  const SidecarSource *source = nullptr);
 
 // The same text as a string.
-std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
+std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                        const SidecarSource *source = nullptr);
 
 #endif

@@ -17,8 +17,12 @@ bool makeFolders(const std::string &path, std::string *error) {
 
 std::string absolutePath(const std::string &path) {
     std::error_code code;
-    fs::path absolute = fs::absolute(systemPath(path), code);
-    return code ? path : pathText(absolute.lexically_normal());
+    fs::path full = fs::absolute(systemPath(path), code);
+    std::string text = pathText((code ? systemPath(path) : full).lexically_normal());
+    for (char &character : text) {
+        if (character == '\\') character = '/';
+    }
+    return text;
 }
 
 bool sameFile(const std::string &first, const std::string &second) {

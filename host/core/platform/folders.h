@@ -11,8 +11,9 @@
 // system's reason in *error, when it is still no folder.
 bool makeFolders(const std::string &path, std::string *error);
 
-// The path made absolute against the working folder, its "." and ".."
-// parts taken out; the path itself when the system cannot say.
+// The path from the root, with "." and ".." resolved as text (links are not
+// followed), in UTF-8 with forward slashes; the path itself, so written,
+// when the system cannot say.
 std::string absolutePath(const std::string &path);
 
 // Whether both paths exist and name the same file (through links too).

@@ -1,5 +1,6 @@
 // standin: the stand-in host's command line. Each sub-command is added by
 // its own file; this one only puts them together.
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "platform/library.h"
 #include "platform/program.h"
 #include "scenefile/convert_command.h"
+#include "scenefile/option_values.h"
 
 #ifndef VACUIZE_VERSION
 #define VACUIZE_VERSION "1.0.0"
@@ -46,8 +48,11 @@ int main(int argc, char **argv) {
         addConvertCommand(app, "standin convert", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
     convert->description("The old name of `vacuize convert`, kept for this release");
     noteConvertMoved(arguments.count(), arguments.values());
+    std::vector<std::string> words =
+        emptyValuesKept(std::vector<std::string>(arguments.values() + 1, arguments.values() + arguments.count()));
+    std::reverse(words.begin(), words.end());
     try {
-        app.parse(arguments.count(), arguments.values());
+        app.parse(words);
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");
     } catch (const CLI::ParseError &error) {
         // Every mistake on the command line is bad input, as for convert.

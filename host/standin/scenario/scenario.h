@@ -40,7 +40,7 @@ struct ScenarioExpectation {
     int result = 0;
     bool hasKinds = false;
     std::vector<LineKind> kinds;
-    // Globs (see line_pattern.h) of whole transcript lines left out of the
+    // Globs (see patterns/glob_pattern.h) of whole transcript lines left out of the
     // comparison, for lines that change from build to build.
     std::vector<std::string> ignore;
     bool hasTranscript = false;

@@ -4,8 +4,8 @@
 
 #include "abi/panel_api.h"
 #include "platform/regular_file.h"
+#include "patterns/glob_pattern.h"
 #include "scenario/json_field.h"
-#include "scenario/line_pattern.h"
 #include "scenario/scenario.h"
 #include "scenario/panel_script_reader.h"
 #include "scenario/scenario_error.h"
@@ -170,9 +170,9 @@ std::vector<std::string> patternList(const JsonField &in) {
     std::vector<std::string> patterns = in.texts();
     for (const std::string &pattern : patterns) {
         try {
-            LinePattern check(pattern);
-        } catch (const ScenarioError &error) {
-            in.fail(error.what());
+            GlobPattern check(pattern);
+        } catch (const GlobError &error) {
+            in.fail(std::string("ignore ") + error.what());
         }
     }
     return patterns;

@@ -4,9 +4,9 @@
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
-#include "scenario/line_diff.h"
-#include "scenario/line_pattern.h"
+#include "patterns/glob_pattern.h"
 #include "pictures/picture_folder.h"
+#include "scenario/line_diff.h"
 #include "scenario/scenario.h"
 #include "scenario/scripted_hooks.h"
 #include "session/session.h"
@@ -44,11 +44,11 @@ std::vector<LineKind> keptKinds(const Scenario &scenario) {
 std::vector<std::string> comparedLines(const ScenarioExpectation &expect, const std::vector<TranscriptLine> &lines,
                                        size_t first, size_t end) {
     std::vector<std::string> kept;
-    std::vector<LinePattern> ignored(expect.ignore.begin(), expect.ignore.end());
+    std::vector<GlobPattern> ignored(expect.ignore.begin(), expect.ignore.end());
     for (size_t i = first; i < end; ++i) {
         bool wanted = !expect.hasKinds;
         for (LineKind kind : expect.kinds) wanted = wanted || lines[i].kind == kind;
-        for (const LinePattern &pattern : ignored) wanted = wanted && !pattern.matches(lines[i].text);
+        for (const GlobPattern &pattern : ignored) wanted = wanted && !pattern.matches(lines[i].text);
         if (wanted) kept.push_back(lines[i].text);
     }
     return kept;

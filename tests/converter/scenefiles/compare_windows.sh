@@ -44,7 +44,7 @@ batch "$folder/windows/batch" wine "$windows"
 windows_code=$?
 if [ $native_code -eq 0 ] && [ $windows_code -eq 0 ] && [ -n "$(ls -A "$folder/native/batch")" ] &&
   diff -r "$folder/native/batch" "$folder/windows/batch" >/dev/null &&
-  grep -q "^total: ${#scenes[@]} scenes, ${#scenes[@]} done, 0 failed" "$folder/windows/batch.log"; then
+  grep -q "^total: ${#scenes[@]} scenes, ${#scenes[@]} done (0 up to date), 0 failed" "$folder/windows/batch.log"; then
   echo "PASS same converted scenes in a batch of ${#scenes[@]} by absolute paths"
 else
   echo "FAIL same converted scenes in a batch (exit $native_code and $windows_code; see $folder/windows/batch.log)"

@@ -53,8 +53,10 @@ TEST(SceneFileCommand, RefusedBeforeAnythingRuns) {
         {{work.scene, "-o", work.folder + "/link.lws"}, "is the scene itself"},
         {{work.scene, "-o", work.folder + "/hard.lws"}, "is the scene itself"},
         {{work.scene, "--output-dir", work.folder}, "is the scene itself"},
-        {{work.scene, work.folder + "/sub/scene.lws", "--output-dir", work.output}, "two scenes would both be written"},
-        {{work.scene, "--output-dir", work.folder + "/none"}, "--output-dir " + work.folder + "/none: no such folder"},
+        {{work.scene, work.folder + "/./scene.lws", "--output-dir", work.output},
+         work.scene + " and " + work.folder + "/./scene.lws would both be written to " + work.output + "/scene.lws"},
+        {{work.scene, "--output-dir", work.output, "--relative-to", work.folder + "/sub"},
+         work.scene + " is not below --relative-to " + work.folder + "/sub"},
         {{work.scene, "-o", work.folder + "/none/x.lws"}, "the output's folder " + work.folder + "/none: no such folder"},
         {{work.scene, "-o", out, "--content", work.folder + "/none"}, "--content " + work.folder + "/none: no such folder"},
         {{work.scene, "-o", out, "--content", work.folder + "/a-file"}, "is a file, not a folder"},
@@ -177,11 +179,14 @@ TEST(SceneFileCommand, ManyScenesAtOnce) {
         EXPECT_NE(report.find("/more/ballcone.lws: objects converted: 2,"), std::string::npos) << report;
         EXPECT_NE(report.find("/more/broken.lws: failed (exit 2, bad input); nothing written"), std::string::npos) << report;
         EXPECT_NE(report.find("broken.lws: line 4: "), std::string::npos) << "the scene's own message:\n" << report;
-        EXPECT_NE(report.find("total: 3 scenes, 2 done, 1 failed; objects converted: 3,"), std::string::npos) << report;
-        EXPECT_EQ(entryCount(work.output), 4u) << report;
+        EXPECT_NE(report.find("total: 3 scenes, 2 done (0 up to date), 1 failed; objects converted: 3,"),
+                  std::string::npos)
+            << report;
+        // Each output at its scene's place below the scenes' common folder.
+        EXPECT_EQ(entryCount(work.output), 3u) << report;
         EXPECT_TRUE(fileExists(work.output + "/scene.lws.vacuize.json"));
-        EXPECT_TRUE(fileExists(work.output + "/ballcone.lws.vacuize.json"));
-        EXPECT_FALSE(fileExists(work.output + "/broken.lws"));
+        EXPECT_TRUE(fileExists(work.output + "/more/ballcone.lws.vacuize.json"));
+        EXPECT_FALSE(fileExists(work.output + "/more/broken.lws"));
     }
     std::string report;
     EXPECT_EQ(runStandin({"convert", work.scene, work.folder + "/more/ballcone.lws", "--output-dir", work.output,
@@ -206,7 +211,7 @@ TEST(SceneFileCommand, AProgressLineOnATerminal) {
     for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) shown.append(buffer, got);
     EXPECT_EQ(pclose(pipe), 0) << shown;
     EXPECT_NE(shown.find("\rconverting: 0 of 2 scenes done, 0 objects done"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("total: 2 scenes, 2 done, 0 failed"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("total: 2 scenes, 2 done (0 up to date), 0 failed"), std::string::npos) << shown;
     std::string report;
     EXPECT_EQ(runStandin({"convert", work.scene, work.folder + "/ballcone.lws", "--output-dir", work.output,
                           "--select-all"},

@@ -118,6 +118,20 @@ TEST(SceneFileObjects, RefusesWhatIsNotAnObjectFile) {
     }
 }
 
+// A file that many lines load is warned about once, with their number.
+TEST(SceneFileObjects, AMissingFileIsWarnedOnceWithTheLinesThatLoadIt) {
+    SceneFile file = parseSceneText("LWSC\n3\n\nLoadObjectLayer 1 absent.lwo\nLoadObjectLayer 1 other.lwo\n"
+                                    "LoadObjectLayer 1 absent.lwo\nLoadObjectLayer 2 absent.lwo\nAmbientColor 1 1 1\n");
+    Scene scene;
+    LoadedScene loaded = loadIntoScene(file, {emptyTestFolder("absent"), ""}, scene);
+    ASSERT_EQ(loaded.warnings.size(), 2u);
+    EXPECT_NE(loaded.warnings[0].find("absent.lwo: the object file is not found; 3 lines, from line 4, load it"),
+              std::string::npos)
+        << loaded.warnings[0];
+    EXPECT_NE(loaded.warnings[1].find("other.lwo: the object file is not found; line 5 loads it"), std::string::npos)
+        << loaded.warnings[1];
+}
+
 TEST(SceneFileObjects, AnObjectWhoseFileCannotBeCountedHasGeometryAndIsReported) {
     std::string folder = emptyTestFolder("uncountable");
     std::string cube = fileContent(sceneFilesPath("samples/LWS/simple_cube.lwo"));
@@ -131,8 +145,9 @@ TEST(SceneFileObjects, AnObjectWhoseFileCannotBeCountedHasGeometryAndIsReported)
     Scene scene;
     LoadedScene loaded = loadIntoScene(file, {folder, ""}, scene);
     ASSERT_EQ(loaded.warnings.size(), 3u);
-    EXPECT_NE(loaded.warnings[0].find("line 4: cut.lwo: cannot count"), std::string::npos) << loaded.warnings[0];
-    EXPECT_NE(loaded.warnings[1].find("line 5: absent.lwo: the object file is not found"), std::string::npos);
+    EXPECT_NE(loaded.warnings[0].find("cut.lwo: cannot count"), std::string::npos) << loaded.warnings[0];
+    EXPECT_NE(loaded.warnings[0].find("; line 4 loads it"), std::string::npos) << loaded.warnings[0];
+    EXPECT_NE(loaded.warnings[1].find("absent.lwo: the object file is not found; line 5 loads it"), std::string::npos);
     EXPECT_NE(loaded.warnings[2].find("has no layer 2"), std::string::npos);
     for (int i = 0; i < 3; ++i) {
         const SceneItem *item = scene.find(loaded.itemIds[i]);

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scenefile/convert_command.h"
+#include "scenefile/vacuize_app.h"
 
 std::string sceneFilesPath(const std::string &relative) {
     return std::string(VACUIZE_SOURCE_DIR) + "/tests/converter/scenefiles/" + relative;
@@ -44,12 +44,10 @@ std::string emptyTestFolder(const std::string &name) {
 }
 
 int runConvert(std::vector<std::string> arguments, std::string *report) {
-    arguments.insert(arguments.begin(), {"standin", "convert"});
-    std::vector<char *> argv;
-    for (std::string &argument : arguments) argv.push_back(&argument[0]);
+    arguments.insert(arguments.begin(), "convert");
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    int code = runVacuize(arguments, VACUIZE_MODULE_PATH, "0.0.0");
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     if (report) *report = out + errors;
@@ -57,6 +55,15 @@ int runConvert(std::vector<std::string> arguments, std::string *report) {
 }
 
 int runStandin(const std::vector<std::string> &arguments, std::string *report) {
+    return runProgram(STANDIN_PATH, arguments, report);
+}
+
+int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *report) {
+    return runProgram(VACUIZE_PATH, arguments, report);
+}
+
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report,
+               const std::string &folder) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return -1;
     pid_t child = fork();
@@ -65,10 +72,11 @@ int runStandin(const std::vector<std::string> &arguments, std::string *report) {
         dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
         close(pipeEnds[1]);
-        std::vector<char *> argv = {const_cast<char *>(STANDIN_PATH)};
+        if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
+        std::vector<char *> argv = {const_cast<char *>(program)};
         for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
         argv.push_back(nullptr);
-        execv(STANDIN_PATH, argv.data());
+        execv(program, argv.data());
         _exit(127);
     }
     close(pipeEnds[1]);

@@ -19,7 +19,7 @@ std::vector<std::string> keptScenes();
 // A fresh, empty folder for one test's output.
 std::string emptyTestFolder(const std::string &name);
 
-// Runs `standin convert ARGUMENTS...` in this process (one scene at a time:
+// Runs `vacuize convert ARGUMENTS...` in this process (one scene at a time:
 // a batch runs the standin program); *report gets its output and errors,
 // kept out of the test log.
 int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
@@ -27,6 +27,13 @@ int runConvert(std::vector<std::string> arguments, std::string *report = nullptr
 // Runs the standin program with the arguments (each passed as it is);
 // *report gets its output and errors.
 int runStandin(const std::vector<std::string> &arguments, std::string *report = nullptr);
+
+// The same for the vacuize program.
+int runVacuizeProgram(const std::vector<std::string> &arguments, std::string *report = nullptr);
+
+// The same for any program, run in folder when one is given.
+int runProgram(const char *program, const std::vector<std::string> &arguments, std::string *report = nullptr,
+               const std::string &folder = "");
 
 // Runs what a user who is not root would run: root writes into read-only
 // folders, so as root it runs in a child process as the user nobody. The

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scenario/line_pattern.h"
+#include "patterns/glob_pattern.h"
 #include "scenario/scenario.h"
 #include "session/session.h"
 #include "shell/activation.h"
@@ -57,7 +57,7 @@ TEST(StandinScenarioIgnore, ABadPatternIsAScenarioError) {
     EXPECT_THROW(parseScenario(emptySelection(json::parse(R"({"ignore": [3]})"))), ScenarioError);
 }
 
-TEST(StandinLinePattern, GlobsMatchWholeLines) {
+TEST(StandinGlobPattern, GlobsMatchWholeLines) {
     struct Case {
         const char *pattern;
         const char *line;
@@ -83,17 +83,17 @@ TEST(StandinLinePattern, GlobsMatchWholeLines) {
         {"", "", true},
         {"*", "", true},
     };
-    for (const Case &c : cases) EXPECT_EQ(LinePattern(c.pattern).matches(c.line), c.matches) << c.pattern << " / " << c.line;
+    for (const Case &c : cases) EXPECT_EQ(GlobPattern(c.pattern).matches(c.line), c.matches) << c.pattern << " / " << c.line;
 }
 
-TEST(StandinLinePattern, HugeLinesAndPatternsNeitherOverflowNorBlowUp) {
+TEST(StandinGlobPattern, HugeLinesAndPatternsNeitherOverflowNorBlowUp) {
     std::string line(1000000, 'a');
-    EXPECT_FALSE(LinePattern("*a*a*a*a*a*a*a*a*b").matches(line));
-    EXPECT_TRUE(LinePattern("*a*a*a*a*a*a*a*a*").matches(line));
+    EXPECT_FALSE(GlobPattern("*a*a*a*a*a*a*a*a*b").matches(line));
+    EXPECT_TRUE(GlobPattern("*a*a*a*a*a*a*a*a*").matches(line));
     std::string deep;
     for (int i = 0; i < 10000; ++i) deep += "*?";
-    EXPECT_TRUE(LinePattern(deep).matches(line));
-    EXPECT_THROW(LinePattern("{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}"), ScenarioError);
+    EXPECT_TRUE(GlobPattern(deep).matches(line));
+    EXPECT_THROW(GlobPattern("{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}{a,b}"), GlobError);
 }
 
 }  // namespace

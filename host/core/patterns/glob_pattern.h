@@ -1,19 +1,25 @@
-// Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-// The patterns of a scenario's "ignore" list: globs matched against a whole
-// transcript line. "*" is any run of characters, "?" any one, "[a-z]" and
+// Part of the host core's patterns/: globs, as scenarios' "ignore" lists and
+// the converter's selections write them, matched against a whole text. "*" is any run of characters, "?" any one, "[a-z]" and
 // "[!a-z]" a class, "{one,two}" any of the alternatives, and a backslash
 // takes the next character as it is. Matching takes time linear in the
 // line for a given pattern and never recurses, whatever the input.
-#ifndef STANDIN_LINE_PATTERN_H
-#define STANDIN_LINE_PATTERN_H
+#ifndef HOST_PATTERNS_GLOB_PATTERN_H
+#define HOST_PATTERNS_GLOB_PATTERN_H
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-class LinePattern {
+// A pattern that is not well formed; what() says why.
+class GlobError : public std::runtime_error {
 public:
-    // Throws ScenarioError for a pattern that is not well formed.
-    explicit LinePattern(const std::string &pattern);
+    using std::runtime_error::runtime_error;
+};
+
+class GlobPattern {
+public:
+    // Throws GlobError for a pattern that is not well formed.
+    explicit GlobPattern(const std::string &pattern);
 
     bool matches(const std::string &line) const;
 

@@ -1,7 +1,5 @@
-// Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
-#include "scenario/line_pattern.h"
-
-#include "scenario/scenario_error.h"
+// Part of the host core's patterns/: globs matched against a whole text.
+#include "patterns/glob_pattern.h"
 
 namespace {
 
@@ -9,7 +7,7 @@ namespace {
 const std::size_t mostAlternatives = 4096;
 
 [[noreturn]] void badPattern(const std::string &pattern, const std::string &why) {
-    throw ScenarioError("ignore pattern \"" + pattern + "\": " + why);
+    throw GlobError("pattern \"" + pattern + "\": " + why);
 }
 
 // Splits "a{b,c}d{e,f}" into its plain texts "abde", "abdf", "acde", "acdf";
@@ -54,13 +52,13 @@ std::vector<std::string> expandBraces(const std::string &pattern) {
 
 }  // namespace
 
-bool LinePattern::Step::accepts(unsigned char c) const {
+bool GlobPattern::Step::accepts(unsigned char c) const {
     bool inside = false;
     for (const auto &range : ranges) inside = inside || (c >= range.first && c <= range.second);
     return inside != negated;
 }
 
-LinePattern::LinePattern(const std::string &pattern) {
+GlobPattern::GlobPattern(const std::string &pattern) {
     for (const std::string &text : expandBraces(pattern)) {
         Glob glob;
         for (std::size_t at = 0; at < text.size(); ++at) {
@@ -104,7 +102,7 @@ LinePattern::LinePattern(const std::string &pattern) {
     }
 }
 
-bool LinePattern::matches(const std::string &line) const {
+bool GlobPattern::matches(const std::string &line) const {
     for (const Glob &glob : alternatives_)
         if (matchGlob(glob, line)) return true;
     return false;
@@ -113,7 +111,7 @@ bool LinePattern::matches(const std::string &line) const {
 // The classic two-cursor wildcard match: on a mismatch, go back to the last
 // star and let it take one more character. Each star only ever moves
 // forward, so no state is visited twice per star.
-bool LinePattern::matchGlob(const Glob &glob, const std::string &line) {
+bool GlobPattern::matchGlob(const Glob &glob, const std::string &line) {
     std::size_t step = 0, at = 0;
     std::size_t starStep = glob.size(), starAt = 0;
     while (at < line.size()) {
