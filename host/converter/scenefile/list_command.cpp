@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/path_parts.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/object_path.h"
 #include "scenefile/path_kinds.h"

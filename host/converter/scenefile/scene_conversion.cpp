@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "module/module_loader.h"
+#include "platform/folders.h"
 #include "platform/path_parts.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
