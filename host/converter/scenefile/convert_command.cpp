@@ -7,10 +7,12 @@
 #include <sstream>
 #include <set>
 
+#include "platform/interrupts.h"
 #include "platform/processes.h"
 #include "platform/program.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/output_collisions.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_batch.h"
 #include "scenefile/scene_conversion.h"
@@ -27,6 +29,7 @@ struct ConvertArguments {
     bool dryRun = false;
     bool check = false;
     unsigned jobs = 0;
+    unsigned waitSeconds = 30;
     bool noOriginalNames = false;
     bool worker = false;  // run by a batch: progress and summary for it
     ConvertOptions options;
@@ -78,6 +81,7 @@ ConvertRequest requestFor(const ConvertArguments &arguments, size_t scene) {
     request.outputPath = outputFor(arguments, request.scenePath);
     request.inPlace = arguments.inPlace;
     request.contentFolder = arguments.contentFolder;
+    request.waitSeconds = arguments.waitSeconds;
     request.options = arguments.options;
     request.options.storeOriginalNames = !arguments.noOriginalNames;
     request.setup = arguments.setup;
@@ -130,6 +134,12 @@ std::string outputsProblem(const ConvertArguments &arguments) {
     return "";
 }
 
+std::vector<PlannedOutput> plannedOutputs(const ConvertArguments &arguments) {
+    std::vector<PlannedOutput> planned;
+    for (const std::string &scene : arguments.scenes) planned.push_back({scene, outputFor(arguments, scene)});
+    return planned;
+}
+
 int checkAll(const ConvertArguments &arguments) {
     int worst = CONVERT_DONE;
     for (const std::string &scene : arguments.scenes) worst = std::max(worst, checkSceneFile(scene, std::cout, std::cerr));
@@ -156,6 +166,7 @@ std::vector<std::string> workerArguments(const ConvertArguments &arguments, cons
     add("-o", request.outputPath);
     if (request.inPlace) line.push_back("--in-place");
     add("--content", request.contentFolder);
+    line.push_back("--wait=" + std::to_string(arguments.waitSeconds));
     for (const std::string &name : arguments.options.select) line.push_back("--select=" + name);
     if (arguments.options.selectAll) line.push_back("--select-all");
     // Given with = so that a text that starts with a dash stays a value.
@@ -171,16 +182,28 @@ std::vector<std::string> workerArguments(const ConvertArguments &arguments, cons
     return line;
 }
 
+// A single scene converted in this process: an interrupt while nothing is
+// being written ends it at once; one during a write ends it once the write
+// has cleaned up.
+int convertOne(const ConvertArguments &arguments) {
+    int code = convertSceneFile(requestFor(arguments, 0), std::cout, std::cerr);
+    if (!interrupted()) return code;
+    std::cerr << messagePrefix() << "interrupted: 0 of 1 scenes done" << std::endl;
+    return interruptExitCode();
+}
+
 int runConvert(ConvertArguments &arguments) {
+    catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
     if (arguments.worker) return runWorker(arguments);
     std::string problem = callProblem(arguments);
     if (problem.empty()) problem = outputsProblem(arguments);
+    if (problem.empty()) problem = outputCollisionProblem(plannedOutputs(arguments));
     if (!problem.empty()) {
         std::cerr << messagePrefix() << problem << "\n";
         return CONVERT_BAD_INPUT;
     }
     if (arguments.check) return checkAll(arguments);
-    if (arguments.scenes.size() == 1) return convertSceneFile(requestFor(arguments, 0), std::cout, std::cerr);
+    if (arguments.scenes.size() == 1) return convertOne(arguments);
     std::vector<BatchScene> scenes;
     for (size_t i = 0; i < arguments.scenes.size(); ++i) {
         ConvertRequest request = requestFor(arguments, i);
@@ -221,6 +244,8 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
     command->add_option("--jobs", arguments->jobs, "Scenes converted at once, each in its own process (default: "
                                                    "one per core)")
         ->check(CLI::PositiveNumber);
+    command->add_option("--wait", arguments->waitSeconds,
+                        "Seconds to wait for another run that writes the same output (default: 30)");
     command->add_option("--content", arguments->contentFolder, "Content folder that relative object paths start from");
     CLI::Option *select = command->add_option("--select", options.select, "Select the items of this name (repeatable)");
     CLI::Option *selectAll = command->add_flag("--select-all", options.selectAll, "Select every loaded object");

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <chrono>
+#include <new>
 
 #include "module/module_loader.h"
 #include "scenefile/conversion_checks.h"
@@ -55,10 +56,12 @@ std::vector<int> fileItems(const LoadedScene &loaded, const std::vector<ItemId> 
     return items;
 }
 
-// A read finishes first what a killed write of this scene left.
-void recoverInput(const std::string &scenePath, std::ostream &errors) {
-    std::string done = recoverOutputPair(scenePath, sidecarPath(scenePath));
-    if (!done.empty()) errors << messagePrefix() << "note: " << done << "\n";
+PairWriteSetup pairSetup(const ConvertRequest &request, std::ostream &errors) {
+    PairWriteSetup setup;
+    setup.modelPath = request.scenePath;
+    setup.waitSeconds = request.waitSeconds;
+    setup.note = [&errors](const std::string &note) { errors << messagePrefix() << "note: " << note << std::endl; };
+    return setup;
 }
 
 int reportRefusal(const ConvertRequest &request, const SceneFile &file, const JobOutcome &job, std::ostream &errors) {
@@ -102,7 +105,7 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
         replaceOutputPair(
             request.outputPath, sidecarPath(request.outputPath),
             [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, session.scene, job.removedSlots); },
-            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene); });
+            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene); }, pairSetup(request, errors));
     }
     ConvertSummary summary = summarize(file, loaded, session.scene, job);
     out << summaryText(summary) << "\n";
@@ -141,7 +144,6 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         return CONVERT_BAD_INPUT;
     }
     try {
-        recoverInput(request.scenePath, errors);
         return convertRead(request, out, errors, summaryOut);
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
@@ -149,6 +151,9 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         errors << messagePrefix() << "cannot use the module: " << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << messagePrefix() << request.scenePath
+               << ": out of memory: converting it needs more memory than this process may have; nothing written\n";
     }
     return CONVERT_BAD_INPUT;
 }
@@ -160,7 +165,6 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         return CONVERT_BAD_INPUT;
     }
     try {
-        recoverInput(scenePath, errors);
         SceneFile file = readSceneFile(scenePath);
         Scene scene;
         // Only the lines matter here: no object file is looked for.
@@ -178,8 +182,8 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         return CONVERT_REFUSED;
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
-    } catch (const OutputError &error) {
-        errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << messagePrefix() << scenePath << ": out of memory: reading it needs more memory than this process may have\n";
     }
     return CONVERT_BAD_INPUT;
 }

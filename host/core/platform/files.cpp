@@ -135,8 +135,6 @@ bool removeEntry(const std::string &path) { return DeleteFileA(path.c_str()) != 
 
 void flushFolder(const std::string &) {}
 
-void copyPermissions(const std::string &, const SystemFile &) {}
-
 bool pathsHaveDrives() { return true; }
 
 #else
@@ -212,13 +210,6 @@ void flushFolder(const std::string &folder) {
     if (fd < 0) return;
     fsync(fd);
     ::close(fd);
-}
-
-void copyPermissions(const std::string &from, const SystemFile &to) {
-    struct stat existing;
-    if (stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        fchmod(static_cast<int>(to.handle_), existing.st_mode & 07777);
-    }
 }
 
 bool pathsHaveDrives() { return false; }

@@ -1,6 +1,8 @@
 // Part of the stand-in host's platform/: every call to the operating system, one file a concern.
 #include "platform/lock_file.h"
 
+#include <chrono>
+
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -13,10 +15,38 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Counts the time waited for another holder.
+class Waiting {
+public:
+    explicit Waiting(const LockWait &wait) : wait_(wait), start_(std::chrono::steady_clock::now()) {}
+    // False once the wait is over.
+    bool goOn(std::string *error) {
+        double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (waited >= 1 && !told_ && wait_.stillHeld) {
+            told_ = true;
+            wait_.stillHeld();
+        }
+        if (waited < wait_.seconds) return true;
+        *error = "another run has held it for " + std::to_string(static_cast<long long>(wait_.seconds)) + " seconds";
+        return false;
+    }
+
+private:
+    const LockWait &wait_;
+    std::chrono::steady_clock::time_point start_;
+    bool told_ = false;
+};
+
+}  // namespace
+
 #ifdef _WIN32
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error,
+              const LockWait &wait) {
     error->clear();
+    Waiting waiting(wait);
     EntryKind kind = entryKind(path);
     if (kind == EntryKind::Folder || kind == EntryKind::Link || kind == EntryKind::Other) {
         *error = "not a regular file";
@@ -51,8 +81,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         }
         DWORD code = GetLastError();
         // Access is denied for a while too when its last holder deletes it.
-        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-            (code == ERROR_ACCESS_DENIED && ++denied < 400) ||
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+            if (!waiting.goOn(error)) return false;
+            Sleep(5);
+            continue;
+        }
+        if ((code == ERROR_ACCESS_DENIED && ++denied < 400) ||
             (create && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) && ++denied < 400)) {
             Sleep(5);
             continue;
@@ -103,9 +137,11 @@ void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
 
 #else
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error,
+              const LockWait &wait) {
     error->clear();
     *fresh = true;
+    Waiting waiting(wait);
     for (;;) {
         // Non-blocking, so that a fifo in its place cannot hang the open.
         int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
@@ -122,11 +158,14 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             *error = "not a regular file of its own";
             return false;
         }
-        while (flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            bool held = errno == EWOULDBLOCK || errno == EINTR;
+            if (!held) failWithReason(error);
+            if (!held || !waiting.goOn(error)) {
                 ::close(fd);
-                return failWithReason(error);
+                return false;
             }
+            usleep(5000);
         }
         // The last holder may have removed it while this process waited.
         struct stat named;
