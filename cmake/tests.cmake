@@ -60,7 +60,13 @@ set_tests_properties(scenefile.kill_during_write PROPERTIES
   ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:standin>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
 set_tests_properties(scenefile.file_faults PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
-set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
+# SIGINT at random moments of a batch of large scenes, 50 times (and SIGTERM, SIGHUP).
+add_test(NAME scenefile.interrupt_batch
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 52 20000
+          $<TARGET_FILE:standin>)
+set_tests_properties(scenefile.interrupt_batch PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 600)
+set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.interrupt_batch PROPERTIES
+  LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.standin_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

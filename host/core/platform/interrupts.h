@@ -9,7 +9,8 @@
 
 #include <string>
 
-// From now on interrupts are caught; until deferInterrupts(true), one ends
+// From now on interrupts are caught (but one the process was started to
+// ignore, as under nohup, stays ignored); until deferInterrupts(true), one ends
 // the process at once, writing exitLine to the error stream.
 void catchInterrupts(const std::string &exitLine);
 
