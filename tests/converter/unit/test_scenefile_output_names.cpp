@@ -104,6 +104,20 @@ TEST(SceneFileOutputNames, ALongOutputNameIsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
 }
 
+// An output whose sidecar's name could not exist is refused before anything
+// runs; one byte shorter, it is written.
+TEST(SceneFileOutputNames, AnOutputWhoseSidecarNameWouldNotFitIsRefused) {
+    std::string folder = emptyTestFolder("sidecar-name");
+    std::string longest = folder + "/" + std::string(238, 's') + ".lws";
+    std::string tooLong = folder + "/" + std::string(239, 's') + ".lws";
+    std::string report;
+    EXPECT_EQ(runConvert({sceneFilesPath("scenes/old_v1.lws"), "-o", tooLong, "--select", "Pivot"}, &report), 2);
+    EXPECT_NE(report.find("would have a sidecar named 256 bytes long"), std::string::npos) << report;
+    EXPECT_EQ(runConvert({sceneFilesPath("scenes/old_v1.lws"), "-o", longest, "--select", "Pivot"}, &report), 0) << report;
+    EXPECT_TRUE(fileExists(longest + ".vacuize.json"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2);
+}
+
 TEST(SceneFileOutputNames, NamesFoldedAsFileSystemsCompareThem) {
     struct Case {
         const char *first;
