@@ -1,9 +1,7 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/output_names.h"
 
-#include <filesystem>
-
-#include "platform/system_path.h"
+#include "platform/files.h"
 #include "scenefile/sha256.h"
 
 namespace {
@@ -33,12 +31,19 @@ bool isRandomPart(const std::string &text) {
     return true;
 }
 
+// The name starts after the last separator; the folder keeps its own
+// separators, so that messages name the paths as they were given.
+size_t nameStart(const std::string &path) {
+    size_t cut = path.find_last_of(pathsHaveDrives() ? "/\\:" : "/");
+    return cut == std::string::npos ? 0 : cut + 1;
+}
+
 }  // namespace
 
-std::string nameOf(const std::string &path) { return pathText(systemPath(path).filename()); }
+std::string nameOf(const std::string &path) { return path.substr(nameStart(path)); }
 
 std::string besideOf(const std::string &path, const std::string &name) {
-    return pathText(systemPath(path).parent_path() / systemPath(name));
+    return path.substr(0, nameStart(path)) + name;
 }
 
 std::string temporaryName(const std::string &destinationName, const std::string &random) {

@@ -20,6 +20,19 @@ std::string identityOf(const BY_HANDLE_FILE_INFORMATION &info) {
            std::to_string((static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
 }
 
+// Whether the open file is known by the name it was opened by: a link that
+// the system does not show as one (a Unix link under Wine) gives its
+// target's name.
+bool knownByItsName(HANDLE handle, const std::string &path) {
+    wchar_t found[32768];
+    DWORD length = GetFinalPathNameByHandleW(handle, found, 32768, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= 32768) return true;
+    std::wstring name = systemPath(path).filename().wstring(), final(found, length);
+    size_t cut = final.find_last_of(L"\\/");
+    final = cut == std::wstring::npos ? final : final.substr(cut + 1);
+    return CompareStringOrdinal(name.c_str(), -1, final.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 FileFacts fileFacts(const std::string &path, Links links) {
@@ -32,6 +45,9 @@ FileFacts fileFacts(const std::string &path, Links links) {
                                 nullptr, OPEN_EXISTING, flags, nullptr);
     BY_HANDLE_FILE_INFORMATION info;
     bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
+    if (known && links == Links::Kept && facts.kind == EntryKind::File && !knownByItsName(handle, path)) {
+        facts.kind = EntryKind::Link;
+    }
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     if (!known) {
         facts.version = "unknown";

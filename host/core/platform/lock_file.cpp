@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "platform/file_facts.h"
+#include "platform/system_path.h"
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -70,9 +72,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         }
         if (handle != INVALID_HANDLE_VALUE) {
-            if (GetFileType(handle) != FILE_TYPE_DISK) {
+            // A file found there is used only when it has one name and is no
+            // link, also none that the system does not show as one.
+            FileFacts found = *fresh ? FileFacts() : fileFacts(path);
+            if (GetFileType(handle) != FILE_TYPE_DISK || (!*fresh && (found.kind != EntryKind::File || found.links != 1))) {
                 CloseHandle(handle);
-                *error = "not a regular file";
+                *error = "not a regular file of its own";
                 return false;
             }
             file->close();
@@ -98,32 +103,43 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
 
 namespace {
 
-// Deleting a path may act on what a link there leads to, so a file not made
-// here is first replaced by a new empty one: replacing acts on the entry.
-bool replaceByFreshFile(const std::string &path, SystemFile *file) {
-    std::string fresh = path + "." + unpredictableName() + ".vacuize-tmp";
-    HANDLE handle = CreateFileA(fresh.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr,
-                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        CloseHandle(handle);
-        DeleteFileA(fresh.c_str());
-        return false;
-    }
-    file->close();
-    file->handle_ = reinterpret_cast<intptr_t>(handle);
-    return true;
+// A name of its own in the lock file's folder, short whatever the lock's name.
+std::string asideOf(const std::string &path) {
+    size_t cut = path.find_last_of("/\\:");
+    return path.substr(0, cut == std::string::npos ? 0 : cut + 1) + "." + unpredictableName() + ".vacuize-tmp";
+}
+
+// Moves a lock file not made here out of its place, still held: a rename
+// acts on the entry (a link there is moved, not what it leads to), where a
+// delete or a replace may act on the target or be refused while it is open.
+// Whoever waits on the path meanwhile finds it free.
+bool moveAside(const std::string &path, std::string *aside) {
+    *aside = asideOf(path);
+    return MoveFileExW(systemPath(path).c_str(), systemPath(*aside).c_str(), 0) != 0;
 }
 
 }  // namespace
 
 bool renewLockFile(const std::string &path, SystemFile *file, std::string *error) {
-    return replaceByFreshFile(path, file) || failWithReason(error);
+    std::string aside;
+    if (!moveAside(path, &aside)) return failWithReason(error);
+    HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool made = handle != INVALID_HANDLE_VALUE;
+    if (!made) failWithReason(error);
+    file->close();
+    DeleteFileW(systemPath(aside).c_str());
+    if (!made) return false;
+    file->handle_ = reinterpret_cast<intptr_t>(handle);
+    return true;
 }
 
 void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
-    if (!fresh && !replaceByFreshFile(path, file)) {
+    std::string aside;
+    if (!fresh) {
+        bool moved = moveAside(path, &aside);
         file->close();
+        if (moved) DeleteFileW(systemPath(aside).c_str());
         return;
     }
     // Marked for deletion while still held, so that it goes as the handle
