@@ -147,23 +147,29 @@ TEST(SceneFileOutputFiles, AFailureWhileWritingReplacesNothing) {
 
 // Each writer has its own temporaries and the pair goes into place under
 // the output's lock: the last pair written is there whole.
-TEST(SceneFileOutputFiles, TwoWritersOfOneOutputNeverMix) {
-    OutputFolder out("two-writers");
-    std::vector<std::thread> writers;
-    for (int writer = 0; writer < 2; ++writer) {
-        writers.emplace_back([&out, writer]() {
-            std::string big(200000, static_cast<char>('a' + writer));
-            for (int round = 0; round < 40; ++round) {
-                std::string tag = std::to_string(writer) + "/" + std::to_string(round);
-                out.replace("scene " + tag + "\n" + big, "sidecar " + tag + "\n" + big);
-            }
-        });
+// Two and three writers at once: with three, one may take the lock of a
+// journal that the one before it has just removed, and must find that it
+// no longer stands at its path.
+TEST(SceneFileOutputFiles, WritersOfOneOutputNeverMix) {
+    for (int count : {2, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " writers");
+        OutputFolder out("writers");
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < count; ++writer) {
+            writers.emplace_back([&out, writer]() {
+                std::string big(200000, static_cast<char>('a' + writer));
+                for (int round = 0; round < 40; ++round) {
+                    std::string tag = std::to_string(writer) + "/" + std::to_string(round);
+                    out.replace("scene " + tag + "\n" + big, "sidecar " + tag + "\n" + big);
+                }
+            });
+        }
+        for (std::thread &writer : writers) writer.join();
+        std::string scene = fileContent(out.scene), sidecar = fileContent(out.sidecar);
+        EXPECT_EQ(scene.substr(6, scene.find('\n') - 6), sidecar.substr(8, sidecar.find('\n') - 8));
+        EXPECT_EQ(scene.size(), 6 + 5 + 200000u);
+        EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
     }
-    for (std::thread &writer : writers) writer.join();
-    std::string scene = fileContent(out.scene), sidecar = fileContent(out.sidecar);
-    EXPECT_EQ(scene.substr(6, scene.find('\n') - 6), sidecar.substr(8, sidecar.find('\n') - 8));
-    EXPECT_EQ(scene.size(), 6 + 5 + 200000u);
-    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
 }
 
 // Both ways of digesting blocks: the processor's instructions (where it has
