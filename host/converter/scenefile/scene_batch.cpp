@@ -120,8 +120,12 @@ private:
 // already renamed stays whole, and no temporary or journal stays.
 void stopWorkers(const std::vector<BatchScene> &scenes, std::vector<SceneRun> &runs, const std::vector<size_t> &running,
                  std::ostream &errors) {
-    for (size_t i : running) runs[i].worker->kill();
     for (size_t i : running) {
+        if (runs[i].worker) runs[i].worker->kill();
+    }
+    for (size_t i : running) {
+        // A worker that could not start has nothing to stop or clean up.
+        if (!runs[i].worker) continue;
         runs[i].worker->wait();
         runs[i].worker.reset();
         runs[i].errors.clear();
