@@ -161,6 +161,20 @@ else
   check "a read-only pictures folder: exit 2 before anything runs" \
     eval '[ $code -eq 2 ] && says "--pictures $work/pictures: cannot write into it" && old_scene && old_sidecar'
   chmod 755 "$work/out" "$work/pictures"
+  # A scene on read-only media with a stale journal beside it is read all
+  # the same: a read never needs to write.
+  rm -rf "$work/read-only"
+  mkdir "$work/read-only"
+  cp "$scene" "$work/read-only/scene.lws"
+  printf 'vacuize output journal 2\nprepare scene.lws.0123456789abcdef.vacuize-tmp scene.lws.vacuize.json.0123456789abcdef.vacuize-tmp\n' \
+    >"$work/read-only/scene.lws.vacuize-journal"
+  chmod 644 "$work/read-only/"*
+  chmod 555 "$work/read-only"
+  timeout 60 "${as_user[@]}" "${standin[@]}" convert --check "$work/read-only/scene.lws" >"$work/log" 2>&1
+  code=$?
+  check "a scene in a read-only folder with a stale journal: --check reads it" \
+    eval '[ $code -eq 0 ] && says "reads and writes back the same bytes" && [ -s "$work/read-only/scene.lws.vacuize-journal" ]'
+  chmod 755 "$work/read-only"
 fi
 
 # A full disk: a tmpfs too small for the output, holding an old pair.
