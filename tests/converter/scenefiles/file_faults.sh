@@ -340,8 +340,41 @@ else
   check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
 fi
 
+# Large scenes, so that a batch of them still runs when it is killed.
+awk -v n=30000 'BEGIN { printf "LWSC\n5\n\n"
+  for (k = 0; k < n; k++) printf "LoadObjectLayer 1 %08x simple_cube.lwo\nShadowOptions 7\n\n", 268435456 + k
+  printf "AmbientColor 1 1 1\n" }' >"$work/large.lws"
+for s in 1 2 3 4 5 6; do cp "$work/large.lws" "$work/large$s.lws"; done
+# Each process gone, or dead and not yet reaped (a zombie of a reaper that
+# is slow or none).
+all_dead() {
+  local pid state
+  for pid in "$@"; do
+    state=$(ps -o stat= -p "$pid" 2>/dev/null)
+    [ -z "$state" ] || [ "${state:0:1}" = Z ] || return 1
+  done
+}
+
 if [ $under_wine -eq 1 ]; then
-  skip "permissions, owners, workers, locks and open-file limits: native only"
+  # Under Wine each Windows process is a process of its own here, named by
+  # its command line: the batch's and its workers' name this test's folder.
+  rm -rf "$work/batch"
+  mkdir "$work/batch"
+  "${standin[@]}" convert "$work"/large?.lws --output-dir "$work/batch" --select-all --jobs 3 >"$work/log" 2>&1 &
+  launcher=$!
+  workers=
+  for _ in $(seq 200); do
+    workers=$(ps -eo pid=,args= | grep -F -- "convert --worker $work/large" | grep -v grep | awk '{ print $1 }')
+    [ -n "$workers" ] && break
+    sleep 0.05
+  done
+  batch=$(ps -eo pid=,args= | grep -F -- "standin.exe convert $work/large1.lws" | grep -v 'grep\|start.exe' | awk '{ print $1 }')
+  [ -n "$batch" ] && kill -9 $batch
+  wait $launcher 2>/dev/null
+  sleep 2
+  check "workers die with their batch (kill -9 of the batch, a job object)" \
+    eval '[ -n "$batch" ] && [ -n "$workers" ] && all_dead $workers'
+  skip "permissions, owners, the other worker cases, locks and open-file limits: native only"
   exit $status
 fi
 
@@ -367,31 +400,21 @@ check "--in-place keeps the scene's and the sidecar's modes (and owners, as root
    { [ "$(id -u)" -ne 0 ] || [ "$(stat -c %u:%g "$work/kept.lws" "$work/kept.lws.vacuize.json" | sort -u)" = 65534:65534 ]; }'
 
 # Workers and their batch.
-awk -v n=30000 'BEGIN { printf "LWSC\n5\n\n"
-  for (k = 0; k < n; k++) printf "LoadObjectLayer 1 %08x simple_cube.lwo\nShadowOptions 7\n\n", 268435456 + k
-  printf "AmbientColor 1 1 1\n" }' >"$work/large.lws"
-for s in 1 2 3 4; do cp "$work/large.lws" "$work/large$s.lws"; done
 workers_of() { pgrep -P "$1" | tr '\n' ' '; }
 start_batch() {
   rm -rf "$work/batch"
   mkdir "$work/batch"
   set -m
-  "${standin[@]}" convert "$work"/large?.lws --output-dir "$work/batch" --select-all --jobs 4 >"$work/log" 2>&1 &
+  "${standin[@]}" convert "$work"/large[1-4].lws --output-dir "$work/batch" --select-all --jobs 4 >"$work/log" 2>&1 &
   batch=$!
   set +m
   for _ in $(seq 100); do [ -n "$(workers_of $batch)" ] && break; sleep 0.05; done
   sleep 0.3
   workers=$(workers_of $batch)
 }
-# Gone, or dead and not yet reaped (a zombie of a reaper that is slow or none).
 all_gone() {
-  local worker state
   sleep 0.5
-  for worker in $workers; do
-    state=$(ps -o stat= -p "$worker" 2>/dev/null)
-    [ -z "$state" ] || [ "${state:0:1}" = Z ] || return 1
-  done
-  return 0
+  all_dead $workers
 }
 start_batch
 kill -9 $batch
