@@ -69,12 +69,18 @@ set_tests_properties(scenefile.kill_during_write PROPERTIES
   ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:vacuize>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
 set_tests_properties(scenefile.file_faults PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
-set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
 # Names outside ASCII and a long path convert as a plain name does.
 add_test(NAME scenefile.non_ascii_names
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/non_ascii_names.sh ${PROJECT_BINARY_DIR}/non-ascii-names
           $<TARGET_FILE:vacuize> $<TARGET_FILE:vacuize>)
 set_tests_properties(scenefile.non_ascii_names PROPERTIES LABELS scenefile ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
+# SIGINT at random moments of a batch of large scenes, 50 times (and SIGTERM, SIGHUP).
+add_test(NAME scenefile.interrupt_batch
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 52 20000
+          $<TARGET_FILE:vacuize>)
+set_tests_properties(scenefile.interrupt_batch PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 600)
+set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.interrupt_batch PROPERTIES
+  LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.programs_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/path_parts.h"
+#include "scenefile/output_names.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/sidecar_writer.h"
 
@@ -22,6 +23,11 @@ std::string outputProblem(const ConvertRequest &request) {
     std::string folder = folderOfFile(request.outputPath);
     std::string problem = folderProblem(folder);
     if (!problem.empty()) return "the output's folder " + folder + ": " + problem;
+    std::string sidecarName = nameOf(sidecarPath(request.outputPath));
+    if (sidecarName.size() > longestName) {
+        return "the output " + request.outputPath + " would have a sidecar named " + std::to_string(sidecarName.size()) +
+               " bytes long, over the " + std::to_string(longestName) + " bytes a name may have; give a shorter name";
+    }
     for (const std::string &output : {request.outputPath, sidecarPath(request.outputPath)}) {
         if (!request.inPlace && sameFile(request.scenePath, output)) {
             return "the output " + output + " is the scene itself; give --in-place to replace it";

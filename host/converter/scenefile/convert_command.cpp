@@ -11,6 +11,7 @@
 #include "patterns/glob_pattern.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/interrupts.h"
 #include "platform/memory.h"
 #include "platform/path_parts.h"
 #include "platform/processes.h"
@@ -18,6 +19,7 @@
 #include "scenefile/batch_memory.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/output_collisions.h"
 #include "scenefile/output_layout.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_batch.h"
@@ -45,6 +47,7 @@ struct ConvertArguments {
     bool json = false;
     bool quiet = false;
     unsigned jobs = 0;
+    unsigned waitSeconds = 30;
     bool noOriginalNames = false;
     bool worker = false;  // run by a batch: progress and summary for it
     ConvertOptions options;
@@ -104,6 +107,7 @@ ConvertRequest requestFor(const ConvertArguments &arguments, size_t scene) {
     request.quiet = arguments.quiet;
     request.inPlace = arguments.inPlace;
     request.contentFolder = arguments.contentFolder;
+    request.waitSeconds = arguments.waitSeconds;
     request.options = arguments.options;
     request.options.storeOriginalNames = !arguments.noOriginalNames;
     request.setup = arguments.setup;
@@ -199,6 +203,12 @@ std::string makeOutputFolders(const ConvertArguments &arguments) {
     return "";
 }
 
+std::vector<PlannedOutput> plannedOutputs(const ConvertArguments &arguments) {
+    std::vector<PlannedOutput> planned;
+    for (size_t i = 0; i < arguments.scenes.size(); ++i) planned.push_back({arguments.scenes[i], arguments.outputs[i]});
+    return planned;
+}
+
 int checkAll(const ConvertArguments &arguments) {
     int worst = CONVERT_DONE;
     for (const std::string &scene : arguments.scenes) worst = std::max(worst, checkSceneFile(scene, std::cout, std::cerr));
@@ -235,6 +245,7 @@ std::vector<std::string> workerArguments(const ConvertArguments &arguments, cons
     for (const std::string &pattern : arguments.options.selectPatterns) add("--select-pattern", pattern);
     for (const std::string &pattern : arguments.options.selectFiles) add("--select-file", pattern);
     flag("--select-all", arguments.options.selectAll);
+    add("--wait", std::to_string(arguments.waitSeconds));
     add("--prefix", arguments.options.prefix);
     add("--suffix", arguments.options.suffix);
     flag("--descendants", arguments.options.descendants);
@@ -257,6 +268,12 @@ int runOne(const ConvertArguments &arguments, std::ostream &human) {
     ConvertRequest request = requestFor(arguments, 0);
     SceneReport report;
     int code = convertSceneFile(request, human, std::cerr, &report);
+    // An interrupt while nothing is written ends the run at once; one during
+    // a write ends it once the write has cleaned up.
+    if (interrupted()) {
+        std::cerr << messagePrefix() << "interrupted: 0 of 1 scenes done" << std::endl;
+        return interruptExitCode();
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     printResult(arguments, {request.scenePath, request.outputPath, code == CONVERT_DONE ? report.status : SceneStatus::Failed,
                             code, report.summary, report.warnings, seconds});
@@ -304,11 +321,13 @@ std::string keepShard(ConvertArguments &arguments) {
 }
 
 int runConvert(ConvertArguments &arguments) {
+    catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
     std::string problem = keepShard(arguments);
     if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
     if (arguments.worker && problem.empty()) return runWorker(arguments);
     if (problem.empty()) problem = callProblem(arguments);
     if (problem.empty()) problem = outputsProblem(arguments);
+    if (problem.empty()) problem = outputCollisionProblem(plannedOutputs(arguments));
     if (problem.empty() && !arguments.check) problem = makeOutputFolders(arguments);
     if (!problem.empty()) {
         std::cerr << messagePrefix() << problem << "\n";
@@ -393,6 +412,9 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
                                                    "1024 (default: as many as fit the free memory)")
         ->check(CLI::Range(1u, 1024u))
         ->type_name("N");
+    command->add_option("--wait", arguments->waitSeconds,
+                        "Seconds to wait for another run that writes the same output (default: 30)")
+        ->type_name("SECONDS");
     command->add_option("--shard", arguments->shard, "Convert only the K-th of N stable shares of the scenes")
         ->type_name("K/N");
     command->add_flag("--json", arguments->json, "One JSON result a scene on standard output; messages on errors");

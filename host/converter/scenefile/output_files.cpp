@@ -1,19 +1,20 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/output_files.h"
 
-#include <sstream>
 #include <streambuf>
 #include <vector>
 
+#include "platform/file_facts.h"
+#include "platform/file_ownership.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
 #include "platform/lock_file.h"
 #include "platform/path_parts.h"
+#include "scenefile/output_journal.h"
+#include "scenefile/output_names.h"
 #include "scenefile/sha256.h"
 
 namespace {
-
-const char journalHeader[] = "vacuize output journal 1";
-const char temporaryEnd[] = ".vacuize-tmp";
 
 // What stands at a destination must be a file or a link, or nothing.
 void checkReplaceable(const std::string &path) {
@@ -24,8 +25,18 @@ void checkReplaceable(const std::string &path) {
     }
 }
 
+// Interrupts wait while a pair is written: the write stops by itself, and
+// removes what it made.
+class DeferredInterrupts {
+public:
+    DeferredInterrupts() { deferInterrupts(true); }
+    ~DeferredInterrupts() { deferInterrupts(false); }
+    DeferredInterrupts(const DeferredInterrupts &) = delete;
+    DeferredInterrupts &operator=(const DeferredInterrupts &) = delete;
+};
+
 // Writes through to a system file, digesting what it writes; the first
-// failure is kept and ends the writing.
+// failure (or an interrupt) is kept and ends the writing.
 class DigestingFileBuffer : public std::streambuf {
 public:
     explicit DigestingFileBuffer(SystemFile &file) : file_(file), buffer_(1 << 16) {
@@ -54,6 +65,7 @@ private:
     bool flushBuffer() {
         size_t pending = static_cast<size_t>(pptr() - pbase());
         setp(buffer_.data(), buffer_.data() + buffer_.size());
+        if (error_.empty() && interrupted()) error_ = "interrupted";
         if (!error_.empty()) return false;
         if (pending == 0) return true;
         digest_.add(buffer_.data(), pending);
@@ -67,18 +79,24 @@ private:
     std::string error_;
 };
 
-struct WrittenFile {
+// One file of the pair: where it goes, its temporary and, once written,
+// what the journal records of it.
+struct PairFile {
     std::string destination;
     std::string temporary;  // its full path
-    uint64_t size = 0;
-    std::string digest;
+    std::string identity;   // of the temporary this run made
+    JournalFile record;
 };
 
-// Picks a new name beside destination.
-void nameTemporary(WrittenFile &file) { file.temporary = file.destination + "." + unpredictableName() + temporaryEnd; }
+void nameTemporary(PairFile &file) {
+    file.record.temporaryName = temporaryName(nameOf(file.destination), unpredictableName());
+    file.temporary = besideOf(file.destination, file.record.temporaryName);
+}
 
-void writeContent(WrittenFile &file, SystemFile &temporary, const ContentWriter &content) {
-    copyPermissions(file.destination, temporary);
+void writeContent(PairFile &file, SystemFile &temporary, const ContentWriter &content, const PairWriteSetup &setup) {
+    if (!keepOwnership(file.destination, temporary) && !setup.modelPath.empty()) {
+        limitPermissions(setup.modelPath, temporary);
+    }
     DigestingFileBuffer buffer(temporary);
     std::ostream stream(&buffer);
     content(stream);
@@ -86,16 +104,20 @@ void writeContent(WrittenFile &file, SystemFile &temporary, const ContentWriter 
     if (!buffer.finish(&error) || !temporary.flushToDisk(&error)) {
         throw OutputError("cannot write " + file.destination + ": " + error + "; nothing written");
     }
-    file.size = buffer.size();
-    file.digest = buffer.digest();
+    file.record.size = buffer.size();
+    file.record.digest = buffer.digest();
 }
 
 // The output's lock, held while it lives; its content is the journal.
 class OutputLock {
 public:
-    OutputLock(const std::string &scenePath, bool create) : path_(journalPath(scenePath)) {
+    OutputLock(const std::string &scenePath, bool create, const PairWriteSetup &setup)
+        : path_(journalPath(scenePath)) {
+        LockWait wait;
+        wait.seconds = setup.waitSeconds;
+        if (setup.note) wait.stillHeld = [&]() { setup.note("waiting for another run that writes " + scenePath); };
         std::string error;
-        held_ = lockFile(path_, create, &file_, &fresh_, &error);
+        held_ = lockFile(path_, create, &file_, &fresh_, &error, wait);
         if (!held_ && !error.empty()) throw OutputError("cannot use " + path_ + ": " + error + "; nothing written");
     }
     // Where the journal found could only be read, a new one replaces it.
@@ -113,6 +135,7 @@ public:
     OutputLock(const OutputLock &) = delete;
     OutputLock &operator=(const OutputLock &) = delete;
 
+    const std::string &path() const { return path_; }
     bool held() const { return held_; }
     std::string journal() {
         std::string content, error;
@@ -124,8 +147,9 @@ public:
         std::string ignored;
         file_.truncate(&ignored);
     }
-    // Lets the lock go and leaves the journal for the next run.
-    void keepJournal() {
+    // Lets the lock go and leaves the journal where it is (or where it was
+    // set aside) for the next run.
+    void letGo() {
         held_ = false;
         file_.close();
     }
@@ -150,170 +174,193 @@ private:
     bool fresh_ = true;
 };
 
-struct Journal {
-    bool committed = false;
-    WrittenFile files[2];
+// Why a file the journal names may not be acted on; "" when it may (or is
+// not there). Only a temporary this user made can pass.
+std::string distrust(const std::string &path) {
+    FileFacts facts = fileFacts(path);
+    if (facts.kind == EntryKind::Missing) return "";
+    if (facts.kind != EntryKind::File) return "it names " + path + ", which is not a regular file";
+    if (facts.links != 1) return "it names " + path + ", which has another name too";
+    if (!facts.ownedByRunner) return "it names " + path + ", which belongs to another user";
+    return "";
+}
+
+bool holds(const std::string &path, const JournalFile &record) {
+    uint64_t size = 0;
+    return fileFacts(path).kind == EntryKind::File && fileSha256(path, &size) == record.digest && size == record.size;
+}
+
+void removeTemporaries(const PairFile files[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (!files[i].temporary.empty()) removeEntry(files[i].temporary);
+    }
+}
+
+// Moves the unusable journal out of the way, still locked: whoever waits on
+// it sees that it is gone.
+std::string setAside(OutputLock &lock, const std::string &problem) {
+    std::string aside = besideOf(lock.path(), setAsideName(nameOf(lock.path()), unpredictableName()));
+    std::string error;
+    if (!replaceEntry(lock.path(), aside, &error)) {
+        throw OutputError("cannot set aside " + lock.path() + " (" + problem + "): " + error + "; nothing written");
+    }
+    lock.letGo();
+    return "set aside " + lock.path() + " as " + aside + ": " + problem;
+}
+
+// Rolls the committed file forward when its place still holds what stood
+// there at the commit; true when the new file is in place.
+bool completeFile(const PairFile &file) {
+    std::string error;
+    if (fileFacts(file.destination).version == file.record.before && holds(file.temporary, file.record)) {
+        return replaceEntry(file.temporary, file.destination, &error);
+    }
+    return holds(file.destination, file.record);
+}
+
+std::string rollForward(PairFile files[2], const std::string &scenePath) {
+    bool sceneNew = completeFile(files[0]);
+    if (!sceneNew) {
+        return scenePath + " was saved again after an unfinished write of it, or that write's files are gone; "
+                           "what stands there stays, and the write is dropped";
+    }
+    bool sidecarNew = completeFile(files[1]);
+    return sidecarNew ? "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed"
+                      : "the write of " + scenePath + " was completed; its sidecar was saved again since, and stays";
+}
+
+struct Recovery {
+    std::string done;      // "" when there was nothing to do
+    bool setAside = false;  // the lock is gone with the journal
 };
 
-bool isTemporaryOf(const std::string &name, const std::string &destination) {
-    std::string start = lastPathPart(destination) + ".";
-    return name.size() > start.size() + sizeof temporaryEnd - 1 && name.compare(0, start.size(), start) == 0 &&
-           name.compare(name.size() - (sizeof temporaryEnd - 1), std::string::npos, temporaryEnd) == 0 &&
-           name.find_first_of("/\\") == std::string::npos;
-}
-
-// Only whole lines count: a record cut by a kill is as if never written.
-// Renames begin only once the commit record is on the disk, so without one
-// the pair in place is the one before, whole.
-Journal readJournal(const std::string &content, const std::string &scenePath, const std::string &sidecarPath) {
-    Journal journal;
-    journal.files[0].destination = scenePath;
-    journal.files[1].destination = sidecarPath;
-    std::istringstream lines(content);
-    std::string header, prepareLine, commitLine, word, sceneName, sidecarName;
-    bool complete = std::getline(lines, header) && !lines.eof() && header == journalHeader &&
-                    std::getline(lines, prepareLine) && !lines.eof();
-    if (!complete) return journal;
-    std::istringstream prepare(prepareLine);
-    if (!(prepare >> word >> sceneName >> sidecarName) || word != "prepare" || !isTemporaryOf(sceneName, scenePath) ||
-        !isTemporaryOf(sidecarName, sidecarPath)) {
-        return journal;
+Recovery recoverLocked(OutputLock &lock, const std::string &scenePath, const std::string &sidecarPath) {
+    JournalRecords records = readJournalRecords(lock.journal(), nameOf(scenePath), nameOf(sidecarPath));
+    if (records.state == JournalState::Empty) return {};
+    if (records.state == JournalState::Unusable) return {setAside(lock, records.problem), true};
+    PairFile files[2];
+    files[0].destination = scenePath;
+    files[1].destination = sidecarPath;
+    for (int i = 0; i < 2; ++i) {
+        files[i].record = records.files[i];
+        files[i].temporary = besideOf(files[i].destination, records.files[i].temporaryName);
+        std::string problem = distrust(files[i].temporary);
+        if (!problem.empty()) return {setAside(lock, problem), true};
     }
-    journal.files[0].temporary = besidePath(scenePath, sceneName);
-    journal.files[1].temporary = besidePath(sidecarPath, sidecarName);
-    if (!std::getline(lines, commitLine) || lines.eof()) return journal;
-    std::istringstream commit(commitLine);
-    journal.committed = static_cast<bool>(commit >> word >> journal.files[0].size >> journal.files[0].digest >>
-                                          journal.files[1].size >> journal.files[1].digest) &&
-                        word == "commit";
-    return journal;
-}
-
-std::string prepareRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
-    return std::string(journalHeader) + "\nprepare " + lastPathPart(scene.temporary) + " " + lastPathPart(sidecar.temporary) + "\n";
-}
-
-std::string commitRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
-    return "commit " + std::to_string(scene.size) + " " + scene.digest + " " + std::to_string(sidecar.size) + " " +
-           sidecar.digest + "\n";
-}
-
-bool isRegularFile(const std::string &path) { return entryKind(path) == EntryKind::File; }
-
-bool holds(const std::string &path, const WrittenFile &file) {
-    uint64_t size = 0;
-    return isRegularFile(path) && fileSha256(path, &size) == file.digest && size == file.size;
-}
-
-// A committed file is moved into place when its temporary is still there
-// and whole; once moved, its place must hold it.
-bool completeFile(const WrittenFile &file) {
-    std::string error;
-    if (holds(file.temporary, file)) return replaceEntry(file.temporary, file.destination, &error);
-    return holds(file.destination, file);
-}
-
-void removeTemporaries(const Journal &journal) {
-    for (const WrittenFile &file : journal.files) {
-        if (!file.temporary.empty()) removeEntry(file.temporary);
-    }
-}
-
-std::string recoverLocked(OutputLock &lock, const std::string &scenePath, const std::string &sidecarPath) {
-    std::string content = lock.journal();
-    if (content.empty()) return "";
-    Journal journal = readJournal(content, scenePath, sidecarPath);
-    std::string done;
-    if (!journal.committed) {
-        done = "an unfinished write of " + scenePath + " was discarded; the pair before it stays";
-    } else if (completeFile(journal.files[0])) {
-        bool whole = completeFile(journal.files[1]);
-        done = whole ? "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed"
-                     : "the write of " + scenePath + " was cut short and its sidecar could not be completed";
-    } else {
-        done = scenePath + " changed after an unfinished write; that write's sidecar was discarded";
-    }
-    removeTemporaries(journal);
+    std::string done = records.state == JournalState::Committed
+                           ? rollForward(files, scenePath)
+                           : "an unfinished write of " + scenePath + " was discarded; the pair before it stays";
+    removeTemporaries(files);
     lock.clearQuietly();
     flushFolder(folderOfFile(scenePath));
-    return done;
+    return {done, false};
 }
 
 // The journal names both temporaries before they exist, so that a kill at
 // any moment leaves none that the next run does not remove.
-void createTemporaries(OutputLock &lock, Journal &journal, SystemFile *scene, SystemFile *sidecar) {
-    SystemFile *files[2] = {scene, sidecar};
+void createTemporaries(OutputLock &lock, PairFile files[2], SystemFile *scene, SystemFile *sidecar) {
+    SystemFile *opened[2] = {scene, sidecar};
+    JournalFile records[2];
     for (int attempt = 0; attempt < 100; ++attempt) {
-        nameTemporary(journal.files[0]);
-        nameTemporary(journal.files[1]);
-        lock.record(prepareRecord(journal.files[0], journal.files[1]));
+        nameTemporary(files[0]);
+        nameTemporary(files[1]);
+        records[0] = files[0].record;
+        records[1] = files[1].record;
+        lock.record(prepareRecord(records));
         int created = 0;
         for (; created < 2; ++created) {
             std::string error;
-            CreateResult result = createNewFile(journal.files[created].temporary, files[created], &error);
+            CreateResult result = createNewFile(files[created].temporary, opened[created], &error);
             if (result == CreateResult::Failed) {
                 scene->close();
-                if (created == 1) removeEntry(journal.files[0].temporary);
-                journal.files[0].temporary.clear();
-                journal.files[1].temporary.clear();
-                throw OutputError("cannot write " + journal.files[created].destination + ": " + error +
-                                  "; nothing written");
+                if (created == 1) removeEntry(files[0].temporary);
+                files[0].temporary.clear();
+                files[1].temporary.clear();
+                throw OutputError("cannot write " + files[created].destination + ": " + error + "; nothing written");
             }
             if (result == CreateResult::Exists) break;
+            files[created].identity = openFileIdentity(*opened[created]);
         }
         if (created == 2) return;
         // Someone else's file has the name: never touch it, pick others.
         scene->close();
-        if (created == 1) removeEntry(journal.files[0].temporary);
-        journal.files[0].temporary.clear();
-        journal.files[1].temporary.clear();
+        if (created == 1) removeEntry(files[0].temporary);
+        files[0].temporary.clear();
+        files[1].temporary.clear();
     }
-    throw OutputError("cannot write " + journal.files[0].destination + ": no new temporary name could be had");
+    throw OutputError("cannot write " + files[0].destination + ": no new temporary name could be had");
+}
+
+// Renames the temporary this run made, and no file put in its place.
+void renameInPlace(const PairFile &file, const std::string &consequence) {
+    std::string error;
+    FileFacts facts = fileFacts(file.temporary);
+    if (facts.kind != EntryKind::File || facts.identity != file.identity) {
+        error = file.temporary + " is no longer the file this run wrote";
+    } else if (replaceEntry(file.temporary, file.destination, &error)) {
+        return;
+    }
+    throw OutputError("cannot replace " + file.destination + ": " + error + "; " + consequence);
+}
+
+void writeLocked(OutputLock &lock, const std::string &scenePath, const std::string &sidecarPath,
+                 const ContentWriter &scene, const ContentWriter &sidecar, const PairWriteSetup &setup) {
+    lock.renew();
+    PairFile files[2];
+    files[0].destination = scenePath;
+    files[1].destination = sidecarPath;
+    try {
+        SystemFile sceneFile, sidecarFile;
+        createTemporaries(lock, files, &sceneFile, &sidecarFile);
+        writeContent(files[0], sceneFile, scene, setup);
+        writeContent(files[1], sidecarFile, sidecar, setup);
+        sceneFile.close();
+        sidecarFile.close();
+        if (interrupted()) throw OutputError("cannot write " + scenePath + ": interrupted; nothing written");
+        JournalFile records[2] = {files[0].record, files[1].record};
+        for (int i = 0; i < 2; ++i) records[i].before = fileFacts(files[i].destination).version;
+        lock.append(commitRecord(records));
+        renameInPlace(files[0], "nothing written");
+    } catch (...) {
+        removeTemporaries(files);
+        lock.clearQuietly();
+        throw;
+    }
+    try {
+        renameInPlace(files[1], scenePath + " is new, and the next write of it completes its sidecar");
+    } catch (...) {
+        // The journal stays: the next write completes the pair.
+        lock.letGo();
+        throw;
+    }
+    flushFolder(folderOfFile(scenePath));
+    lock.record("");
 }
 
 }  // namespace
 
-std::string journalPath(const std::string &scenePath) { return scenePath + ".vacuize-journal"; }
+std::string journalPath(const std::string &scenePath) { return besideOf(scenePath, journalName(nameOf(scenePath))); }
 
-std::string recoverOutputPair(const std::string &scenePath, const std::string &sidecarPath) {
-    OutputLock lock(scenePath, false);
-    return lock.held() ? recoverLocked(lock, scenePath, sidecarPath) : "";
+std::string recoverOutputPair(const std::string &scenePath, const std::string &sidecarPath,
+                              const PairWriteSetup &setup) {
+    DeferredInterrupts deferred;
+    OutputLock lock(scenePath, false, setup);
+    return lock.held() ? recoverLocked(lock, scenePath, sidecarPath).done : "";
 }
 
 void replaceOutputPair(const std::string &scenePath, const std::string &sidecarPath, const ContentWriter &scene,
-                       const ContentWriter &sidecar) {
+                       const ContentWriter &sidecar, const PairWriteSetup &setup) {
     checkReplaceable(scenePath);
     checkReplaceable(sidecarPath);
-    OutputLock lock(scenePath, true);
-    recoverLocked(lock, scenePath, sidecarPath);
-    lock.renew();
-    Journal journal;
-    journal.files[0].destination = scenePath;
-    journal.files[1].destination = sidecarPath;
-    try {
-        SystemFile sceneFile, sidecarFile;
-        createTemporaries(lock, journal, &sceneFile, &sidecarFile);
-        writeContent(journal.files[0], sceneFile, scene);
-        writeContent(journal.files[1], sidecarFile, sidecar);
-        sceneFile.close();
-        sidecarFile.close();
-        lock.append(commitRecord(journal.files[0], journal.files[1]));
-        std::string error;
-        if (!replaceEntry(journal.files[0].temporary, scenePath, &error)) {
-            throw OutputError("cannot replace " + scenePath + ": " + error + "; nothing written");
-        }
-    } catch (...) {
-        removeTemporaries(journal);
-        lock.clearQuietly();
-        throw;
+    DeferredInterrupts deferred;
+    // A journal set aside takes its lock along: the next one is a new file.
+    for (int round = 0; round < 8; ++round) {
+        OutputLock lock(scenePath, true, setup);
+        Recovery recovery = recoverLocked(lock, scenePath, sidecarPath);
+        if (!recovery.done.empty() && setup.note) setup.note(recovery.done);
+        if (recovery.setAside) continue;
+        writeLocked(lock, scenePath, sidecarPath, scene, sidecar, setup);
+        return;
     }
-    std::string error;
-    if (!replaceEntry(journal.files[1].temporary, sidecarPath, &error)) {
-        // The journal stays: the next run completes the pair.
-        lock.keepJournal();
-        throw OutputError("cannot replace " + sidecarPath + ": " + error + "; " + scenePath +
-                          " is new, and the next run on it completes its sidecar");
-    }
-    flushFolder(folderOfFile(scenePath));
-    lock.record("");
+    throw OutputError("cannot write " + scenePath + ": its journal is set aside again and again; nothing written");
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/interrupts.h"
 #include "platform/processes.h"
 #include "scenefile/message_prefix.h"
+#include "scenefile/output_files.h"
 #include "scenefile/scene_result.h"
+#include "scenefile/sidecar_writer.h"
 
 namespace {
 
@@ -69,6 +72,19 @@ void startWorker(const BatchScene &scene, SceneRun &run) {
     }
 }
 
+// A worker that died on the way leaves what a killed write leaves: its
+// output's journal says what to remove or complete, checked as any write
+// checks it.
+void cleanUpAfter(const BatchScene &scene, SceneRun &run) {
+    if (scene.outputPath.empty()) return;
+    try {
+        std::string done = recoverOutputPair(scene.outputPath, sidecarPath(scene.outputPath));
+        if (!done.empty()) run.errors += messagePrefix() + "note: " + done + "\n";
+    } catch (const OutputError &error) {
+        run.errors += messagePrefix() + error.what() + "\n";
+    }
+}
+
 // Takes in what the worker wrote; true once it has ended.
 bool pollWorker(const BatchScene &scene, SceneRun &run) {
     if (!run.worker) return true;
@@ -87,6 +103,7 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     if (run.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
         run.errors += messagePrefix() + scene.scenePath + ": the worker crashed\n";
     }
+    if (run.code == CONVERT_CRASHED) cleanUpAfter(scene, run);
     return true;
 }
 
@@ -150,6 +167,24 @@ SceneResult resultOf(const BatchScene &scene, const SceneRun &run) {
     return result;
 }
 
+// Stops the running workers at once and clears what each left: a pair
+// already renamed stays whole, and no temporary or journal stays.
+void stopWorkers(const std::vector<BatchScene> &scenes, std::vector<SceneRun> &runs, const std::vector<size_t> &running,
+                 std::ostream &errors) {
+    for (size_t i : running) {
+        if (runs[i].worker) runs[i].worker->kill();
+    }
+    for (size_t i : running) {
+        // A worker that could not start has nothing to stop or clean up.
+        if (!runs[i].worker) continue;
+        runs[i].worker->wait();
+        runs[i].worker.reset();
+        runs[i].errors.clear();
+        cleanUpAfter(scenes[i], runs[i]);
+        errors << runs[i].errors;
+    }
+}
+
 }  // namespace
 
 void WorkerProgress::operator()(size_t converted) {
@@ -170,6 +205,9 @@ std::string workerSummaryLines(const SceneReport &report) {
 
 int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
                   std::ostream &errors, const BatchOutput &output, size_t upToDate) {
+    // Interrupts are only noted: the loop stops the workers and cleans up.
+    deferInterrupts(true);
+    jobs = std::min(jobs, workerLimit());
     std::vector<SceneRun> runs(scenes.size());
     std::vector<size_t> running;
     size_t next = 0, finished = 0, done = upToDate;
@@ -193,6 +231,13 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
     };
     auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
     while (finished < scenes.size()) {
+        if (interrupted()) {
+            progress.clear();
+            stopWorkers(scenes, runs, running, errors);
+            errors << messagePrefix() << "interrupted: " << done << " of " << scenes.size() + upToDate << " scenes done"
+                   << std::endl;
+            return interruptExitCode();
+        }
         while (running.size() < jobs && next < scenes.size()) {
             startWorker(scenes[next], runs[next]);
             running.push_back(next++);

@@ -44,10 +44,14 @@ struct BatchOutput {
     bool quiet = false;
 };
 
-// Runs every scene, prints a line for each as it ends (its worker's messages
+// Runs every scene, at most jobs (and no more than the open-file limit
+// allows) at once, prints a line for each as it ends (its worker's messages
 // first) and a total; with progressLine, a line on the error stream counts
 // the scenes and objects done meanwhile. upToDate scenes of the call, left
-// alone, count in the total. Returns the worst exit code.
+// alone, count in the total. Returns the worst exit code. A worker that
+// crashed is cleaned up after. An interrupt stops every worker, cleans up
+// after each, says "interrupted: N of M scenes done" and returns the
+// interrupt's exit code (130, 143 or 129).
 int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
                   std::ostream &errors, const BatchOutput &output = {}, size_t upToDate = 0);
 

@@ -3,6 +3,7 @@
 
 #include <bitset>
 #include <chrono>
+#include <new>
 
 #include "module/module_loader.h"
 #include "platform/folders.h"
@@ -60,11 +61,12 @@ std::vector<int> fileItems(const LoadedScene &loaded, const std::vector<ItemId> 
     return items;
 }
 
-// A read finishes first what a killed write of this scene left.
-void recoverInput(const std::string &scenePath, std::ostream &errors) {
-    if (isStandardInput(scenePath)) return;
-    std::string done = recoverOutputPair(scenePath, sidecarPath(scenePath));
-    if (!done.empty()) errors << messagePrefix() << "note: " << done << "\n";
+PairWriteSetup pairSetup(const ConvertRequest &request, std::ostream &errors) {
+    PairWriteSetup setup;
+    setup.modelPath = request.scenePath;
+    setup.waitSeconds = request.waitSeconds;
+    setup.note = [&errors](const std::string &note) { errors << messagePrefix() << "note: " << note << std::endl; };
+    return setup;
 }
 
 int reportRefusal(const ConvertRequest &request, const SceneFile &file, const JobOutcome &job,
@@ -106,11 +108,11 @@ void reportWarnings(const ConvertRequest &request, const LoadedScene &loaded, st
 }
 
 void writePair(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-               const JobOutcome &job, const SidecarSource &source) {
+               const JobOutcome &job, const SidecarSource &source, std::ostream &errors) {
     replaceOutputPair(
         request.outputPath, sidecarPath(request.outputPath),
         [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, scene, job.removedSlots); },
-        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source); });
+        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source); }, pairSetup(request, errors));
 }
 
 void reportWritten(const ConvertRequest &request, std::ostream &out) {
@@ -122,7 +124,7 @@ void reportWritten(const ConvertRequest &request, std::ostream &out) {
 // A scene without a loaded object is written as it is, unless the output
 // is the scene itself.
 int keepAsItIs(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-               const SidecarSource &source, std::ostream &out, SceneReport &report) {
+               const SidecarSource &source, std::ostream &out, std::ostream &errors, SceneReport &report) {
     if (!request.quiet) out << request.scenePath << ": nothing to convert: the scene has no loaded object\n";
     report.status = SceneStatus::NothingToConvert;
     if (request.outputPath.empty() || (request.inPlace && sameFile(request.outputPath, request.scenePath))) {
@@ -130,7 +132,7 @@ int keepAsItIs(const ConvertRequest &request, const SceneFile &file, const Loade
     }
     JobOutcome unchanged;
     unchanged.removedSlots.resize(file.items.size());
-    writePair(request, file, loaded, scene, unchanged, source);
+    writePair(request, file, loaded, scene, unchanged, source, errors);
     reportWritten(request, out);
     return CONVERT_DONE;
 }
@@ -147,7 +149,7 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
     ObjectLookup lookup{folderOfFile(request.scenePath), request.contentFolder};
     LoadedScene loaded = loadIntoScene(file, lookup, session.scene);
     reportWarnings(request, loaded, errors, report);
-    if (!hasLoadedObject(file)) return keepAsItIs(request, file, loaded, session.scene, source, out, report);
+    if (!hasLoadedObject(file)) return keepAsItIs(request, file, loaded, session.scene, source, out, errors, report);
     std::vector<ItemId> selection = startingSelection(file, loaded, request.options);
     std::vector<int> selected = fileItems(loaded, selection);
     std::string problem = resultingNameProblem(file, selected, request.options);
@@ -161,7 +163,7 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
     if (!job.violations.empty() || !job.messages.empty() || job.result != 0) {
         return reportRefusal(request, file, job, hint, errors);
     }
-    if (!request.outputPath.empty()) writePair(request, file, loaded, session.scene, job, source);
+    if (!request.outputPath.empty()) writePair(request, file, loaded, session.scene, job, source, errors);
     report.summary = summarize(file, loaded, session.scene, job);
     report.status = SceneStatus::Converted;
     if (!request.quiet) {
@@ -213,7 +215,6 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         return CONVERT_BAD_INPUT;
     }
     try {
-        recoverInput(request.scenePath, errors);
         return convertRead(request, out, errors, report);
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
@@ -221,6 +222,9 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         errors << messagePrefix() << request.scenePath << ": cannot use the module: " << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << messagePrefix() << request.scenePath
+               << ": out of memory: converting it needs more memory than this process may have; nothing written\n";
     }
     return CONVERT_BAD_INPUT;
 }
@@ -232,7 +236,6 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         return CONVERT_BAD_INPUT;
     }
     try {
-        recoverInput(scenePath, errors);
         SceneFile file = readSceneFile(scenePath);
         Scene scene;
         // Only the lines matter here: no object file is looked for.
@@ -250,8 +253,8 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         return CONVERT_REFUSED;
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
-    } catch (const OutputError &error) {
-        errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << messagePrefix() << scenePath << ": out of memory: reading it needs more memory than this process may have\n";
     }
     return CONVERT_BAD_INPUT;
 }

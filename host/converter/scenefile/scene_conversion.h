@@ -19,6 +19,7 @@ struct ConvertRequest {
     std::string outputPath;     // empty: nothing is written (a dry run)
     bool inPlace = false;       // the output may be the scene itself
     std::string contentFolder;  // empty: none
+    double waitSeconds = 30;    // for another run that writes the same output
     ConvertOptions options;
     JobSetup setup;
     bool force = false;  // convert even when the output pair is current
@@ -56,12 +57,14 @@ struct SceneReport {
 };
 
 // The summary goes to out; progress lines, warnings and errors to errors,
-// each naming the scene. Returns one of the exit codes; on any but
-// CONVERT_DONE nothing is written.
+// each naming the scene. Only the output is written: a journal beside the
+// scene is the scene's own output's business, and a read leaves it alone.
+// Returns one of the exit codes; on any but CONVERT_DONE nothing is written.
 int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostream &errors,
                      SceneReport *report = nullptr);
 
-// Reads the scene and writes it back in memory, nothing converted: out says
+// Reads the scene and writes it back in memory (no file is written, and a
+// journal beside it is left alone), nothing converted: out says
 // whether the bytes are the same. CONVERT_DONE when they are,
 // CONVERT_REFUSED when they differ, CONVERT_BAD_INPUT when it cannot be read.
 int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream &errors);

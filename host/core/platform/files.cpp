@@ -140,8 +140,6 @@ bool removeEntry(const std::string &path) { return DeleteFileW(widePath(path).c_
 
 void flushFolder(const std::string &) {}
 
-void copyPermissions(const std::string &, const SystemFile &) {}
-
 bool pathsHaveDrives() { return true; }
 
 #else
@@ -217,13 +215,6 @@ void flushFolder(const std::string &folder) {
     if (fd < 0) return;
     fsync(fd);
     ::close(fd);
-}
-
-void copyPermissions(const std::string &from, const SystemFile &to) {
-    struct stat existing;
-    if (stat(from.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-        fchmod(static_cast<int>(to.handle_), existing.st_mode & 07777);
-    }
 }
 
 bool pathsHaveDrives() { return false; }

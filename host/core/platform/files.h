@@ -55,8 +55,6 @@ bool replaceEntry(const std::string &from, const std::string &to, std::string *e
 bool removeEntry(const std::string &path);
 // Makes the folder's entries (the renames in it) last; best effort.
 void flushFolder(const std::string &folder);
-// New files take the permissions of an existing file they replace.
-void copyPermissions(const std::string &from, const SystemFile &to);
 
 // A name part no other process can predict: 16 hex digits.
 std::string unpredictableName();

@@ -1,6 +1,10 @@
 // Part of the stand-in host's platform/: every call to the operating system, one file a concern.
 #include "platform/lock_file.h"
 
+#include <chrono>
+
+#include "platform/file_facts.h"
+#include "platform/system_path.h"
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -15,10 +19,38 @@
 #include <unistd.h>
 #endif
 
+namespace {
+
+// Counts the time waited for another holder.
+class Waiting {
+public:
+    explicit Waiting(const LockWait &wait) : wait_(wait), start_(std::chrono::steady_clock::now()) {}
+    // False once the wait is over.
+    bool goOn(std::string *error) {
+        double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (waited >= 1 && !told_ && wait_.stillHeld) {
+            told_ = true;
+            wait_.stillHeld();
+        }
+        if (waited < wait_.seconds) return true;
+        *error = "another run has held it for " + std::to_string(static_cast<long long>(wait_.seconds)) + " seconds";
+        return false;
+    }
+
+private:
+    const LockWait &wait_;
+    std::chrono::steady_clock::time_point start_;
+    bool told_ = false;
+};
+
+}  // namespace
+
 #ifdef _WIN32
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error,
+              const LockWait &wait) {
     error->clear();
+    Waiting waiting(wait);
     EntryKind kind = entryKind(path);
     if (kind == EntryKind::Folder || kind == EntryKind::Link || kind == EntryKind::Other) {
         *error = "not a regular file";
@@ -42,9 +74,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         }
         if (handle != INVALID_HANDLE_VALUE) {
-            if (GetFileType(handle) != FILE_TYPE_DISK) {
+            // A file found there is used only when it has one name and is no
+            // link, also none that the system does not show as one.
+            FileFacts found = *fresh ? FileFacts() : fileFacts(path);
+            if (GetFileType(handle) != FILE_TYPE_DISK || (!*fresh && (found.kind != EntryKind::File || found.links != 1))) {
                 CloseHandle(handle);
-                *error = "not a regular file";
+                *error = "not a regular file of its own";
                 return false;
             }
             file->close();
@@ -53,8 +88,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         }
         DWORD code = GetLastError();
         // Access is denied for a while too when its last holder deletes it.
-        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION ||
-            (code == ERROR_ACCESS_DENIED && ++denied < 400) ||
+        if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+            if (!waiting.goOn(error)) return false;
+            Sleep(5);
+            continue;
+        }
+        if ((code == ERROR_ACCESS_DENIED && ++denied < 400) ||
             (create && (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) && ++denied < 400)) {
             Sleep(5);
             continue;
@@ -66,32 +105,43 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
 
 namespace {
 
-// Deleting a path may act on what a link there leads to, so a file not made
-// here is first replaced by a new empty one: replacing acts on the entry.
-bool replaceByFreshFile(const std::string &path, SystemFile *file) {
-    std::string fresh = path + "." + unpredictableName() + ".vacuize-tmp";
-    HANDLE handle = CreateFileW(widePath(fresh).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return false;
-    if (!MoveFileExW(widePath(fresh).c_str(), widePath(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        CloseHandle(handle);
-        DeleteFileW(widePath(fresh).c_str());
-        return false;
-    }
-    file->close();
-    file->handle_ = reinterpret_cast<intptr_t>(handle);
-    return true;
+// A name of its own in the lock file's folder, short whatever the lock's name.
+std::string asideOf(const std::string &path) {
+    size_t cut = path.find_last_of("/\\:");
+    return path.substr(0, cut == std::string::npos ? 0 : cut + 1) + "." + unpredictableName() + ".vacuize-tmp";
+}
+
+// Moves a lock file not made here out of its place, still held: a rename
+// acts on the entry (a link there is moved, not what it leads to), where a
+// delete or a replace may act on the target or be refused while it is open.
+// Whoever waits on the path meanwhile finds it free.
+bool moveAside(const std::string &path, std::string *aside) {
+    *aside = asideOf(path);
+    return MoveFileExW(systemPath(path).c_str(), systemPath(*aside).c_str(), 0) != 0;
 }
 
 }  // namespace
 
 bool renewLockFile(const std::string &path, SystemFile *file, std::string *error) {
-    return replaceByFreshFile(path, file) || failWithReason(error);
+    std::string aside;
+    if (!moveAside(path, &aside)) return failWithReason(error);
+    HANDLE handle = CreateFileW(systemPath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool made = handle != INVALID_HANDLE_VALUE;
+    if (!made) failWithReason(error);
+    file->close();
+    DeleteFileW(systemPath(aside).c_str());
+    if (!made) return false;
+    file->handle_ = reinterpret_cast<intptr_t>(handle);
+    return true;
 }
 
 void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
-    if (!fresh && !replaceByFreshFile(path, file)) {
+    std::string aside;
+    if (!fresh) {
+        bool moved = moveAside(path, &aside);
         file->close();
+        if (moved) DeleteFileW(systemPath(aside).c_str());
         return;
     }
     // Marked for deletion while still held, so that it goes as the handle
@@ -105,9 +155,11 @@ void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
 
 #else
 
-bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error) {
+bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fresh, std::string *error,
+              const LockWait &wait) {
     error->clear();
     *fresh = true;
+    Waiting waiting(wait);
     for (;;) {
         // Non-blocking, so that a fifo in its place cannot hang the open.
         int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
@@ -124,11 +176,14 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             *error = "not a regular file of its own";
             return false;
         }
-        while (flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            bool held = errno == EWOULDBLOCK || errno == EINTR;
+            if (!held) failWithReason(error);
+            if (!held || !waiting.goOn(error)) {
                 ::close(fd);
-                return failWithReason(error);
+                return false;
             }
+            usleep(5000);
         }
         // The last holder may have removed it while this process waited.
         struct stat named;

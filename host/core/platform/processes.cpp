@@ -11,9 +11,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <spawn.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 extern char **environ;
 #endif
 
@@ -39,7 +43,22 @@ std::string quoted(const std::string &argument) {
     return text + "\"";
 }
 
+// Every worker is in this job, which ends them all when the last handle to
+// it closes: when the starting process ends, however it ends.
+HANDLE workerJob() {
+    static HANDLE job = [] {
+        HANDLE made = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (made) SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        return made;
+    }();
+    return job;
+}
+
 }  // namespace
+
+unsigned workerLimit() { return 1u << 16; }
 
 unsigned processorCount() {
     SYSTEM_INFO info;
@@ -79,8 +98,11 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION started = {};
-    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &startup, &started);
+    // Started suspended, so that it runs no instruction outside the job.
+    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                             nullptr, nullptr, &startup, &started);
+    if (ok && workerJob()) AssignProcessToJobObject(workerJob(), started.hProcess);
+    if (ok) ResumeThread(started.hThread);
     if (!ok) failWithReason(error);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
@@ -123,6 +145,10 @@ int WorkerProcess::wait() {
     return code <= 3 ? static_cast<int>(code) : 3;
 }
 
+void WorkerProcess::kill() {
+    if (process_ != -1) TerminateProcess(handleOf(process_), 3);
+}
+
 #else
 
 unsigned processorCount() {
@@ -138,6 +164,33 @@ WorkerProcess::~WorkerProcess() {
     if (process_ != -1) waitpid(static_cast<pid_t>(process_), nullptr, 0);
 }
 
+namespace {
+
+// In the new process, before it runs the worker: only calls that are safe
+// between fork and exec.
+[[noreturn]] void becomeWorker(char *const *argv, int out, int err, pid_t parent) {
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The parent may have died before the line above took effect.
+    if (getppid() != parent) _exit(3);
+#else
+    (void)parent;
+#endif
+    if (dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(3);
+    execve(argv[0], argv, environ);
+    _exit(3);
+}
+
+}  // namespace
+
+unsigned workerLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 1u << 16;
+    // Four descriptors a worker while it starts; some kept for the batch's own files.
+    rlim_t spare = limit.rlim_cur > 32 ? limit.rlim_cur - 32 : 0;
+    return spare / 4 > 0 ? static_cast<unsigned>(spare / 4 < (1u << 16) ? spare / 4 : (1u << 16)) : 1;
+}
+
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     int out[2], err[2];
     if (pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
@@ -146,19 +199,16 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
         ::close(out[1]);
         return failWithReason(error);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
     std::vector<char *> argv;
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    int code = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0) becomeWorker(argv.data(), out[1], err[1], parent);
+    int code = errno;
     ::close(out[1]);
     ::close(err[1]);
-    if (code != 0) {
+    if (pid < 0) {
         ::close(out[0]);
         ::close(err[0]);
         *error = std::strerror(code);
@@ -198,6 +248,10 @@ int WorkerProcess::wait() {
     if (!WIFEXITED(status)) return 3;
     int code = WEXITSTATUS(status);
     return code <= 3 ? code : 3;
+}
+
+void WorkerProcess::kill() {
+    if (process_ != -1) ::kill(static_cast<pid_t>(process_), SIGKILL);
 }
 
 #endif

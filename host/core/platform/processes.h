@@ -12,11 +12,18 @@
 // How many processors the machine has; at least 1.
 unsigned processorCount();
 
+// How many workers may run at once within the open-file limit (each holds
+// two pipes, and a worker's batch keeps files of its own); at least 1.
+unsigned workerLimit();
+
 // Sleeps a few milliseconds, for a loop that waits on its workers.
 void pauseBriefly();
 
 // A program run with its standard output and error read through pipes,
-// without waiting: one thread watches any number of them.
+// without waiting: one thread watches any number of them. A worker ends
+// with the process that started it, however that one ends (on Linux it is
+// killed when its parent dies, on Windows it is in a job that ends with
+// the starting process).
 class WorkerProcess {
 public:
     WorkerProcess() = default;
@@ -31,6 +38,8 @@ public:
     // Waits for the end (once both streams have ended); the exit code, or 3
     // for a crash.
     int wait();
+    // Kills it at once; wait() then gives its end.
+    void kill();
 
 private:
     intptr_t process_ = -1;

@@ -1,6 +1,7 @@
 // Part of the stand-in host's scenario/: scenario files, their parsing, running and comparing.
 #include "scenario/file_replacement.h"
 
+#include "platform/file_ownership.h"
 #include "platform/files.h"
 #include "platform/path_parts.h"
 
@@ -23,7 +24,7 @@ bool replaceFileContent(const std::string &path, const std::string &content, std
     SystemFile file;
     std::string temporary;
     if (!createTemporary(path, &file, &temporary, error)) return false;
-    copyPermissions(path, file);
+    keepOwnership(path, file);
     bool written = file.write(content.data(), content.size(), error) && file.flushToDisk(error);
     // Closed before the rename: Windows renames no file that is open.
     file.close();

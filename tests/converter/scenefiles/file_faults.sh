@@ -161,6 +161,20 @@ else
   check "a read-only pictures folder: exit 2 before anything runs" \
     eval '[ $code -eq 2 ] && says "--pictures $work/pictures: cannot write into it" && old_scene && old_sidecar'
   chmod 755 "$work/out" "$work/pictures"
+  # A scene on read-only media with a stale journal beside it is read all
+  # the same: a read never needs to write.
+  rm -rf "$work/read-only"
+  mkdir "$work/read-only"
+  cp "$scene" "$work/read-only/scene.lws"
+  printf 'vacuize output journal 2\nprepare scene.lws.0123456789abcdef.vacuize-tmp scene.lws.vacuize.json.0123456789abcdef.vacuize-tmp\n' \
+    >"$work/read-only/scene.lws.vacuize-journal"
+  chmod 644 "$work/read-only/"*
+  chmod 555 "$work/read-only"
+  timeout 60 "${as_user[@]}" "${standin[@]}" convert --check "$work/read-only/scene.lws" >"$work/log" 2>&1
+  code=$?
+  check "a scene in a read-only folder with a stale journal: --check reads it" \
+    eval '[ $code -eq 0 ] && says "reads and writes back the same bytes" && [ -s "$work/read-only/scene.lws.vacuize-journal" ]'
+  chmod 755 "$work/read-only"
 fi
 
 # A full disk: a tmpfs too small for the output, holding an old pair.
@@ -225,5 +239,226 @@ done
 cp "$work/race-a.log" "$work/log"
 check "two converts to one output at once: both exit 0, the pair never mixed, nothing left" \
   eval '[ $mixed -eq 0 ] && no_leftovers "$work/race"'
+
+# Journals planted beside a scene: reading it (--check, --dry-run, a
+# conversion to another folder) leaves every byte and entry of that folder
+# as it was, whatever the journal holds.
+snapshot() {
+  (cd "$1" && for f in $(ls -A); do
+    if [ -L "$f" ]; then echo "$f -> $(readlink "$f")"; else echo "$f $(md5sum <"$f")"; fi
+  done)
+}
+plant_journal() {
+  local folder=$1 kind=$2 name=$3
+  local journal=$folder/$name.vacuize-journal tmp=$folder/$name.0123456789abcdef.vacuize-tmp
+  local side_tmp=$folder/$name.vacuize.json.fedcba9876543210.vacuize-tmp
+  local header="vacuize output journal 2"
+  local commit="commit 10 $(printf 'new scene\n' | sha256sum | cut -c1-64) 12 $(printf 'new sidecar\n' | sha256sum | cut -c1-64) none none"
+  local prepare="prepare $name.0123456789abcdef.vacuize-tmp $name.vacuize.json.fedcba9876543210.vacuize-tmp"
+  printf 'new scene\n' >"$tmp"
+  printf 'new sidecar\n' >"$side_tmp"
+  case $kind in
+  committed) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal" ;;
+  cut) printf '%s\n%s\n%s' "$header" "$prepare" "${commit:0:90}" >"$journal" ;;
+  link) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
+    rm "$tmp"
+    ln -s "$work/victim" "$tmp" ;;
+  hard-link) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
+    rm "$tmp"
+    ln "$work/victim" "$tmp" ;;
+  other-output) printf '%s\nprepare other.lws.0123456789abcdef.vacuize-tmp other.lws.vacuize.json.0123456789abcdef.vacuize-tmp\n' \
+    "$header" >"$journal"
+    printf 'other\n' >"$folder/other.lws.0123456789abcdef.vacuize-tmp" ;;
+  empty) : >"$journal" ;;
+  binary) head -c 4096 /dev/urandom >"$journal" ;;
+  huge) { echo "$header"; head -c $((3 << 20)) /dev/zero; } >"$journal" ;;
+  esac
+}
+journal_kinds="committed cut link hard-link other-output empty binary huge"
+printf 'new scene\n' >"$work/victim"
+for kind in $journal_kinds; do
+  rm -rf "$work/planted" "$work/elsewhere"
+  mkdir "$work/planted" "$work/elsewhere"
+  cp "$scene" "$work/simple_cube.lwo" "$work/planted/"
+  plant_journal "$work/planted" "$kind" scene.lws
+  before=$(snapshot "$work/planted")
+  convert --check "$work/planted/scene.lws" && convert --dry-run "$work/planted/scene.lws" --select-all &&
+    convert "$work/planted/scene.lws" -o "$work/elsewhere/x.lws" --select-all
+  code=$?
+  check "a $kind journal beside a scene: reading it changes no file there" \
+    eval '[ $code -eq 0 ] && [ "$(snapshot "$work/planted")" = "$before" ] && [ -f "$work/elsewhere/x.lws" ]'
+done
+
+# The same journals beside an output: the write goes on, a journal that
+# cannot be used is set aside by name, and a file outside that it names
+# keeps its place and its bytes.
+for kind in $journal_kinds; do
+  fresh_out
+  plant_journal "$work/out" "$kind" x.lws
+  convert "$scene" -o "$out"
+  code=$?
+  # Wine shows every file with one name, so there a hard link is only kept
+  # from harm (it is never renamed into the output), not told apart.
+  check "a $kind journal beside the output: the write goes on, nothing outside changes" eval \
+    '[ $code -eq 0 ] && new_pair && [ "$(cat "$work/victim")" = "new scene" ] && [ ! -e "$out.vacuize-journal" ] &&
+     case $kind in committed|cut|empty) true ;; hard-link) [ $under_wine -eq 1 ] || says "set aside" ;;
+       *) says "set aside $out.vacuize-journal as" ;; esac'
+done
+
+# Outputs that would be one file where case or the accents' form is not told
+# apart, or through a link to one folder: refused before anything runs.
+rm -rf "$work/A" "$work/B" "$work/one"
+mkdir -p "$work/A" "$work/B" "$work/one"
+# (--output-dir keeps the scenes' folders, so the two stand side by side.)
+cp "$scene" "$work/A/Scene.lws"
+cp "$scene" "$work/A/scene.lws"
+cp "$work/simple_cube.lwo" "$work/A/"
+convert "$work/A/Scene.lws" "$work/A/scene.lws" --output-dir "$work/one" --select-all
+code=$?
+check "A/Scene.lws and A/scene.lws into one folder: refused, naming both" \
+  eval '[ $code -eq 2 ] && says "$work/A/Scene.lws and $work/A/scene.lws" && [ -z "$(ls -A "$work/one")" ]'
+if [ $under_wine -eq 1 ]; then
+  skip "an accented name composed and decomposed: the Windows build does not get such names whole yet"
+else
+cp "$scene" "$work/A/sc$(printf '\xc3\xa9')ne.lws"
+cp "$scene" "$work/A/sce$(printf '\xcc\x81')ne.lws"
+convert "$work/A/sc$(printf '\xc3\xa9')ne.lws" "$work/A/sce$(printf '\xcc\x81')ne.lws" --output-dir "$work/one" --select-all
+code=$?
+check "one accented name composed and decomposed into one folder: refused" \
+  eval '[ $code -eq 2 ] && says "which are one file" && [ -z "$(ls -A "$work/one")" ]'
+fi
+
+# A name of 240 bytes: the temporaries' names are shortened to fit.
+long=$(printf 'l%.0s' $(seq 236)).lws
+if [ $under_wine -eq 1 ]; then
+  skip "a scene name of 240 bytes: its path is over the 260 characters the Windows build's calls take yet"
+else
+  cp "$scene" "$work/$long"
+  fresh_out
+  convert "$work/$long" -o "$work/out/$long" --select-all
+  code=$?
+  check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
+fi
+
+# Large scenes, so that a batch of them still runs when it is killed.
+awk -v n=30000 'BEGIN { printf "LWSC\n5\n\n"
+  for (k = 0; k < n; k++) printf "LoadObjectLayer 1 %08x simple_cube.lwo\nShadowOptions 7\n\n", 268435456 + k
+  printf "AmbientColor 1 1 1\n" }' >"$work/large.lws"
+for s in 1 2 3 4 5 6; do cp "$work/large.lws" "$work/large$s.lws"; done
+# Each process gone, or dead and not yet reaped (a zombie of a reaper that
+# is slow or none).
+all_dead() {
+  local pid state
+  for pid in "$@"; do
+    state=$(ps -o stat= -p "$pid" 2>/dev/null)
+    [ -z "$state" ] || [ "${state:0:1}" = Z ] || return 1
+  done
+}
+
+if [ $under_wine -eq 1 ]; then
+  # Under Wine each Windows process is a process of its own here, named by
+  # its command line: the batch's and its workers' name this test's folder.
+  rm -rf "$work/batch"
+  mkdir "$work/batch"
+  "${standin[@]}" convert "$work"/large?.lws --output-dir "$work/batch" --select-all --jobs 3 >"$work/log" 2>&1 &
+  launcher=$!
+  workers=
+  for _ in $(seq 200); do
+    workers=$(ps -eo pid=,args= | grep -F -- "convert --worker $work/large" | grep -v grep | awk '{ print $1 }')
+    [ -n "$workers" ] && break
+    sleep 0.05
+  done
+  batch=$(ps -eo pid=,args= | grep -F -- "standin.exe convert $work/large1.lws" | grep -v 'grep\|start.exe' | awk '{ print $1 }')
+  [ -n "$batch" ] && kill -9 $batch
+  wait $launcher 2>/dev/null
+  sleep 2
+  check "workers die with their batch (kill -9 of the batch, a job object)" \
+    eval '[ -n "$batch" ] && [ -n "$workers" ] && all_dead $workers'
+  skip "permissions, owners, the other worker cases, locks and open-file limits: native only"
+  exit $status
+fi
+
+# Permissions and owners.
+mode_of() { stat -c %a "$1"; }
+cp "$scene" "$work/private.lws"
+chmod 600 "$work/private.lws"
+fresh_out
+rm "$out" "$out.vacuize.json"
+(umask 022 && convert "$work/private.lws" -o "$out" --select-all)
+code=$?
+check "from a 0600 scene, the output and the sidecar are 0600" \
+  eval '[ $code -eq 0 ] && [ "$(mode_of "$out")" = 600 ] && [ "$(mode_of "$out.vacuize.json")" = 600 ]'
+cp "$scene" "$work/kept.lws"
+chmod 640 "$work/kept.lws"
+printf '{}\n' >"$work/kept.lws.vacuize.json"
+chmod 604 "$work/kept.lws.vacuize.json"
+if [ "$(id -u)" -eq 0 ]; then chown 65534:65534 "$work/kept.lws" "$work/kept.lws.vacuize.json"; fi
+convert "$work/kept.lws" --in-place --select-all
+code=$?
+check "--in-place keeps the scene's and the sidecar's modes (and owners, as root)" eval \
+  '[ $code -eq 0 ] && [ "$(mode_of "$work/kept.lws")" = 640 ] && [ "$(mode_of "$work/kept.lws.vacuize.json")" = 604 ] &&
+   { [ "$(id -u)" -ne 0 ] || [ "$(stat -c %u:%g "$work/kept.lws" "$work/kept.lws.vacuize.json" | sort -u)" = 65534:65534 ]; }'
+
+# Workers and their batch.
+workers_of() { pgrep -P "$1" | tr '\n' ' '; }
+start_batch() {
+  rm -rf "$work/batch"
+  mkdir "$work/batch"
+  set -m
+  "${standin[@]}" convert "$work"/large[1-4].lws --output-dir "$work/batch" --select-all --jobs 4 >"$work/log" 2>&1 &
+  batch=$!
+  set +m
+  for _ in $(seq 100); do [ -n "$(workers_of $batch)" ] && break; sleep 0.05; done
+  sleep 0.3
+  workers=$(workers_of $batch)
+}
+all_gone() {
+  sleep 0.5
+  all_dead $workers
+}
+start_batch
+kill -9 $batch
+wait $batch 2>/dev/null
+check "workers die with their batch (kill -9 of the batch)" eval '[ -n "$workers" ] && all_gone'
+for worker in $workers; do kill -9 "$worker" 2>/dev/null; done
+start_batch
+kill -TERM $batch
+wait $batch
+code=$?
+check "SIGTERM to a batch: its workers end, nothing is left, exit 143" \
+  eval '[ $code -eq 143 ] && [ -n "$workers" ] && all_gone && no_leftovers "$work/batch" && says "interrupted:"'
+start_batch
+victim_worker=${workers%% *}
+kill -9 "$victim_worker"
+wait $batch
+code=$?
+check "a worker killed by SIGKILL: the batch cleans up after it" \
+  eval '[ $code -eq 3 ] && no_leftovers "$work/batch" && says "the worker crashed"'
+
+# Another process holds the output's lock.
+fresh_out
+flock "$out.vacuize-journal" sleep 6 &
+holder=$!
+sleep 0.3
+started=$(date +%s%N)
+convert "$scene" -o "$out" --wait 2
+code=$?
+waited=$((($(date +%s%N) - started) / 1000000))
+kill $holder 2>/dev/null
+wait $holder 2>/dev/null
+check "a held lock is said, and --wait 2 ends the wait" \
+  eval '[ $code -eq 2 ] && says "waiting for another run that writes $out" && says "held it for 2 seconds" &&
+        [ $waited -lt 5000 ] && old_scene && old_sidecar'
+
+# --jobs beyond the open-file limit.
+rm -rf "$work/many" "$work/many-out"
+mkdir "$work/many" "$work/many-out"
+cp "$work/simple_cube.lwo" "$work/many/"
+for s in $(seq 60); do cp "$scene" "$work/many/s$s.lws"; done
+(ulimit -n 128 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
+  >"$work/log" 2>&1)
+code=$?
+check "--jobs 1000 with 128 open files allowed: every scene converted" \
+  eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed"'
 
 exit $status

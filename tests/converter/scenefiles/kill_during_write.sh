@@ -3,7 +3,10 @@
 # conversion is written, again and again: after the next run has finished
 # what the killed one left, the pair is the one before whole or the new one
 # whole, and no temporary file or journal stays. Half of the kills wait for
-# the journal's commit first, so that they fall among the renames.
+# the journal's commit first, so that they fall among the renames. Every
+# third kill is followed by a save of the output by someone else (as an
+# editor saves: a new file renamed into place) before the next run: that
+# newer save must survive the next run every time.
 #   kill_during_write.sh PAIR_WRITER KILLS FOLDER [LINES]
 # Then a few kills of `standin convert` itself (STANDIN_FOR_KILLS, if set).
 set -uo pipefail
@@ -34,7 +37,7 @@ start=$(date +%s%N)
 "$writer" write "$out" T0 "$lines"
 full=$((($(date +%s%N) - start) / 1000))  # microseconds
 previous=T0
-seen_old=0 seen_new=0 completed=0
+seen_old=0 seen_new=0 completed=0 saved=0
 for ((k = 1; k <= kills; k++)); do
   "$writer" write "$out" "T$k" "$lines" 2>/dev/null &
   pid=$!
@@ -47,6 +50,22 @@ for ((k = 1; k <= kills; k++)); do
   fi
   kill -9 $pid 2>/dev/null
   wait $pid 2>/dev/null
+  if ((k % 3 == 0)); then
+    printf 'saved by someone else %d\n' $k >"$work/saving"
+    mv "$work/saving" "$out"
+    note=$("$writer" recover "$out")
+    leftovers=$(ls -A "$work" | grep -cv '^x\.lws\(\.vacuize\.json\)\?$')
+    if [ "$(cat "$out")" = "saved by someone else $k" ] && [ "$leftovers" -eq 0 ]; then
+      saved=$((saved + 1))
+    else
+      echo "FAIL kill $k: the save after the kill did not survive the next run, or files were left: $note"
+      status=1
+    fi
+    # The pair is whole again for the next kill.
+    "$writer" write "$out" "T$k" "$lines" || status=1
+    previous=T$k
+    continue
+  fi
   note=$("$writer" recover "$out")
   case $note in *completed*) completed=$((completed + 1)) ;; esac
   tag=$(pair_tag)
@@ -66,7 +85,7 @@ for ((k = 1; k <= kills; k++)); do
   fi
 done
 echo "kills: $kills of a $lines-line pair ($((full / 1000)) ms a write): old pair whole $seen_old," \
-  "new pair whole $seen_new, completed by the next run $completed"
+  "new pair whole $seen_new, completed by the next run $completed, a newer save kept $saved"
 
 if [ -n "${STANDIN_FOR_KILLS:-}" ]; then
   here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -83,8 +102,11 @@ if [ -n "${STANDIN_FOR_KILLS:-}" ]; then
     sleep "0.0$((RANDOM % 10))"
     kill -9 $pid 2>/dev/null
     wait $pid 2>/dev/null
-    # A read of the scene finishes what the kill left.
-    "$STANDIN_FOR_KILLS" convert --check "$converted" >/dev/null 2>&1 || { echo "FAIL convert kill $k: no scene"; status=1; }
+    # A read of the scene leaves what the kill left; the next write of it
+    # finishes it first.
+    "$STANDIN_FOR_KILLS" convert --check "$converted" >/dev/null 2>&1
+    "$STANDIN_FOR_KILLS" convert "$work/scene.lws" -o "$converted" --select-all --prefix "Q${k}_" >/dev/null 2>&1 ||
+      { echo "FAIL convert kill $k: the next write failed"; status=1; }
     scene_prefix=$(grep -m1 '^AddNullObject' "$converted" | awk '{ print $3 }' | cut -d_ -f1)
     sidecar_prefix=$(grep -m1 '"name"' "$converted.vacuize.json" | sed 's/.*"name": "\([^_]*\)_.*/\1/')
     if [ "$scene_prefix" != "$sidecar_prefix" ] || [ -e "$converted.vacuize-journal" ] ||

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/file_facts.h"
 #include "scenefile/output_files.h"
 #include "scenefile/sha256.h"
 #include "test_scenefile_support.h"
@@ -21,6 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 void writeFile(const std::string &path, const std::string &content) { std::ofstream(path, std::ios::binary) << content; }
+
+// Written as an editor saves: a new file renamed over the old one.
+void writeFileAnew(const std::string &path, const std::string &content) {
+    writeFile(path + ".saving", content);
+    fs::rename(path + ".saving", path);
+}
 
 ContentWriter text(const std::string &content) {
     return [content](std::ostream &stream) { stream << content; };
@@ -140,23 +147,29 @@ TEST(SceneFileOutputFiles, AFailureWhileWritingReplacesNothing) {
 
 // Each writer has its own temporaries and the pair goes into place under
 // the output's lock: the last pair written is there whole.
-TEST(SceneFileOutputFiles, TwoWritersOfOneOutputNeverMix) {
-    OutputFolder out("two-writers");
-    std::vector<std::thread> writers;
-    for (int writer = 0; writer < 2; ++writer) {
-        writers.emplace_back([&out, writer]() {
-            std::string big(200000, static_cast<char>('a' + writer));
-            for (int round = 0; round < 40; ++round) {
-                std::string tag = std::to_string(writer) + "/" + std::to_string(round);
-                out.replace("scene " + tag + "\n" + big, "sidecar " + tag + "\n" + big);
-            }
-        });
+// Two and three writers at once: with three, one may take the lock of a
+// journal that the one before it has just removed, and must find that it
+// no longer stands at its path.
+TEST(SceneFileOutputFiles, WritersOfOneOutputNeverMix) {
+    for (int count : {2, 3}) {
+        SCOPED_TRACE(std::to_string(count) + " writers");
+        OutputFolder out("writers");
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < count; ++writer) {
+            writers.emplace_back([&out, writer]() {
+                std::string big(200000, static_cast<char>('a' + writer));
+                for (int round = 0; round < 40; ++round) {
+                    std::string tag = std::to_string(writer) + "/" + std::to_string(round);
+                    out.replace("scene " + tag + "\n" + big, "sidecar " + tag + "\n" + big);
+                }
+            });
+        }
+        for (std::thread &writer : writers) writer.join();
+        std::string scene = fileContent(out.scene), sidecar = fileContent(out.sidecar);
+        EXPECT_EQ(scene.substr(6, scene.find('\n') - 6), sidecar.substr(8, sidecar.find('\n') - 8));
+        EXPECT_EQ(scene.size(), 6 + 5 + 200000u);
+        EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
     }
-    for (std::thread &writer : writers) writer.join();
-    std::string scene = fileContent(out.scene), sidecar = fileContent(out.sidecar);
-    EXPECT_EQ(scene.substr(6, scene.find('\n') - 6), sidecar.substr(8, sidecar.find('\n') - 8));
-    EXPECT_EQ(scene.size(), 6 + 5 + 200000u);
-    EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
 }
 
 // Both ways of digesting blocks: the processor's instructions (where it has
@@ -198,20 +211,32 @@ TEST(SceneFileOutputFiles, Sha256TheSameEitherWay) {
 }
 
 // What a run killed at each step of the write leaves, as the journal and
-// the temporary files show it, and what the next run makes of it.
+// the temporary files show it, and what the next write makes of it. A file
+// saved at a place after the commit is a newer save, and wins.
 TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
     struct Case {
         const char *what;
-        bool sceneRenamed;   // the kill came after the scene's rename
-        bool committed;      // ... after the commit record
-        bool sceneChanged;   // someone else wrote the scene since
-        std::string scene, sidecar;  // the pair afterwards
+        bool sceneRenamed;      // the kill came after the scene's rename
+        bool committed;         // ... after the commit record
+        const char *savedScene;    // saved there after the kill, or nullptr
+        const char *savedSidecar;  // the same for the sidecar
+        const char *editedTemporary;  // the scene's temporary changed, same size
+        std::string scene, sidecar;   // the pair afterwards
     };
     const std::vector<Case> cases = {
-        {"before the commit", false, false, false, "old scene\n", "old sidecar\n"},
-        {"after the commit", false, true, false, "new scene\n", "new sidecar\n"},
-        {"between the renames", true, true, false, "new scene\n", "new sidecar\n"},
-        {"between the renames, scene changed since", true, true, true, "other scene\n", "old sidecar\n"},
+        {"before the commit", false, false, nullptr, nullptr, nullptr, "old scene\n", "old sidecar\n"},
+        {"after the commit", false, true, nullptr, nullptr, nullptr, "new scene\n", "new sidecar\n"},
+        {"between the renames", true, true, nullptr, nullptr, nullptr, "new scene\n", "new sidecar\n"},
+        {"after the commit, scene saved again", false, true, "saved scene\n", nullptr, nullptr, "saved scene\n",
+         "old sidecar\n"},
+        {"after the commit, the same size saved", false, true, "NEW SCENE\n", nullptr, nullptr, "NEW SCENE\n",
+         "old sidecar\n"},
+        {"between the renames, scene saved again", true, true, "other scene\n", nullptr, nullptr, "other scene\n",
+         "old sidecar\n"},
+        {"between the renames, sidecar saved again", true, true, nullptr, "saved sidecar\n", nullptr, "new scene\n",
+         "saved sidecar\n"},
+        {"after the commit, temporary edited to the same size", false, true, nullptr, nullptr, "NEW SCENE\n",
+         "old scene\n", "old sidecar\n"},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -224,12 +249,18 @@ TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
         Sha256 sceneDigest, sidecarDigest;
         sceneDigest.add("new scene\n", 10);
         sidecarDigest.add("new sidecar\n", 12);
-        std::string journal = "vacuize output journal 1\nprepare out.lws.0123456789abcdef.vacuize-tmp "
+        std::string journal = "vacuize output journal 2\nprepare out.lws.0123456789abcdef.vacuize-tmp "
                               "out.lws.vacuize.json.fedcba9876543210.vacuize-tmp\n";
-        if (entry.committed) journal += "commit 10 " + sceneDigest.hexDigest() + " 12 " + sidecarDigest.hexDigest() + "\n";
+        if (entry.committed) {
+            journal += "commit 10 " + sceneDigest.hexDigest() + " 12 " + sidecarDigest.hexDigest() + " " +
+                       fileFacts(out.scene).version + " " + fileFacts(out.sidecar).version + "\n";
+        }
         writeFile(journalPath(out.scene), journal);
         if (entry.sceneRenamed) fs::rename(sceneTemporary, out.scene);
-        if (entry.sceneChanged) writeFile(out.scene, "other scene\n");
+        // A save keeps no time stamp of the file before it, even within one clock tick.
+        if (entry.savedScene) writeFileAnew(out.scene, entry.savedScene);
+        if (entry.savedSidecar) writeFileAnew(out.sidecar, entry.savedSidecar);
+        if (entry.editedTemporary) writeFile(sceneTemporary, entry.editedTemporary);
 
         EXPECT_NE(recoverOutputPair(out.scene, out.sidecar), "");
         EXPECT_EQ(fileContent(out.scene), entry.scene);
@@ -239,15 +270,18 @@ TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
     }
 }
 
-// A journal that names files other than its own temporaries removes nothing.
+// A journal that names files other than its own temporaries removes
+// nothing: it is set aside, by name, and the pair before stays.
 TEST(SceneFileOutputFiles, AForeignJournalRemovesNothing) {
     OutputFolder out("foreign-journal");
     out.writeOldPair();
     writeFile(out.folder + "/precious", "kept\n");
-    writeFile(journalPath(out.scene), "vacuize output journal 1\nprepare ../precious precious\n");
-    recoverOutputPair(out.scene, out.sidecar);
+    writeFile(journalPath(out.scene), "vacuize output journal 2\nprepare ../precious precious\n");
+    std::string done = recoverOutputPair(out.scene, out.sidecar);
+    EXPECT_NE(done.find("set aside " + journalPath(out.scene) + " as "), std::string::npos) << done;
     EXPECT_EQ(fileContent(out.folder + "/precious"), "kept\n");
     EXPECT_EQ(fileContent(out.scene), "old scene\n");
+    EXPECT_FALSE(fileExists(journalPath(out.scene)));
 }
 
 // A folder the run may not write into is refused before any file is made.
