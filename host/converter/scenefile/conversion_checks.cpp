@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "platform/files.h"
 #include "scenefile/path_kinds.h"
@@ -65,6 +66,19 @@ std::string nameProblem(const std::string &what, const std::string &text) {
     return "";
 }
 
+std::string optionTextsProblem(const ConvertOptions &options) {
+    for (const auto &option : {std::make_pair("--prefix", &options.prefix), std::make_pair("--suffix", &options.suffix)}) {
+        const std::string &text = *option.second;
+        if (text.size() > maxOptionTextLength) {
+            return std::string(option.first) + " is " + std::to_string(text.size()) + " bytes long; a null's " +
+                   "prefix or suffix holds at most " + std::to_string(maxOptionTextLength) + " bytes";
+        }
+        std::string problem = nameProblem(option.first, text);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
 std::string picturesProblem(const std::string &folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -87,8 +101,7 @@ bool sameFile(const std::string &first, const std::string &second) {
 }
 
 std::string requestProblem(const ConvertRequest &request) {
-    std::string problem = nameProblem("--prefix", request.options.prefix);
-    if (problem.empty()) problem = nameProblem("--suffix", request.options.suffix);
+    std::string problem = optionTextsProblem(request.options);
     if (problem.empty() && !request.contentFolder.empty()) {
         problem = folderProblem(request.contentFolder);
         if (!problem.empty()) problem = "--content " + request.contentFolder + ": " + problem;

@@ -110,7 +110,12 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
         }
         if (!found) throw SceneFileError(0, "--select " + name + ": no item of the scene has that name");
     }
-    if (!options.selectAll && options.select.empty() && file.currentObject >= 0) choose(file.currentObject);
+    if (options.selectAll || !options.select.empty()) return selection;
+    if (file.currentObjectStale) {
+        throw SceneFileError(file.staleCurrentObjectLine + 1, file.lineText(file.staleCurrentObjectLine) +
+                                                                  " names no object; select with --select NAME or --select-all");
+    }
+    if (file.currentObject >= 0) choose(file.currentObject);
     return selection;
 }
 

@@ -32,7 +32,8 @@ struct ConvertOptions {
 
 // The named items (every item of each name, in file order), or every loaded
 // object, or the scene's current object; throws SceneFileError for a name
-// that no item has.
+// that no item has, and for a current object that names none when it is the
+// one to decide.
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options);
 
 // A scripted user who sets every option and accepts the form.

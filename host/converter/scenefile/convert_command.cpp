@@ -100,8 +100,7 @@ std::string callProblem(const ConvertArguments &arguments) {
         std::string problem = folderProblem(arguments.outputFolder);
         if (!problem.empty()) return "--output-dir " + arguments.outputFolder + ": " + problem;
     }
-    std::string problem = nameProblem("--prefix", arguments.options.prefix);
-    if (problem.empty()) problem = nameProblem("--suffix", arguments.options.suffix);
+    std::string problem = optionTextsProblem(arguments.options);
     if (problem.empty() && !arguments.contentFolder.empty()) {
         problem = folderProblem(arguments.contentFolder);
         if (!problem.empty()) problem = "--content " + arguments.contentFolder + ": " + problem;

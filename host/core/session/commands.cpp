@@ -2,6 +2,7 @@
 #include "session/commands.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "session/session.h"
@@ -103,8 +104,9 @@ std::string toggleShadow(HostSession &session, const ParsedCommand &command, uin
     return "";
 }
 
-// Removes the bone and every bone below it through bones; other items below
-// move up. Without recursion, so that a long bone chain needs no deep stack:
+// Removes the bone and every bone below it through bones that has no
+// declared owner; other items below move up. Without recursion, so that a
+// long bone chain needs no deep stack:
 // each bone goes after the bones below it, and each removal puts its
 // children where it was, so what remains is in the same order as after a
 // post-order removal. Later siblings go first, so that a removal leaves no
@@ -118,10 +120,26 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         bones.push_back(next);
         const std::vector<ItemId> &children = scene.find(next)->children;
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
+            const SceneItem *childItem = scene.find(*child);
+            if (childItem->type == ITEM_BONE && !childItem->owner) pending.push_back(*child);
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
+}
+
+// An item's bones: those declared with it, wherever they hang (the last
+// first, so that a chain goes from its end), and the bones of no declared
+// owner below it through bones. A bone declared with another object stays,
+// even below one of these.
+void clearBonesOf(Scene &scene, SceneItem &item) {
+    std::vector<ItemId> declared = std::move(item.ownBones);
+    item.ownBones.clear();
+    for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
+    std::vector<ItemId> children = item.children;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        SceneItem *childItem = scene.find(*child);
+        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, *child);
+    }
 }
 
 std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
@@ -129,13 +147,7 @@ std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
     askConfirmation(session, "Clear all bones of the selected item?");
-    for (SceneItem *item : items) {
-        std::vector<ItemId> children = item->children;
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            SceneItem *childItem = session.scene.find(*child);
-            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, *child);
-        }
-    }
+    for (SceneItem *item : items) clearBonesOf(session.scene, *item);
     return "";
 }
 
