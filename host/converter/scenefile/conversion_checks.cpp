@@ -22,10 +22,13 @@ std::string outputProblem(const ConvertRequest &request) {
     std::string folder = folderOfFile(request.outputPath);
     std::string problem = folderProblem(folder);
     if (!problem.empty()) return "the output's folder " + folder + ": " + problem;
-    for (const std::string &output : {request.outputPath, sidecarPath(request.outputPath)}) {
-        if (!request.inPlace && sameFile(request.scenePath, output)) {
-            return "the output " + output + " is the scene itself; give --in-place to replace it";
-        }
+    // --in-place lets the converted scene replace its scene, never the sidecar.
+    std::string sidecar = sidecarPath(request.outputPath);
+    if (sameFile(request.scenePath, sidecar)) {
+        return "the output's sidecar " + sidecar + " is the scene itself; give another output";
+    }
+    if (!request.inPlace && sameFile(request.scenePath, request.outputPath)) {
+        return "the output " + request.outputPath + " is the scene itself; give --in-place to replace it";
     }
     return "";
 }
