@@ -104,9 +104,8 @@ std::string toggleShadow(HostSession &session, const ParsedCommand &command, uin
     return "";
 }
 
-// Removes the bone and every bone below it through bones that has no
-// declared owner; other items below move up. Without recursion, so that a
-// long bone chain needs no deep stack:
+// Removes the bone and every bone below it through bones; other items below
+// move up. Without recursion, so that a long bone chain needs no deep stack:
 // each bone goes after the bones below it, and each removal puts its
 // children where it was, so what remains is in the same order as after a
 // post-order removal. Later siblings go first, so that a removal leaves no
@@ -120,17 +119,16 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         bones.push_back(next);
         const std::vector<ItemId> &children = scene.find(next)->children;
         for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            const SceneItem *childItem = scene.find(*child);
-            if (childItem->type == ITEM_BONE && !childItem->owner) pending.push_back(*child);
+            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
 }
 
 // An item's bones: those declared with it, wherever they hang (the last
-// first, so that a chain goes from its end), and the bones of no declared
-// owner below it through bones. A bone declared with another object stays,
-// even below one of these.
+// first, so that a chain goes from its end), or, in a scene that declares
+// none (a scenario's), the bones below it through bones. A bone declared with
+// another object stays, even below one of its bones.
 void clearBonesOf(Scene &scene, SceneItem &item) {
     std::vector<ItemId> declared = std::move(item.ownBones);
     item.ownBones.clear();
