@@ -63,6 +63,7 @@ TEST(SceneFileCommand, RefusedBeforeAnythingRuns) {
         {{work.scene, "-o", out, "--suffix", "_x\nAddNullObject 10000063 Injected"}, "--suffix holds a line break"},
         {{work.scene, "-o", out, "--prefix", "\b"}, "--prefix holds a control character (byte 0x08)"},
         {{work.scene, "-o", out, "--suffix", "\t"}, "--suffix holds a control character (byte 0x09)"},
+        {{work.scene, "-o", out, "--prefix", "del\x7f"}, "--prefix holds a control character (byte 0x7f)"},
         // Never cut, not even between the bytes of a character.
         {{work.scene, "-o", out, "--prefix", std::string(256, 'p')}, "--prefix is 256 bytes long; a null's prefix or suffix holds at most 255 bytes"},
         {{work.scene, "-o", out, "--suffix", std::string(254, 's') + "\xc3\xa9"}, "--suffix is 256 bytes long"},

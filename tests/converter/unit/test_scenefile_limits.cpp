@@ -26,7 +26,8 @@ TEST(SceneFileLimits, ALineOfTheLongestLengthIsReadAndOneByteMoreIsNot) {
     for (const Case &entry : endings) {
         for (size_t length : {maxSceneLineLength, maxSceneLineLength + 1}) {
             SCOPED_TRACE(std::string(entry.what) + ", " + std::to_string(length) + " bytes");
-            std::string line = "Comment " + std::string(length - 8, 'x');
+            // Tabs are text, and the last byte of the line is one.
+            std::string line = "Comment " + std::string(length - 9, 'x') + "\t";
             std::string text = sceneHead + line + entry.ending;
             std::ofstream(folder + "/long.lws", std::ios::binary) << text;
             bool fits = length == maxSceneLineLength;
