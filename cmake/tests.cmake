@@ -27,6 +27,11 @@ target_compile_definitions(vacuize_tests PRIVATE
 add_test(NAME readme.renders COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_readme.sh ${PROJECT_SOURCE_DIR}/README.md)
 set_tests_properties(readme.renders PROPERTIES LABELS tree)
 
+# The unit tests' names stay the same from build to build.
+add_test(NAME tree.unit_test_names COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_unit_test_names.sh
+  ${CMAKE_CTEST_COMMAND} ${PROJECT_BINARY_DIR})
+set_tests_properties(tree.unit_test_names PROPERTIES LABELS tree)
+
 # --update over the shipped scenarios (copies of them) changes no byte.
 set(name scenarios.update_changes_nothing)
 add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/tree/check_update_unchanged.sh $<TARGET_FILE:standin>
@@ -37,8 +42,11 @@ vacuize_flavour_tests(${name})
 # The README's pictures are what the demo draws now, drawn by the build with
 # a fixed date that scripts/test makes first.
 add_test(NAME readme_pictures COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/pictures --check --built)
+# Named by gtest's own names alone: a parameter's printed value (the bytes of
+# a struct, a heap address among them) would make them differ from run to run.
 gtest_discover_tests(vacuize_tests
   TEST_PREFIX "unit."
+  NO_PRETTY_VALUES
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS unit)

@@ -2,6 +2,7 @@
 #include "scenefile/conversion_checks.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -23,15 +24,18 @@ std::string outputProblem(const ConvertRequest &request) {
     std::string folder = folderOfFile(request.outputPath);
     std::string problem = folderProblem(folder);
     if (!problem.empty()) return "the output's folder " + folder + ": " + problem;
-    std::string sidecarName = nameOf(sidecarPath(request.outputPath));
+    // --in-place lets the converted scene replace its scene, never the sidecar.
+    std::string sidecar = sidecarPath(request.outputPath);
+    std::string sidecarName = nameOf(sidecar);
     if (sidecarName.size() > longestName) {
         return "the output " + request.outputPath + " would have a sidecar named " + std::to_string(sidecarName.size()) +
                " bytes long, over the " + std::to_string(longestName) + " bytes a name may have; give a shorter name";
     }
-    for (const std::string &output : {request.outputPath, sidecarPath(request.outputPath)}) {
-        if (!request.inPlace && sameFile(request.scenePath, output)) {
-            return "the output " + output + " is the scene itself; give --in-place to replace it";
-        }
+    if (sameFile(request.scenePath, sidecar)) {
+        return "the output's sidecar " + sidecar + " is the scene itself; give another output";
+    }
+    if (!request.inPlace && sameFile(request.scenePath, request.outputPath)) {
+        return "the output " + request.outputPath + " is the scene itself; give --in-place to replace it";
     }
     return "";
 }
@@ -72,6 +76,19 @@ std::string nameProblem(const std::string &what, const std::string &text) {
     return "";
 }
 
+std::string optionTextsProblem(const ConvertOptions &options) {
+    for (const auto &option : {std::make_pair("--prefix", &options.prefix), std::make_pair("--suffix", &options.suffix)}) {
+        const std::string &text = *option.second;
+        if (text.size() > maxOptionTextLength) {
+            return std::string(option.first) + " is " + std::to_string(text.size()) + " bytes long; a null's " +
+                   "prefix or suffix holds at most " + std::to_string(maxOptionTextLength) + " bytes";
+        }
+        std::string problem = nameProblem(option.first, text);
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
 std::string picturesProblem(const std::string &folder) {
     std::string ignored;
     makeFolders(folder, &ignored);  // what stands there is named below
@@ -89,8 +106,7 @@ std::string picturesProblem(const std::string &folder) {
 }
 
 std::string requestProblem(const ConvertRequest &request) {
-    std::string problem = nameProblem("--prefix", request.options.prefix);
-    if (problem.empty()) problem = nameProblem("--suffix", request.options.suffix);
+    std::string problem = optionTextsProblem(request.options);
     if (problem.empty() && !request.contentFolder.empty()) {
         problem = folderProblem(request.contentFolder);
         if (!problem.empty()) problem = "--content " + request.contentFolder + ": " + problem;

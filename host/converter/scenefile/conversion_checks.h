@@ -15,6 +15,14 @@
 // Bytes from 0x80 up are allowed. what names the text ("--prefix").
 std::string nameProblem(const std::string &what, const std::string &text);
 
+// The options form keeps at most this many bytes of a prefix or a suffix;
+// a longer one would be cut, even inside a UTF-8 character.
+constexpr size_t maxOptionTextLength = 255;
+
+// Why --prefix or --suffix cannot be used (a control byte, or more than
+// maxOptionTextLength bytes), naming the option; "" when both can.
+std::string optionTextsProblem(const ConvertOptions &options);
+
 // Why pictures cannot be written into the folder, naming --pictures; "" when
 // they can. Makes the folder when it is missing, and writes to it once.
 std::string picturesProblem(const std::string &folder);

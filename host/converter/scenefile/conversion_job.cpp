@@ -148,7 +148,12 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
     }
     bool named = options.selectAll || !options.select.empty() || !options.selectPatterns.empty() ||
                  !options.selectFiles.empty();
-    if (!named && file.currentObject >= 0) choose(file.currentObject);
+    if (named) return selection;
+    if (file.currentObjectStale) {
+        throw SceneFileError(file.staleCurrentObjectLine + 1, file.lineText(file.staleCurrentObjectLine) +
+                                                                  " names no object; select with --select NAME or --select-all");
+    }
+    if (file.currentObject >= 0) choose(file.currentObject);
     return selection;
 }
 

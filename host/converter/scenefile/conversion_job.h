@@ -36,7 +36,8 @@ struct ConvertOptions {
 // names match a pattern, the loaded objects whose file matches one (its
 // backslashes read as slashes), or every loaded object, or the scene's
 // current object; throws SceneFileError for a name or a pattern that no
-// item has.
+// item has, and for a current object that names none when it is the one to
+// decide.
 std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &loaded, const ConvertOptions &options);
 
 // A scripted user who sets every option and accepts the form.

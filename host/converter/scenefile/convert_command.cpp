@@ -158,8 +158,7 @@ std::string callProblem(const ConvertArguments &arguments) {
         problem = folderProblem(arguments.relativeTo);
         if (!problem.empty()) return "--relative-to " + arguments.relativeTo + ": " + problem;
     }
-    problem = nameProblem("--prefix", arguments.options.prefix);
-    if (problem.empty()) problem = nameProblem("--suffix", arguments.options.suffix);
+    problem = optionTextsProblem(arguments.options);
     if (problem.empty() && !arguments.contentFolder.empty()) {
         problem = folderProblem(arguments.contentFolder);
         if (!problem.empty()) problem = "--content " + arguments.contentFolder + ": " + problem;

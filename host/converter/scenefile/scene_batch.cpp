@@ -229,7 +229,10 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
         worst = std::max(worst, run.code);
         ++finished;
     };
-    auto lastShown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    // Shown before the first worker starts: starting the others can take
+    // longer than a small scene's conversion.
+    progress.show(0, scenes.size(), 0);
+    auto lastShown = std::chrono::steady_clock::now();
     while (finished < scenes.size()) {
         if (interrupted()) {
             progress.clear();

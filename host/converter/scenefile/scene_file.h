@@ -41,6 +41,7 @@ struct PluginBlock {
     size_t end = 0;
     size_t slotBegin = 0;  // where <n> stands on the first line, and its length
     size_t slotLength = 0;
+    uint32_t slot = 0;  // <n> as written
     std::string server;
 };
 
@@ -85,6 +86,10 @@ struct SceneFile {
     bool hasCurrentObject = false;
     size_t currentObjectLine = 0;
     int currentObject = -1;  // item index of the scene's current object
+    // A CurrentObject line that names no object: it matters only to a run
+    // that selects by it.
+    bool currentObjectStale = false;
+    size_t staleCurrentObjectLine = 0;
 
     std::string_view textOf(TextSpan span) const { return std::string_view(text).substr(span.begin, span.length); }
     std::string_view pathOf(const FileItem &item) const { return textOf(item.path); }

@@ -45,10 +45,14 @@ void SceneLineCutter::cut(const std::string &text) {
     }
 }
 
-void SceneLineCutter::finish(const std::string &text) const {
+void SceneLineCutter::finish(const std::string &text) {
     if (lineBegin_ == text.size()) return;
     if (text[text.size() - 1] == '\r') fail("a carriage return inside a line (only LF and CRLF line endings are read)");
-    fail("the file ends inside this line, without a line ending (truncated file?)");
+    SceneLine line;
+    line.begin = lineBegin_;
+    line.length = static_cast<uint32_t>(text.size() - lineBegin_);
+    lines_.push_back(line);
+    lineBegin_ = text.size();
 }
 
 std::vector<SceneLine> splitSceneLines(const std::string &text) {

@@ -18,16 +18,17 @@ constexpr size_t maxSceneLineLength = 1024 * 1024;
 // What the writer puts on a line obeys the same rule.
 inline bool isSceneTextByte(unsigned char byte) { return (byte >= 0x20 && byte != 0x7f) || byte == '\t'; }
 
-// Throws SceneFileError for binary data, a carriage return inside a line, a
-// line over maxSceneLineLength and a last line without its ending.
+// Throws SceneFileError for binary data, a carriage return inside a line and
+// a line over maxSceneLineLength. Editors may leave the last line without
+// its ending: it is a line all the same, written back without one.
 class SceneLineCutter {
 public:
     explicit SceneLineCutter(std::vector<SceneLine> &lines) : lines_(lines) {}
     // Cuts what text holds beyond what was cut before; an unfinished line
     // waits for more text.
     void cut(const std::string &text);
-    // The text is whole: it must end with a line ending.
-    void finish(const std::string &text) const;
+    // The text is whole: what follows the last line ending is the last line.
+    void finish(const std::string &text);
 
 private:
     [[noreturn]] void fail(const std::string &what) const;

@@ -147,7 +147,12 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         created.push_back(&item);
     }
     for (size_t i = 0; i < file.items.size(); ++i) {
-        if (file.items[i].parent >= 0) scene.setParent(*created[i], loaded.itemIds[file.items[i].parent]);
+        const FileItem &source = file.items[i];
+        if (source.parent >= 0) scene.setParent(*created[i], loaded.itemIds[source.parent]);
+        if (source.kind == FileItemKind::Bone) {
+            created[i]->owner = loaded.itemIds[source.owner];
+            created[source.owner]->ownBones.push_back(loaded.itemIds[i]);
+        }
     }
     loaded.warnings = problems.warnings();
     return loaded;

@@ -115,6 +115,13 @@ bool parseDecimal(std::string_view text, uint64_t highest, uint64_t *value) {
     return number <= highest;
 }
 
+// A numeric field as editors leave it: blanks after the number are kept in
+// the line, not read.
+std::string_view numberField(std::string_view text) {
+    size_t end = text.find_last_not_of(" \t");
+    return text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+}
+
 // The first blank-separated word of text and the rest after one blank.
 std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
     size_t blank = text.find(' ');
@@ -348,7 +355,9 @@ void SceneReader::readStatementOf(size_t index, std::string_view text) {
     scene_.lineOwner[index] = current_;
     if (keyword == Keyword::CurrentObject) {
         uint64_t ordinal = 0;
-        if (!parseDecimal(parts.second, 0x0fffffff, &ordinal)) fail(index, "CurrentObject needs an object number");
+        if (!parseDecimal(numberField(parts.second), 0x0fffffff, &ordinal)) {
+            fail(index, "CurrentObject needs an object number");
+        }
         scene_.hasCurrentObject = true;
         scene_.currentObjectLine = index;
         scene_.currentObject = static_cast<int>(ordinal);  // an ordinal until finish()
@@ -396,7 +405,9 @@ void SceneReader::readItemStatement(size_t index, Keyword keyword, std::string_v
     }
     if (keyword == Keyword::ShadowOptions && isObjectKind(item.kind)) {
         uint64_t bits = 0;
-        if (!parseDecimal(rest, 0xffffffffu, &bits)) fail(index, "ShadowOptions needs a number, not " + quoted(rest));
+        if (!parseDecimal(numberField(rest), 0xffffffffu, &bits)) {
+            fail(index, "ShadowOptions needs a number, not " + quoted(rest));
+        }
         item.hasShadowLine = true;
         item.shadowLine = index;
         item.shadows = static_cast<uint32_t>(bits);
@@ -425,7 +436,8 @@ void SceneReader::readReference(size_t index, Keyword keyword, std::string_view 
     uint64_t number = 0;
     // A goal ordinal of 0 names no goal.
     uint64_t lowest = keyword == Keyword::GoalObject ? 0 : 1;
-    if (ordinal ? !parseDecimal(rest, 0x0fffffff, &number) || number < lowest : !parseHexId(rest, &reference.value)) {
+    std::string_view field = numberField(rest);
+    if (ordinal ? !parseDecimal(field, 0x0fffffff, &number) || number < lowest : !parseHexId(field, &reference.value)) {
         fail(index, std::string(word) + " needs " + (ordinal ? "an object number" : "an 8-digit hex item ID") +
                         ", not " + quoted(rest));
     }
@@ -458,6 +470,7 @@ void SceneReader::startPlugin(size_t index, std::string_view rest) {
     block.end = index + 1;
     block.slotBegin = static_cast<size_t>(slotAndServer.first.data() - scene_.lineView(index).data());
     block.slotLength = slotAndServer.first.size();
+    block.slot = static_cast<uint32_t>(slot);
     block.server = std::string(slotAndServer.second);
     scene_.items[current_].displacementHandlers.push_back(block);
 }
@@ -571,7 +584,9 @@ void SceneReader::finish() {
         if (objects_.empty()) {
             scene_.currentObject = -1;
         } else if (highestCurrentObject_ >= objects_.size()) {
-            fail(highestCurrentObjectLine_, "CurrentObject " + std::to_string(highestCurrentObject_) + " names no object");
+            scene_.currentObject = -1;
+            scene_.currentObjectStale = true;
+            scene_.staleCurrentObjectLine = highestCurrentObjectLine_;
         } else {
             scene_.currentObject = objects_[static_cast<size_t>(scene_.currentObject)];
         }

@@ -36,6 +36,7 @@ public:
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
     void replace(size_t line, const std::string &text);
+    void replaceNumberLine(size_t line, const std::string &text);
     void dropLines(size_t first, size_t end) {
         for (size_t line = first; line < end; ++line) drop_[line] = 1;
     }
@@ -102,6 +103,13 @@ void SceneEdit::replace(size_t line, const std::string &text) {
     block += text;
 }
 
+// A statement whose number changes keeps the blanks the editor left after it.
+void SceneEdit::replaceNumberLine(size_t line, const std::string &text) {
+    std::string_view old = file_.lineView(line);
+    size_t last = old.find_last_not_of(" \t");
+    replace(line, text + std::string(old.substr(last == std::string_view::npos ? old.size() : last + 1)));
+}
+
 void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
     const FileItem &item = file_.items[index];
     const SceneItem *after = itemAfter(index);
@@ -115,7 +123,7 @@ void SceneEdit::editItem(size_t index, const std::vector<int> &removedSlots) {
         }
     }
     if (isObject && item.hasShadowLine && after->shadows != item.shadows) {
-        replace(item.shadowLine, "ShadowOptions " + std::to_string(after->shadows));
+        replaceNumberLine(item.shadowLine, "ShadowOptions " + std::to_string(after->shadows));
     }
     editParent(index, *after);
     editServers(index, removedSlots);
@@ -138,26 +146,35 @@ void SceneEdit::editParent(size_t index, const SceneItem &after) {
     if (parent < 0) {
         drop_[item.parentLine] = 1;
     } else {
-        replace(item.parentLine, parentText(parent));
+        replaceNumberLine(item.parentLine, parentText(parent));
     }
 }
 
+// Each server after a removed one moves up into the slot before it, so that
+// consecutive slots, as Layout writes them, stay consecutive; the servers
+// before the first removed one keep their lines as they are.
 void SceneEdit::editServers(size_t index, const std::vector<int> &removedSlots) {
     const FileItem &item = file_.items[index];
     if (removedSlots.empty()) return;
     std::vector<size_t> blocks;
     for (size_t i = 0; i < item.displacementHandlers.size(); ++i) blocks.push_back(i);
+    size_t firstRemoved = blocks.size();
+    uint32_t nextSlot = 0;
     for (int slot : removedSlots) {
         if (slot < 1 || static_cast<size_t>(slot) > blocks.size()) continue;
-        const PluginBlock &removed = item.displacementHandlers[blocks[slot - 1]];
-        dropLines(removed.first, removed.end);
+        size_t removed = blocks[slot - 1];
+        if (removed < firstRemoved) {
+            firstRemoved = removed;
+            nextSlot = item.displacementHandlers[removed].slot;
+        }
+        dropLines(item.displacementHandlers[removed].first, item.displacementHandlers[removed].end);
         blocks.erase(blocks.begin() + (slot - 1));
     }
-    // Slots stay consecutive, as in every file Layout writes.
-    for (size_t position = 0; position < blocks.size(); ++position) {
-        const PluginBlock &block = item.displacementHandlers[blocks[position]];
+    for (size_t at : blocks) {
+        if (at < firstRemoved) continue;
+        const PluginBlock &block = item.displacementHandlers[at];
         std::string_view line = file_.lineView(block.first);
-        std::string slot = std::to_string(position + 1);
+        std::string slot = std::to_string(nextSlot++);
         if (line.substr(block.slotBegin, block.slotLength) == slot) continue;
         replace(block.first, std::string(line.substr(0, block.slotBegin)) + slot +
                                  std::string(line.substr(block.slotBegin + block.slotLength)));
@@ -172,7 +189,7 @@ void SceneEdit::editTargets(size_t index) {
         if (!kept_[found->second]) {
             drop_[target.first] = 1;
         } else if (newId_[found->second] != target.second) {
-            replace(target.first, "TargetItem " + fileIdText(newId_[found->second]));
+            replaceNumberLine(target.first, "TargetItem " + fileIdText(newId_[found->second]));
         }
     }
 }

@@ -32,6 +32,12 @@ struct SceneItem {
     bool hasFile = false;
     std::vector<std::string> tags;  // tag index k is tags[k - 1]
     std::map<std::string, std::vector<std::string>> servers;  // by class name
+    // Bones declared with an object, as a scene file declares them: they are
+    // its bones whatever they hang below. owner names the object on the bone,
+    // ownBones the bones on the object; a bone with no owner is its object's
+    // by hanging below it through bones.
+    ItemId owner = nullptr;
+    std::vector<ItemId> ownBones;
     bool nameless = false;  // the name query answers none; the name stays for the dump
     bool isNull = false;  // replaced by a null; its type stays object
     bool removed = false;  // gone from the scene; its ID names nothing now

@@ -2,6 +2,7 @@
 #include "session/commands.h"
 
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "session/session.h"
@@ -124,18 +125,27 @@ void removeBoneTree(Scene &scene, ItemId bone) {
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
 }
 
+// An item's bones: those declared with it, wherever they hang (the last
+// first, so that a chain goes from its end), or, in a scene that declares
+// none (a scenario's), the bones below it through bones. A bone declared with
+// another object stays, even below one of its bones.
+void clearBonesOf(Scene &scene, SceneItem &item) {
+    std::vector<ItemId> declared = std::move(item.ownBones);
+    item.ownBones.clear();
+    for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
+    std::vector<ItemId> children = item.children;
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        SceneItem *childItem = scene.find(*child);
+        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, *child);
+    }
+}
+
 std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
     if (command.hasRest) return "takes no arguments";
     std::vector<SceneItem *> items = selectedItems(session.scene);
     if (items.empty()) return "nothing selected";
     askConfirmation(session, "Clear all bones of the selected item?");
-    for (SceneItem *item : items) {
-        std::vector<ItemId> children = item->children;
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            SceneItem *childItem = session.scene.find(*child);
-            if (childItem && childItem->type == ITEM_BONE) removeBoneTree(session.scene, *child);
-        }
-    }
+    for (SceneItem *item : items) clearBonesOf(session.scene, *item);
     return "";
 }
 

@@ -30,7 +30,7 @@ std::vector<BadScene> badScenes() {
         {"control byte", head + "Key\x01\n" + globals, 4, "binary data (byte 0x01)"},
         {"line over 1 MiB", head + "Comment " + std::string(1024 * 1024, 'x') + "\n" + globals, 4, "longer than 1048576"},
         {"carriage return alone", "LWSC\r5\r\r", 1, "carriage return inside a line"},
-        {"truncated in a line", head + "LoadObjectLayer 1 10000000 cu", 4, "without a line ending"},
+        {"truncated in a line", head + "LoadObjectLayer 1 10000000 cu", 4, "ends inside the object list"},
         {"truncated in a block", head + "AddNullObject 10000000 N\nChannel 0\n{ Envelope\n  1\n", 6, "never closed"},
         {"truncated in a plug-in", head + "Plugin MasterHandler 1 M\ndata\n", 4, "no EndPlugin"},
         {"truncated in the objects", head + "AddNullObject 10000000 N\nShadowOptions 7\n", 5, "inside the object list"},
@@ -54,11 +54,9 @@ std::vector<BadScene> badScenes() {
         {"declaration without an ID", head + "AddNullObject Null\n" + globals, 4, "ID of an object"},
         {"layer 0", head + "LoadObjectLayer 0 10000000 a.lwo\n" + globals, 4, "layer number from 1"},
         {"object without a file", "LWSC\n3\n\nLoadObjectLayer 1\n" + globals, 4, "without a file name"},
-        {"current object past the end", head + "AddNullObject 10000000 A\n" + globals + "CurrentObject 1\n", 6,
-         "CurrentObject 1 names no object"},
-        {"current object past the end, then another", head + "AddNullObject 10000000 A\nCurrentObject 3\n" + globals +
-         "CurrentObject 0\n", 5, "CurrentObject 3 names no object"},
         {"shadow options not a number", head + "AddNullObject 10000000 A\nShadowOptions all\n" + globals, 5,
+         "ShadowOptions needs a number"},
+        {"shadow options with a word after", head + "AddNullObject 10000000 A\nShadowOptions 7 x\n" + globals, 5,
          "ShadowOptions needs a number"},
         // Sections out of the order objects (with their bones), globals,
         // lights, cameras.

@@ -65,6 +65,12 @@ TEST(SceneFileCommand, RefusedBeforeAnythingRuns) {
         {{work.scene, "-o", out, "--suffix", "_x\nAddNullObject 10000063 Injected"}, "--suffix holds a line break"},
         {{work.scene, "-o", out, "--prefix", "\b"}, "--prefix holds a control character (byte 0x08)"},
         {{work.scene, "-o", out, "--suffix", "\t"}, "--suffix holds a control character (byte 0x09)"},
+        {{work.scene, "-o", out, "--prefix", "del\x7f"}, "--prefix holds a control character (byte 0x7f)"},
+        // Never cut, not even between the bytes of a character.
+        {{work.scene, "-o", out, "--prefix", std::string(256, 'p')}, "--prefix is 256 bytes long; a null's prefix or suffix holds at most 255 bytes"},
+        {{work.scene, "-o", out, "--suffix", std::string(254, 's') + "\xc3\xa9"}, "--suffix is 256 bytes long"},
+        {{work.scene, work.folder + "/sub/scene.lws", "--output-dir", work.output, "--prefix", std::string(300, 'p')},
+         "--prefix is 300 bytes long"},
         {{work.folder, "-o", out}, work.folder + ": is a folder, not a file"},
         {{work.folder + "/none.lws", "-o", out}, work.folder + "/none.lws: no such file"},
         {{work.folder + "/none/x.lws", "-o", out}, "no such file: the folder " + work.folder + "/none does not exist"},
@@ -88,6 +94,17 @@ TEST(SceneFileCommand, HighBytesInANameAreKept) {
     std::string report;
     ASSERT_EQ(runConvert({work.scene, "-o", work.output + "/x.lws", "--prefix", "\xc3\xa9\xff_"}, &report), 0) << report;
     EXPECT_NE(fileContent(work.output + "/x.lws").find("AddNullObject 10000000 \xc3\xa9\xff_simple_cube.lwo"),
+              std::string::npos);
+}
+
+// The longest prefix and suffix are used whole, a character at their ends too.
+TEST(SceneFileCommand, APrefixAndASuffixOf255BytesAreKeptWhole) {
+    Workspace work("longest-texts");
+    const std::string prefix = std::string(253, 'p') + "\xc3\xa9", suffix = "\xc3\xa9" + std::string(253, 's');
+    std::string report;
+    ASSERT_EQ(runConvert({work.scene, "-o", work.output + "/x.lws", "--prefix", prefix, "--suffix", suffix}, &report), 0)
+        << report;
+    EXPECT_NE(fileContent(work.output + "/x.lws").find("AddNullObject 10000000 " + prefix + "simple_cube.lwo" + suffix + "\n"),
               std::string::npos);
 }
 

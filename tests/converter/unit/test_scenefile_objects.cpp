@@ -99,6 +99,43 @@ TEST(SceneFileObjects, DecodesWideIndicesDetailPolygonsAndOddChunks) {
     EXPECT_EQ(detail.layers[0].polygons, 3u);
 }
 
+// Past 32,767 an index has its top bit set and still takes 2 bytes; only
+// from 0xff00 on does it take 4, marked by a first byte of 0xff.
+TEST(SceneFileObjects, AnObjectOfMoreThan32768PointsIsCountedWhole) {
+    const uint32_t points = 70000;
+    struct Polygon {
+        const char *what;
+        std::vector<uint32_t> indices;
+    };
+    const std::vector<Polygon> polygons = {
+        {"just past the signed half", {0x7fff, 0x8000, 0x8001}},
+        {"high 2-byte indices", {40000, 0xfe00, 0xfeff}},
+        {"the first 4-byte ones", {0xff00, 0xff01, 0x10000}},
+        {"the last point", {1, 0x8000, points - 1}},
+    };
+    std::string records = "FACE";
+    for (const Polygon &polygon : polygons) {
+        records += u2(static_cast<unsigned>(polygon.indices.size()));
+        for (uint32_t index : polygon.indices) records += index < 0xff00 ? u2(index) : u4(0xff000000u | index);
+    }
+    std::string object = form("LWO2", chunk("LAYR", u2(0) + u2(0) + std::string(12, '\0') + std::string(2, '\0')) +
+                                          chunk("PNTS", std::string(12 * points, '\0')) + chunk("POLS", records));
+    ObjectCounts counts = countText(object);
+    ASSERT_EQ(counts.layers.size(), 1u);
+    EXPECT_EQ(counts.layers[0].points, points);
+    EXPECT_EQ(counts.layers[0].polygons, polygons.size());
+
+    // A scene's object gets those counts, with no warning.
+    std::string folder = emptyTestFolder("many-points");
+    std::ofstream(folder + "/many.lwo", std::ios::binary) << object;
+    SceneFile file = parseSceneText("LWSC\n3\n\nLoadObjectLayer 1 many.lwo\n\nAmbientColor 1 1 1\n");
+    Scene scene;
+    LoadedScene loaded = loadIntoScene(file, {folder, ""}, scene);
+    EXPECT_TRUE(loaded.warnings.empty()) << loaded.warnings[0];
+    EXPECT_EQ(scene.find(loaded.itemIds[0])->points, static_cast<int32_t>(points));
+    EXPECT_EQ(scene.find(loaded.itemIds[0])->polygons, static_cast<int32_t>(polygons.size()));
+}
+
 TEST(SceneFileObjects, RefusesWhatIsNotAnObjectFile) {
     const std::pair<const char *, std::string> cases[] = {
         {"no FORM", "LWSC\n5\n"},

@@ -50,6 +50,27 @@ TEST(SceneFileSidecar, ListsTheTaggedItemsOnly) {
               "      \"originalFile\": \"flat.lwo\",\n      \"hasGeometry\": false\n    }\n  ]\n}\n");
 }
 
+// Items go out in pieces of 64 KiB: each item is written once, whole, in
+// its order, however the pieces cut the list.
+TEST(SceneFileSidecar, ASidecarOfManyPiecesListsEachItemOnce) {
+    std::vector<TaggedItem> items;
+    for (size_t i = 0; i < 3000; ++i) {
+        std::string name = "item-" + std::to_string(i) + std::string(i % 7, '_');
+        items.push_back({name, "OriginalItem 1 objects/" + name + ".lwo"});
+    }
+    std::string sidecar = sidecarOf(items);
+    EXPECT_GT(sidecar.size(), 4u * 65536u);
+    nlohmann::json document = nlohmann::json::parse(sidecar);
+    const nlohmann::json &listed = document.at("items");
+    ASSERT_EQ(listed.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(listed.at(i).at("id").get<std::string>(), fileIdText(0x10000000u + static_cast<uint32_t>(i)));
+        EXPECT_EQ(listed.at(i).at("name").get<std::string>(), items[i].name);
+        EXPECT_EQ(listed.at(i).at("originalFile").get<std::string>(), "objects/" + items[i].name + ".lwo");
+    }
+}
+
 struct TextCase {
     const char *name;
     std::string text;

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "scenefile/convert_command.h"
+#include "scenefile/scene_conversion.h"
 #include "scenefile/vacuize_app.h"
 
 std::string sceneFilesPath(const std::string &relative) {
@@ -52,6 +54,24 @@ int runConvert(std::vector<std::string> arguments, std::string *report) {
     std::string errors = testing::internal::GetCapturedStderr();
     if (report) *report = out + errors;
     return code;
+}
+
+ConvertRun convertText(const std::string &sceneText, const ConvertOptions &options, const std::string &name) {
+    std::string folder = emptyTestFolder(name);
+    std::ofstream(folder + "/in.lws", std::ios::binary) << sceneText;
+    ConvertRequest request;
+    request.scenePath = folder + "/in.lws";
+    request.outputPath = folder + "/out.lws";
+    request.options = options;
+    request.setup.modulePath = VACUIZE_MODULE_PATH;
+    std::ostringstream out, err;
+    ConvertRun run;
+    run.code = convertSceneFile(request, out, err);
+    run.summary = out.str();
+    run.errors = err.str();
+    if (fileExists(request.outputPath)) run.output = fileContent(request.outputPath);
+    EXPECT_EQ(fileExists(request.outputPath + ".vacuize.json"), !run.output.empty());
+    return run;
 }
 
 int runStandin(const std::vector<std::string> &arguments, std::string *report) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "scenefile/conversion_job.h"
+
 // tests/converter/scenefiles/ with a slash, or a path below it.
 std::string sceneFilesPath(const std::string &relative = "");
 
@@ -23,6 +25,16 @@ std::string emptyTestFolder(const std::string &name);
 // a batch runs the standin program); *report gets its output and errors,
 // kept out of the test log.
 int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
+
+// One scene converted from text in this process with the real module:
+// in.lws and out.lws in a fresh folder of that name.
+struct ConvertRun {
+    int code = 0;
+    std::string summary;  // the output stream
+    std::string errors;
+    std::string output;  // empty when nothing was written
+};
+ConvertRun convertText(const std::string &sceneText, const ConvertOptions &options, const std::string &name);
 
 // Runs the standin program with the arguments (each passed as it is);
 // *report gets its output and errors.

@@ -15,29 +15,6 @@
 
 namespace {
 
-struct ConvertRun {
-    int code = 0;
-    std::string errors;
-    std::string output;  // empty when nothing was written
-};
-
-ConvertRun convertWith(const std::string &sceneText, const ConvertOptions &options, const std::string &name) {
-    std::string folder = emptyTestFolder("writer-" + name);
-    std::ofstream(folder + "/in.lws", std::ios::binary) << sceneText;
-    ConvertRequest request;
-    request.scenePath = folder + "/in.lws";
-    request.outputPath = folder + "/out.lws";
-    request.options = options;
-    request.setup.modulePath = VACUIZE_MODULE_PATH;
-    std::ostringstream out, err;
-    ConvertRun run;
-    run.code = convertSceneFile(request, out, err);
-    run.errors = err.str();
-    if (fileExists(request.outputPath)) run.output = fileContent(request.outputPath);
-    EXPECT_EQ(fileExists(request.outputPath + ".vacuize.json"), !run.output.empty());
-    return run;
-}
-
 const char sceneText[] = "LWSC\n5\n\nLoadObjectLayer 1 10000000 cube.lwo\nShadowOptions 7\n\nAmbientColor 1 1 1\n"
                          "\nCurrentObject 0\n";
 
@@ -75,14 +52,14 @@ TEST(SceneFileWriterChecks, ALineOverTheReadersLimitIsNotWritten) {
     options.storeOriginalNames = false;
     options.prefix = std::string(255, 'p');
     options.suffix = std::string(255, 's');
-    ConvertRun run = convertWith(text, options, "long");
+    ConvertRun run = convertText(text, options, "writer-long");
     EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
     EXPECT_NE(run.errors.find("line 4: the converted line would be"), std::string::npos) << run.errors.substr(0, 300);
     EXPECT_TRUE(run.output.empty());
 
     // Shorter by what the names add, it is written and reads back.
     path = std::string(maxSceneLineLength - head.size() - 4 - 600, 'n') + ".lwo";
-    run = convertWith("LWSC\n5\n\n" + head + path + "\nAmbientColor 1 1 1\nCurrentObject 0\n", options, "long");
+    run = convertText("LWSC\n5\n\n" + head + path + "\nAmbientColor 1 1 1\nCurrentObject 0\n", options, "writer-long");
     EXPECT_EQ(run.code, CONVERT_DONE) << run.errors.substr(0, 300);
     EXPECT_NO_THROW(parseSceneText(run.output));
 }
@@ -93,8 +70,8 @@ TEST(SceneFileWriterChecks, NamesThatAreNotUtf8AreCarriedAsBytes) {
     ConvertOptions options;
     options.storeOriginalNames = false;
     options.prefix = bytes;
-    ConvertRun run = convertWith(std::string(sceneText).replace(sizeof "LWSC\n5\n\nLoadObjectLayer 1 10000000 " - 1, 4, bytes),
-                          options, "bytes");
+    ConvertRun run = convertText(std::string(sceneText).replace(sizeof "LWSC\n5\n\nLoadObjectLayer 1 10000000 " - 1, 4, bytes),
+                          options, "writer-bytes");
     EXPECT_EQ(run.code, CONVERT_DONE) << run.errors;
     EXPECT_NE(run.output.find("AddNullObject 10000000 " + bytes + bytes + ".lwo\n"), std::string::npos) << run.output;
     EXPECT_EQ(parseSceneText(run.output).items[0].name, bytes + bytes + ".lwo");

@@ -20,18 +20,20 @@ problems=()
 [ "$status" -ne 0 ] || problems+=("CTest reported that all passed")
 grep -q 'tests failed out of 3$' "$log" || problems+=("CTest did not run all three")
 grep -Eq 'isolation\.sound_module \.+ +Passed' "$log" || problems+=("the sound run did not pass")
-echo "$failed" | grep -Eq '^isolation\.crashing_module (Failed|SEGFAULT|Exception|OTHER_FAULT|Child aborted)$' ||
+grep -Eq '^isolation\.crashing_module (Failed|SEGFAULT|Exception|OTHER_FAULT|Child aborted)$' <<<"$failed" ||
   problems+=("the crashing run was not reported as a failure by name")
 # The crash itself, not a scenario that merely fails: CTest's, a sanitizer's
 # or Wine's report of it, and no summary from a stand-in that lived on.
+# Read from here-strings, not through a pipe: with pipefail, grep -q leaving
+# at its first match kills an echo still writing a long report (SIGPIPE),
+# and the pipeline fails although the report is there.
 crash_output=$(sed -n '/isolation\.crashing_module \.*\*\*\*/,/^[0-9]*\/3 Test/p' "$log")
-echo "$crash_output" |
-  grep -Eq 'Exception: SegFault|runtime error: store to null pointer|AddressSanitizer: SEGV|standin: crashed with exception 0xc0000005' ||
-  problems+=("the crashing run shows no crash report")
-echo "$crash_output" | grep -Eq '^[0-9]+ passed, [0-9]+ failed' && problems+=("the crashing run did not crash")
-echo "$failed" | grep -q '^isolation\.hanging_module Timeout$' ||
+grep -Eq 'Exception: SegFault|runtime error: store to null pointer|AddressSanitizer: SEGV|standin: crashed with exception 0xc0000005' \
+  <<<"$crash_output" || problems+=("the crashing run shows no crash report")
+grep -Eq '^[0-9]+ passed, [0-9]+ failed' <<<"$crash_output" && problems+=("the crashing run did not crash")
+grep -q '^isolation\.hanging_module Timeout$' <<<"$failed" ||
   problems+=("the hanging run was not reported as a time-out by name")
-[ "$(echo "$failed" | grep -c .)" -eq 2 ] || problems+=("other runs failed too: $failed")
+[ "$(grep -c . <<<"$failed")" -eq 2 ] || problems+=("other runs failed too: $failed")
 
 echo
 if [ ${#problems[@]} -eq 0 ]; then

@@ -42,9 +42,11 @@ expect_machine() {  # FILE MACHINE
   [ -z "$sections" ] || problems+=("$1 is not stripped: $(echo $sections)")
 }
 
-# A value of the version resource that check_module has read.
+# A value of the version resource that check_module has read. From a
+# here-string: with pipefail, grep -q leaving at its first match can kill an
+# echo still writing, and fail the check although the value is there.
 expect_value() {  # NAME TEXT
-  echo "$resource" | grep -Eq "VALUE \"$1\", L?\"$2\"" || problems+=("$1 of $folder/vacuize.p is not \"$2\"")
+  grep -Eq "VALUE \"$1\", L?\"$2\"" <<<"$resource" || problems+=("$1 of $folder/vacuize.p is not \"$2\"")
 }
 
 check_module() {  # FOLDER MACHINE
@@ -63,7 +65,7 @@ check_module() {  # FOLDER MACHINE
   expect_value InternalName 'pluginServer\.p'
   expect_value OriginalFilename 'vacuize\.p'
   expect_value LegalCopyright 'Copyright .* KX-R'
-  echo "$resource" | grep -Eq "^ *FILEVERSION $major, $minor, $patch, 0$" ||
+  grep -Eq "^ *FILEVERSION $major, $minor, $patch, 0$" <<<"$resource" ||
     problems+=("FILEVERSION of $folder/vacuize.p is not $major, $minor, $patch, 0")
 }
 check_module win32 i386
