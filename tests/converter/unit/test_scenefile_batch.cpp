@@ -46,7 +46,7 @@ TEST(SceneFileBatch, InPlaceAndContentReachEveryWorker) {
     }
     ASSERT_EQ(runStandin({"convert", scenes[0], scenes[1], "--dry-run"}, &report), 0) << report;
     size_t warned = 0;
-    const std::string warning = "line 17: simple_cube.lwo: the object file is not found";
+    const std::string warning = "simple_cube.lwo: the object file is not found; line 17 loads it";
     for (size_t at = 0; (at = report.find(warning, at)) != std::string::npos; at += warning.size()) ++warned;
     EXPECT_EQ(warned, scenes.size()) << report;
 }
@@ -57,7 +57,7 @@ TEST(SceneFileBatch, NeverMoreWorkersThanJobs) {
     std::string folder = emptyTestFolder("batch-jobs");
     fs::create_directory(folder + "/live");
     const std::string script = "mkdir \"$0/live/$1\"; ls \"$0/live\" | wc -l >> \"$0/seen\"; sleep 1; "
-                               "rmdir \"$0/live/$1\"; echo summary 0 0 0 0 0";
+                               "rmdir \"$0/live/$1\"; echo summary converted 0 0 0 0 0";
     for (unsigned jobs : {1u, 2u, 3u}) {
         SCOPED_TRACE(jobs);
         fs::remove(folder + "/seen");
@@ -74,12 +74,13 @@ TEST(SceneFileBatch, NeverMoreWorkersThanJobs) {
         EXPECT_EQ(runs, scenes.size());
         EXPECT_LE(most, jobs);
         EXPECT_GE(most, std::min(jobs, 2u)) << "the workers ran side by side";
-        EXPECT_NE(out.str().find("total: 4 scenes, 4 done, 0 failed"), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("total: 4 scenes, 4 done (0 up to date), 0 failed"), std::string::npos) << out.str();
     }
 }
 
 // A link in the output folder that leads to another scene of the call, at
-// the scene's path or at its sidecar's.
+// the scene's path or at its sidecar's (--output-dir keeps the scenes'
+// folders a/ and b/).
 TEST(SceneFileBatch, AnOutputThatWouldReplaceAnotherSceneOfTheCallIsRefused) {
     BatchWorkspace work("batch-link");
     std::vector<std::string> scenes = {work.folder + "/a/scene.lws", work.folder + "/b/other.lws"};
@@ -87,9 +88,9 @@ TEST(SceneFileBatch, AnOutputThatWouldReplaceAnotherSceneOfTheCallIsRefused) {
     std::string before = fileContent(scenes[1]);
     for (const char *sidecarToo : {"", ".vacuize.json"}) {
         SCOPED_TRACE(sidecarToo);
-        fs::remove(work.folder + "/out/scene.lws");
-        fs::remove(work.folder + "/out/scene.lws.vacuize.json");
-        fs::create_symlink(scenes[1], work.folder + "/out/scene.lws" + sidecarToo);
+        fs::remove_all(work.folder + "/out/a");
+        fs::create_directory(work.folder + "/out/a");
+        fs::create_symlink(scenes[1], work.folder + "/out/a/scene.lws" + sidecarToo);
         std::string report;
         EXPECT_EQ(runStandin({"convert", scenes[0], scenes[1], "--output-dir", work.folder + "/out", "--select-all"}, &report),
                   2)
@@ -97,11 +98,12 @@ TEST(SceneFileBatch, AnOutputThatWouldReplaceAnotherSceneOfTheCallIsRefused) {
         EXPECT_NE(report.find("the output of " + scenes[0] + " would replace the scene " + scenes[1]), std::string::npos)
             << report;
         EXPECT_EQ(fileContent(scenes[1]), before);
-        EXPECT_FALSE(fileExists(work.folder + "/out/other.lws"));
+        EXPECT_FALSE(fileExists(work.folder + "/out/b/other.lws"));
     }
 }
 
-// The output's name is the scene's, letter for letter, alone and in a batch.
+// The output's name is the scene's, letter for letter, alone and in a batch
+// (where each keeps its folder below the scenes' common one).
 TEST(SceneFileBatch, AnOutputKeepsTheCaseOfItsScenesName) {
     BatchWorkspace work("batch-case");
     std::vector<std::string> scenes = {work.folder + "/a/BONES.LWS", work.folder + "/b/Mixed.Lws"};
@@ -117,10 +119,12 @@ TEST(SceneFileBatch, AnOutputKeepsTheCaseOfItsScenesName) {
         std::string report;
         ASSERT_EQ(runStandin(arguments, &report), 0) << report;
         std::vector<std::string> written;
-        for (const auto &entry : fs::directory_iterator(work.folder + "/out")) written.push_back(entry.path().filename().string());
+        for (const auto &entry : fs::recursive_directory_iterator(work.folder + "/out")) {
+            if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), work.folder + "/out").string());
+        }
         std::sort(written.begin(), written.end());
         std::vector<std::string> expected = {"BONES.LWS", "BONES.LWS.vacuize.json"};
-        if (count == 2) expected.insert(expected.end(), {"Mixed.Lws", "Mixed.Lws.vacuize.json"});
+        if (count == 2) expected = {"a/BONES.LWS", "a/BONES.LWS.vacuize.json", "b/Mixed.Lws", "b/Mixed.Lws.vacuize.json"};
         EXPECT_EQ(written, expected) << report;
     }
 }
