@@ -5,6 +5,7 @@
 
 #include "platform/library.h"
 #include "platform/program.h"
+#include "restore/restore_command.h"
 #include "scenefile/convert_command.h"
 
 #ifndef VACUIZE_VERSION
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
     app.allow_windows_style_options(false);
     int exitCode = 0;
     addConvertCommand(app, "vacuize", programFolder() + "/vacuize" + moduleFileExtension(), &exitCode);
+    addRestoreCommand(app, &exitCode);
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) throw CLI::RequiredError("A sub-command");

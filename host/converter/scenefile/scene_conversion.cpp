@@ -99,10 +99,10 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
         return reportRefusal(request, file, job, errors);
     }
     if (!request.outputPath.empty()) {
+        ConvertedLines lines(file, loaded, session.scene, job.removedSlots);
         replaceOutputPair(
-            request.outputPath, sidecarPath(request.outputPath),
-            [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, session.scene, job.removedSlots); },
-            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene); });
+            request.outputPath, sidecarPath(request.outputPath), [&](std::ostream &stream) { lines.write(stream); },
+            [&](std::ostream &stream) { writeSidecar(stream, file, loaded, session.scene, &lines); });
     }
     ConvertSummary summary = summarize(file, loaded, session.scene, job);
     out << summaryText(summary) << "\n";

@@ -13,6 +13,7 @@
 #include "scene/scene.h"
 #include "scenefile/scene_file.h"
 #include "scenefile/scene_loading.h"
+#include "scenefile/scene_writer.h"
 
 // The sidecar's file name for a scene written to scenePath.
 std::string sidecarPath(const std::string &scenePath);
@@ -22,10 +23,13 @@ std::string sidecarPath(const std::string &scenePath);
 // or file that is valid UTF-8 is a JSON string under "name" or
 // "originalFile"; one that is not is written, byte for byte and losslessly,
 // as lower-case hex digits (two a byte) under "nameBytes" or
-// "originalFileBytes" instead.
-void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
+// "originalFileBytes" instead. Given the converted lines, the record of
+// what a restore puts back follows the items (restore_record.h).
+void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                  const ConvertedLines *lines = nullptr);
 
 // The same text as a string.
-std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene);
+std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                        const ConvertedLines *lines = nullptr);
 
 #endif
