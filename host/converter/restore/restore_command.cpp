@@ -85,3 +85,17 @@ CLI::App *addRestoreCommand(CLI::App &app, int *exitCode) {
     command->callback([arguments, exitCode]() { *exitCode = runRestore(*arguments); });
     return command;
 }
+
+int runRestoreCommandLine(int argc, char **argv) {
+    CLI::App app("vacuize");
+    app.allow_windows_style_options(false);
+    int exitCode = 0;
+    addRestoreCommand(app, &exitCode);
+    app.require_subcommand(1, 1);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError &error) {
+        return app.exit(error) == 0 ? 0 : CONVERT_BAD_INPUT;
+    }
+    return exitCode;
+}

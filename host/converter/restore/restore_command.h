@@ -7,4 +7,8 @@
 // Adds the restore sub-command; when it runs, its exit code goes to *exitCode.
 CLI::App *addRestoreCommand(CLI::App &app, int *exitCode);
 
+// Parses a whole `vacuize restore ...` command line and runs it; a bad
+// command line exits with 2.
+int runRestoreCommandLine(int argc, char **argv);
+
 #endif

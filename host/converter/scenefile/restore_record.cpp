@@ -199,10 +199,14 @@ void RecordWriter::section(int top, size_t first, size_t end, size_t convertedFi
         lines.push_back(convertedText(line));
     }
     const FileItem &item = c_.file.items[top];
+    // Converted: the run acted on the item itself, not only on lines that
+    // named another object's bones.
+    bool converted = false;
+    for (const Change &change : changes) converted = converted || causeOf(change.firstLine) == top;
     text_ += separator_;
     separator_ = ",\n";
     text_ += "    {\n      \"id\": \"" + fileIdText(item.id) + "\",\n      \"kind\": \"" + kindWord(item.kind) +
-             "\",\n      \"converted\": " + (changed(item.declarationLine) ? "true" : "false") +
+             "\",\n      \"converted\": " + (converted ? "true" : "false") +
              ",\n      \"loadedObject\": " + (item.kind == FileItemKind::LoadedObject ? "true" : "false") +
              ",\n      \"name\": ";
     appendText(text_, nameNow(static_cast<size_t>(top)));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "restore/restore_command.h"
 #include "scenefile/convert_command.h"
 
 std::string sceneFilesPath(const std::string &relative) {
@@ -43,17 +44,32 @@ std::string emptyTestFolder(const std::string &name) {
     return folder.string();
 }
 
-int runConvert(std::vector<std::string> arguments, std::string *report) {
-    arguments.insert(arguments.begin(), {"standin", "convert"});
+namespace {
+
+int runCommandLine(const char *command, std::vector<std::string> arguments, std::string *report,
+                   const std::function<int(int, char **)> &run) {
+    arguments.insert(arguments.begin(), {"vacuize", command});
     std::vector<char *> argv;
     for (std::string &argument : arguments) argv.push_back(&argument[0]);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int code = runConvertCommandLine(static_cast<int>(argv.size()), argv.data(), VACUIZE_MODULE_PATH);
+    int code = run(static_cast<int>(argv.size()), argv.data());
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     if (report) *report = out + errors;
     return code;
+}
+
+}  // namespace
+
+int runConvert(std::vector<std::string> arguments, std::string *report) {
+    return runCommandLine("convert", std::move(arguments), report, [](int argc, char **argv) {
+        return runConvertCommandLine(argc, argv, VACUIZE_MODULE_PATH);
+    });
+}
+
+int runRestore(std::vector<std::string> arguments, std::string *report) {
+    return runCommandLine("restore", std::move(arguments), report, runRestoreCommandLine);
 }
 
 int runStandin(const std::vector<std::string> &arguments, std::string *report) {

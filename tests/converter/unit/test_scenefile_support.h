@@ -24,6 +24,9 @@ std::string emptyTestFolder(const std::string &name);
 // kept out of the test log.
 int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
 
+// Runs `vacuize restore ARGUMENTS...` in this process; *report as above.
+int runRestore(std::vector<std::string> arguments, std::string *report = nullptr);
+
 // Runs the standin program with the arguments (each passed as it is);
 // *report gets its output and errors.
 int runStandin(const std::vector<std::string> &arguments, std::string *report = nullptr);
