@@ -120,7 +120,22 @@ void Planner::locate() {
     }
 }
 
-// Each change by its context, which must occur as often as it did.
+// The pattern of a change, its IDs as the scene numbers them now; without
+// the line before or the line after when those are left out.
+LinePattern changePattern(const std::vector<std::string> &texts, bool withBefore, bool withAfter,
+                          const RecordedChange &change) {
+    LinePattern pattern;
+    pattern.atStart = !change.before;
+    pattern.atEnd = !change.after && withAfter;
+    size_t from = change.before && !withBefore ? 1 : 0;
+    size_t to = change.after && !withAfter ? texts.size() - 1 : texts.size();
+    for (size_t k = from; k < to; ++k) pattern.lines.push_back(texts[k]);
+    return pattern;
+}
+
+// Each change by its context, which must occur as often as it did. Where a
+// line was added beside it since, the context on one side alone will do
+// when it occurs once in the section; with neither, the change is refused.
 void Planner::locateChanges(size_t k) {
     std::vector<std::string_view> lines;
     for (size_t line = first_[k]; line < end_[k]; ++line) lines.push_back(scene_.lineView(line));
@@ -131,21 +146,28 @@ void Planner::locateChanges(size_t k) {
             texts.push_back(std::move(line));
         }
         if (change.after) texts.push_back(renumbered(*change.after, record_.sceneVersion, places_));
-        LinePattern pattern;
-        pattern.atStart = !change.before;
-        pattern.atEnd = !change.after;
-        for (const std::string &text : texts) pattern.lines.push_back(text);
-        std::vector<size_t> at = patternPlaces(lines, pattern);
-        if (at.size() != change.of || change.nth >= at.size()) {
+        std::vector<size_t> at = patternPlaces(lines, changePattern(texts, true, true, change));
+        size_t place = at.size() == change.of && change.nth < at.size() ? at[change.nth] : notFound;
+        size_t seen = at.size();
+        for (bool beforeSide : {true, false}) {
+            // Each side is tried by leaving out the other.
+            if (place != notFound || (beforeSide ? !change.after : !change.before)) continue;
+            LinePattern oneSide = changePattern(texts, beforeSide, !beforeSide, change);
+            if (oneSide.lines.empty()) continue;
+            std::vector<size_t> alone = patternPlaces(lines, oneSide);
+            if (alone.size() != 1 || (!beforeSide && alone[0] == 0)) continue;
+            place = beforeSide ? alone[0] : alone[0] - 1;
+        }
+        if (place == notFound) {
             changeAt_[k].push_back(notFound);
             std::string where = change.before ? "after the line \"" + *change.before + "\"" : "at its declaration";
             whyNot_[k].push_back("the place of \"" + firstLine(change.original) + "\" (" + where + ") was edited: " +
-                                 (at.empty() ? "it is not in the scene any more"
-                                             : "it is there " + std::to_string(at.size()) + " times, not " +
-                                                   std::to_string(change.of)));
+                                 (seen == 0 ? "it is not in the scene any more"
+                                            : "its context is there " + std::to_string(seen) + " times, not " +
+                                                  std::to_string(change.of)));
             continue;
         }
-        changeAt_[k].push_back(first_[k] + at[change.nth] + (change.before ? 1 : 0));
+        changeAt_[k].push_back(first_[k] + place + (change.before ? 1 : 0));
         whyNot_[k].push_back("");
     }
 }

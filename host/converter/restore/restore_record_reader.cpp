@@ -85,10 +85,12 @@ std::string recordText(const nlohmann::json &value) {
     return text;
 }
 
-Sidecar readSidecar(const std::string &path) {
+Sidecar readSidecar(const std::string &path) { return parseSidecar(wholeFile(path), path); }
+
+Sidecar parseSidecar(const std::string &text, const std::string &path) {
     Sidecar sidecar;
     try {
-        sidecar.document = nlohmann::json::parse(wholeFile(path));
+        sidecar.document = nlohmann::json::parse(text);
         if (!sidecar.document.contains("restore")) return sidecar;
         const nlohmann::json &block = sidecar.document.at("restore");
         int format = block.at("format").get<int>();

@@ -60,6 +60,9 @@ struct Sidecar {
 // or holds a record of another format.
 Sidecar readSidecar(const std::string &path);
 
+// The same from the sidecar's text; name says whose it is in messages.
+Sidecar parseSidecar(const std::string &text, const std::string &name);
+
 // A text field of the record: a JSON string, or {"bytes": "hex"}.
 std::string recordText(const nlohmann::json &value);
 
