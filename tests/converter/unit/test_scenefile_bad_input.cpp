@@ -198,7 +198,8 @@ TEST(SceneFileBadInput, AnExistingOutputIsReplacedOnlyByASuccessfulRun) {
 
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "Pivot"}), CONVERT_DONE);
     EXPECT_NE(fileContent(output), "old scene\n");
-    EXPECT_EQ(fileContent(output + ".vacuize.json"), "{\n  \"items\": []\n}\n");
+    // The new sidecar: no tags, and the record a restore reads.
+    EXPECT_EQ(fileContent(output + ".vacuize.json").rfind("{\n  \"items\": [],\n  \"restore\": {\n", 0), 0u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << "no temporary or journal stays";
 }
 
