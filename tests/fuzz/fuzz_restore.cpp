@@ -36,6 +36,7 @@ bool namesOutsideFiles(const std::string &text) {
 }
 
 void checkRestored(const std::string &original, const std::string &converted, Sidecar sidecar, bool asEdited) {
+    const std::string record = sidecar.document.dump(1);
     if (asEdited) sidecar.record->convertedSha256.clear();
     SceneFile scene = parseSceneText(converted);
     RestorePlan plan = planRestore(scene, sidecar, {});
@@ -45,7 +46,8 @@ void checkRestored(const std::string &original, const std::string &converted, Si
     }
     if (plan.scene != original) {
         finding(asEdited ? "restored by context, the scene differs" : "restored, the scene differs",
-                "original:\n" + original + "\nconverted:\n" + converted + "\nrestored:\n" + plan.scene);
+                "original:\n" + original + "\nconverted:\n" + converted + "\nrestored:\n" + plan.scene +
+                    "\nsidecar:\n" + record);
     }
 }
 

@@ -103,6 +103,7 @@ void Planner::locate() {
         return;
     }
     matches_ = matchSections(scene_, record_);
+    const std::vector<size_t> starts = sectionStarts(scene_);
     std::vector<size_t> objectPlace(scene_.items.size(), notFound);
     for (size_t i = 0, place = 0; i < scene_.items.size(); ++i) {
         FileItemKind kind = scene_.items[i].kind;
@@ -111,7 +112,8 @@ void Planner::locate() {
     for (size_t k = 0; k < count; ++k) {
         if (!found(k)) continue;
         first_[k] = scene_.items[matches_[k].item].declarationLine;
-        end_[k] = sectionEnd(scene_, first_[k]);
+        auto next = std::upper_bound(starts.begin(), starts.end(), first_[k]);
+        end_[k] = next == starts.end() ? scene_.lines.size() : *next;
         if (section(k).kind == "object") places_[static_cast<uint32_t>(section(k).place)] =
             static_cast<uint32_t>(objectPlace[matches_[k].item]);
     }

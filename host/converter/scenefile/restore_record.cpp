@@ -1,6 +1,7 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/restore_record.h"
 
+#include <algorithm>
 #include <streambuf>
 
 #include "scenefile/json_text.h"
@@ -71,7 +72,11 @@ public:
     void write(const SceneDigest &digest);
 
 private:
-    int topOf(size_t line) const { return sectionItem(c_.file, line); }
+    int topOf(size_t line) const {
+        int owner = c_.file.lineOwner[line];
+        if (owner < 0) return -1;
+        return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
+    }
     bool changed(size_t line) const { return c_.lines.removed(line) || c_.lines.newText(line); }
     std::string_view convertedText(size_t line) const {
         const std::string_view *text = c_.lines.newText(line);
@@ -229,14 +234,19 @@ void RecordWriter::write(const SceneDigest &digest) {
              std::to_string(c_.file.version) + ",\n    \"convertedSize\": " + std::to_string(digest.size) +
              ",\n    \"convertedSha256\": \"" + digest.sha256 + "\",\n    \"sections\": [";
     const SceneFile &file = c_.file;
-    size_t converted = 0;  // converted lines before the line
-    for (size_t line = 0; line < file.lines.size();) {
-        int top = topOf(line);
-        size_t end = sectionEnd(file, line);
+    std::vector<int> declaring(file.lines.size(), -1);  // the top-level item a line declares
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        if (file.items[i].kind != FileItemKind::Bone) declaring[file.items[i].declarationLine] = static_cast<int>(i);
+    }
+    std::vector<size_t> starts = sectionStarts(file);
+    size_t converted = 0;  // converted lines before the section
+    size_t line = 0;
+    for (size_t k = 0; k <= starts.size(); ++k) {
+        size_t end = k < starts.size() ? starts[k] : file.lines.size();
         bool anyChange = false;
-        for (size_t k = line; k < end; ++k) anyChange = anyChange || changed(k);
-        if (top >= 0 && anyChange) section(top, line, end, converted);
-        for (size_t k = line; k < end; ++k) converted += !c_.lines.removed(k);
+        for (size_t at = line; at < end; ++at) anyChange = anyChange || changed(at);
+        if (line < end && declaring[line] >= 0 && anyChange) section(declaring[line], line, end, converted);
+        for (size_t at = line; at < end; ++at) converted += !c_.lines.removed(at);
         line = end;
     }
     text_ += *separator_ == ',' ? "\n    ]\n  }" : "]\n  }";
@@ -245,22 +255,13 @@ void RecordWriter::write(const SceneDigest &digest) {
 
 }  // namespace
 
-int sectionItem(const SceneFile &file, size_t line) {
-    int owner = file.lineOwner[line];
-    if (owner < 0) return -1;
-    return file.items[owner].kind == FileItemKind::Bone ? file.items[owner].owner : owner;
-}
-
-size_t sectionEnd(const SceneFile &file, size_t first) {
-    int top = sectionItem(file, first);
-    size_t end = first + 1;
-    while (end < file.lines.size() && sectionItem(file, end) == top) {
-        int owner = file.lineOwner[end];
-        // A top-level item's declaration: bones stand in their object's section.
-        if (owner >= 0 && file.items[owner].kind != FileItemKind::Bone && file.items[owner].declarationLine == end) break;
-        ++end;
+std::vector<size_t> sectionStarts(const SceneFile &file) {
+    std::vector<size_t> starts;
+    for (const FileItem &item : file.items) {
+        if (item.kind != FileItemKind::Bone) starts.push_back(item.declarationLine);
     }
-    return end;
+    std::sort(starts.begin(), starts.end());
+    return starts;
 }
 
 SceneDigest convertedDigest(const ConvertedLines &lines) {

@@ -42,11 +42,12 @@ struct SceneDigest {
 
 SceneDigest convertedDigest(const ConvertedLines &lines);
 
-// Sections: a top-level item (object, light, camera) from its declaration,
-// with its bones, to the next such declaration or the scene's own lines;
-// runs of the scene's own lines are sections of item -1.
-int sectionItem(const SceneFile &file, size_t line);
-size_t sectionEnd(const SceneFile &file, size_t first);
+// Sections: each runs from a top-level item's declaration (an object's, a
+// light's, a camera's; bones stand in their object's) to the next one's, or
+// to the end of the file. Only declarations bound them, so that a scene and
+// its conversion, which keeps every such declaration, cut the same sections.
+// Their first lines, in file order.
+std::vector<size_t> sectionStarts(const SceneFile &file);
 
 // Where a change stands, as its converted lines and their context: the line
 // before (unless the change begins at the item's declaration, which matches
