@@ -60,7 +60,14 @@ set_tests_properties(scenefile.kill_during_write PROPERTIES
   ENVIRONMENT "STANDIN_FOR_KILLS=$<TARGET_FILE:standin>;${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 240)
 set_tests_properties(scenefile.file_faults PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
-set_tests_properties(scenefile.file_faults scenefile.kill_during_write PROPERTIES LABELS scenefile)
+# Converted and restored by the program, every kept scene comes back.
+add_test(NAME scenefile.restore_round_trip
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/restore_round_trip.sh ${PROJECT_BINARY_DIR}/restore-round-trip
+          $<TARGET_FILE:vacuize>)
+set_tests_properties(scenefile.restore_round_trip PROPERTIES
+  ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
+set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.restore_round_trip PROPERTIES
+  LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.standin_and_module
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_install.sh ${PROJECT_BINARY_DIR} ${PROJECT_BINARY_DIR}/install-check)

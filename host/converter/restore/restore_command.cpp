@@ -34,7 +34,7 @@ Example:
 std::string outputFor(const RestoreArguments &arguments, const std::string &scene) {
     if (!arguments.output.empty()) return arguments.output;
     if (!arguments.outputFolder.empty()) {
-        return (std::filesystem::path(arguments.outputFolder) / std::filesystem::path(scene).filename()).string();
+        return inFolder(arguments.outputFolder, std::filesystem::path(scene).filename().string());
     }
     return scene;
 }

@@ -51,12 +51,6 @@ Nothing is written for a scene that does not end with 0.
 Example:
   vacuize convert shots/*.lws --output-dir converted --select-all --prefix N_)";
 
-// Written the same on every build: a slash, unless the folder ends in one.
-std::string inFolder(const std::string &folder, const std::string &name) {
-    bool ends = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
-    return folder + (ends ? "" : "/") + name;
-}
-
 // A picture folder of its own for each scene of a batch.
 std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     if (arguments.setup.picturesFolder.empty() || arguments.scenes.size() == 1) return arguments.setup.picturesFolder;

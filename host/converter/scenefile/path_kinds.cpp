@@ -50,3 +50,8 @@ std::string folderProblem(const std::string &path) {
     default: return "is a file, not a folder";
     }
 }
+
+std::string inFolder(const std::string &folder, const std::string &name) {
+    bool ends = !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    return folder + (ends ? "" : "/") + name;
+}

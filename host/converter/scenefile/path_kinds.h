@@ -14,6 +14,10 @@ std::string fileProblem(const std::string &path);
 // Why path is not an existing folder; "" when it is one.
 std::string folderProblem(const std::string &path);
 
+// A file of that name in the folder, written the same on every build: a
+// slash between them, unless the folder ends in one.
+std::string inFolder(const std::string &folder, const std::string &name);
+
 // The folder a file at path goes into ("." for a bare name).
 std::string folderOfFile(const std::string &path);
 
