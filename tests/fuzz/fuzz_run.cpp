@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../unit/heap_gate.h"
+#include "../support/heap_gate.h"
 #include "options/option_values.h"
 #include "scenario/scenario.h"
 #include "shell/activation.h"

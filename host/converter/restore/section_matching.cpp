@@ -27,6 +27,7 @@ public:
         for (size_t i = 0; i < scene.items.size(); ++i) {
             const FileItem &item = scene.items[i];
             if (item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject) {
+                placesByName_[item.name].push_back(objects_.size());
                 objects_.push_back(static_cast<int>(i));
             }
             if (item.kind != FileItemKind::Bone) byId_.emplace(item.id, static_cast<int>(i));
@@ -39,9 +40,7 @@ public:
 
 private:
     const std::string &objectName(size_t place) const { return scene_.items[objects_[place]].name; }
-    bool hasObjectNamed(const std::string &name) const {
-        return std::any_of(objects_.begin(), objects_.end(), [&](int i) { return scene_.items[i].name == name; });
-    }
+    bool hasObjectNamed(const std::string &name) const { return placesByName_.count(name) != 0; }
     bool besideRecorded(const RecordedSection &section, size_t place) const;
     SectionMatch byId(const RecordedSection &section) const;
     SectionMatch byName(const RecordedSection &section) const;
@@ -50,6 +49,7 @@ private:
     const SceneFile &scene_;
     const RestoreRecord &record_;
     std::vector<int> objects_;
+    std::unordered_map<std::string, std::vector<size_t>> placesByName_;  // in order
     std::unordered_map<uint32_t, int> byId_;
 };
 
@@ -90,10 +90,8 @@ bool Matcher::besideRecorded(const RecordedSection &section, size_t place) const
 // neighbours stand beside it still. A null found whose recorded neighbours
 // are all gone from the scene may be another of that name: refused.
 SectionMatch Matcher::objectByName(const RecordedSection &section) const {
-    std::vector<size_t> named;
-    for (size_t place = 0; place < objects_.size(); ++place) {
-        if (objectName(place) == section.name) named.push_back(place);
-    }
+    auto byName = placesByName_.find(section.name);
+    const std::vector<size_t> named = byName == placesByName_.end() ? std::vector<size_t>() : byName->second;
     auto isNull = [&](size_t place) { return scene_.items[objects_[place]].kind == FileItemKind::NullObject; };
     if (named.empty()) {
         size_t place = section.place;

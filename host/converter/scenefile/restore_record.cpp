@@ -65,8 +65,11 @@ struct Change {
 class RecordWriter {
 public:
     RecordWriter(std::ostream &out, const ConvertedScene &converted) : out_(out), c_(converted) {
+        placeOf_.assign(c_.file.items.size(), 0);
         for (size_t i = 0; i < c_.file.items.size(); ++i) {
-            if (isObject(c_.file.items[i].kind)) objects_.push_back(static_cast<int>(i));
+            if (!isObject(c_.file.items[i].kind)) continue;
+            placeOf_[i] = objects_.size();
+            objects_.push_back(static_cast<int>(i));
         }
     }
     void write(const SceneDigest &digest);
@@ -102,7 +105,8 @@ private:
 
     std::ostream &out_;
     const ConvertedScene &c_;
-    std::vector<int> objects_;  // the file's objects in order
+    std::vector<int> objects_;      // the file's objects in order
+    std::vector<size_t> placeOf_;  // per item: its place among them
     std::string text_;
     const char *separator_ = "\n";
 };
@@ -128,8 +132,7 @@ int RecordWriter::causeOf(size_t line) const {
 }
 
 void RecordWriter::appendNeighbours(int top) {
-    size_t place = 0;
-    while (place < objects_.size() && objects_[place] != top) ++place;
+    size_t place = placeOf_[top];
     text_ += "      \"place\": " + std::to_string(place) + ",\n      \"previousObjects\": [";
     const char *comma = "";
     for (size_t k = place >= 2 ? place - 2 : 0; k < place; ++k, comma = ", ") {
