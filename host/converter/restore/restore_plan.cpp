@@ -287,12 +287,21 @@ void Planner::leftSidecar(const std::vector<Placed> &applied) {
     for (size_t k = 0; k < record_.sections.size(); ++k) {
         if (section(k).converted && found(k) && !restoring_.count(section(k).id)) left.insert(section(k).id);
     }
-    nlohmann::json document = sidecar_.document;
+    // Every field as it was but the two long lists, which are made anew
+    // from what is left: a whole restore copies neither.
+    const nlohmann::json &was = sidecar_.document;
+    nlohmann::json document = nlohmann::json::object();
+    for (auto field = was.begin(); field != was.end(); ++field) {
+        if (field.key() != "items" && field.key() != "restore") document[field.key()] = field.value();
+    }
     nlohmann::json &block = document["restore"];
+    for (auto field = was.at("restore").begin(); field != was.at("restore").end(); ++field) {
+        if (field.key() != "sections") block[field.key()] = field.value();
+    }
     nlohmann::json sections = nlohmann::json::array();
     for (size_t k = 0; k < record_.sections.size(); ++k) {
-        if (!found(k)) continue;
-        nlohmann::json entry = block["sections"][k];
+        if (!found(k) || left.empty()) continue;
+        nlohmann::json entry = was.at("restore").at("sections")[k];
         nlohmann::json changes = nlohmann::json::array();
         for (size_t c = 0; c < section(k).changes.size(); ++c) {
             if (done.count({k, c}) || !left.count(section(k).changes[c].forId) || changeAt_[k][c] == notFound) continue;
@@ -311,8 +320,10 @@ void Planner::leftSidecar(const std::vector<Placed> &applied) {
     block["convertedSize"] = plan_.scene.size();
     block["convertedSha256"] = sha256Of(plan_.scene);
     nlohmann::json items = nlohmann::json::array();
-    for (const nlohmann::json &item : document.value("items", nlohmann::json::array())) {
-        if (item.contains("id") && left.count(item["id"].get<std::string>())) items.push_back(item);
+    if (!left.empty() && was.contains("items")) {
+        for (const nlohmann::json &item : was.at("items")) {
+            if (item.contains("id") && left.count(item["id"].get<std::string>())) items.push_back(item);
+        }
     }
     document["items"] = items;
     plan_.sidecar = document.dump(2) + "\n";
