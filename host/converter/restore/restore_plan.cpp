@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "restore/implicit_ids.h"
 #include "restore/name_pattern.h"
@@ -61,12 +62,14 @@ private:
     }
     void refuse(size_t k, const std::string &why) { plan_.refusals.push_back(section(k).name + ": " + why); }
     void locate();
+    void placeObjectsByName(const std::vector<size_t> &objectPlace);
     void locateChanges(size_t k);
     void choose();
     bool isChosen(size_t k) const;
     std::vector<Placed> changesToApply();
     void build(const std::vector<Placed> &applied);
     void leftSidecar(const std::vector<Placed> &applied);
+    nlohmann::json leftObjectNames() const;
 
     const SceneFile &scene_;
     const Sidecar &sidecar_;
@@ -117,8 +120,29 @@ void Planner::locate() {
         if (section(k).kind == "object") places_[static_cast<uint32_t>(section(k).place)] =
             static_cast<uint32_t>(objectPlace[matches_[k].item]);
     }
+    placeObjectsByName(objectPlace);
     for (size_t k = 0; k < count; ++k) {
         if (found(k)) locateChanges(k);
+    }
+}
+
+// Objects that no section records keep their implicit IDs only where they
+// stand; one whose name is once in the record and once in the scene is
+// found by it, so that lines put back that name it are renumbered too.
+void Planner::placeObjectsByName(const std::vector<size_t> &objectPlace) {
+    std::unordered_map<std::string, size_t> recorded, now;  // a name's place; notFound: several
+    auto note = [](std::unordered_map<std::string, size_t> &places, const std::string &name, size_t place) {
+        auto [at, fresh] = places.emplace(name, place);
+        if (!fresh) at->second = notFound;
+    };
+    for (size_t place = 0; place < record_.objects.size(); ++place) note(recorded, record_.objects[place], place);
+    for (size_t i = 0; i < scene_.items.size(); ++i) {
+        if (objectPlace[i] != notFound) note(now, scene_.items[i].name, objectPlace[i]);
+    }
+    for (const auto &[name, place] : recorded) {
+        auto at = now.find(name);
+        if (place == notFound || at == now.end() || at->second == notFound) continue;
+        places_.emplace(static_cast<uint32_t>(place), static_cast<uint32_t>(at->second));
     }
 }
 
@@ -279,6 +303,30 @@ void Planner::build(const std::vector<Placed> &applied) {
     }
 }
 
+// Every object's name in the restored scene, a restored one's its own again.
+nlohmann::json Planner::leftObjectNames() const {
+    std::vector<std::string> names;
+    std::vector<size_t> placeOf(scene_.items.size(), notFound);
+    if (unedited_) {
+        names = record_.objects;
+    } else {
+        for (size_t i = 0; i < scene_.items.size(); ++i) {
+            FileItemKind kind = scene_.items[i].kind;
+            if (kind != FileItemKind::LoadedObject && kind != FileItemKind::NullObject) continue;
+            placeOf[i] = names.size();
+            names.push_back(scene_.items[i].name);
+        }
+    }
+    for (size_t k = 0; k < record_.sections.size(); ++k) {
+        if (!found(k) || !restoring_.count(section(k).id)) continue;
+        size_t place = unedited_ ? section(k).place : placeOf[matches_[k].item];
+        if (place < names.size()) names[place] = section(k).originalName;
+    }
+    nlohmann::json values = nlohmann::json::array();
+    for (const std::string &name : names) values.push_back(recordTextValue(name));
+    return values;
+}
+
 // The record of what is not restored, its lines where they stand now.
 void Planner::leftSidecar(const std::vector<Placed> &applied) {
     std::set<std::pair<size_t, size_t>> done;
@@ -317,6 +365,7 @@ void Planner::leftSidecar(const std::vector<Placed> &applied) {
         sections.push_back(entry);
     }
     block["sections"] = sections;
+    if (record_.sceneVersion <= 3) block["objects"] = leftObjectNames();
     block["convertedSize"] = plan_.scene.size();
     block["convertedSha256"] = sha256Of(plan_.scene);
     nlohmann::json items = nlohmann::json::array();

@@ -2,6 +2,7 @@
 #include "restore/restore_record_reader.h"
 
 #include "platform/regular_file.h"
+#include "scenefile/json_text.h"
 #include "scenefile/restore_record.h"
 
 namespace {
@@ -85,6 +86,14 @@ std::string recordText(const nlohmann::json &value) {
     return text;
 }
 
+nlohmann::json recordTextValue(const std::string &text) {
+    std::string quoted;
+    if (appendJsonString(quoted, text)) return text;
+    std::string hex;
+    for (char character : text) appendHex(hex, static_cast<unsigned char>(character));
+    return nlohmann::json{{"bytes", hex}};
+}
+
 Sidecar readSidecar(const std::string &path) { return parseSidecar(wholeFile(path), path); }
 
 Sidecar parseSidecar(const std::string &text, const std::string &path) {
@@ -103,6 +112,7 @@ Sidecar parseSidecar(const std::string &text, const std::string &path) {
         record.convertedSize = block.at("convertedSize").get<uint64_t>();
         record.convertedSha256 = block.at("convertedSha256").get<std::string>();
         for (const nlohmann::json &section : block.at("sections")) record.sections.push_back(readSection(section));
+        if (block.contains("objects")) record.objects = texts(block.at("objects"));
         sidecar.record = std::move(record);
     } catch (const nlohmann::json::exception &error) {
         throw RestoreError(path + ": not a sidecar vacuize can read (" + error.what() + ")");

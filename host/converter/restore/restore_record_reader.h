@@ -48,6 +48,7 @@ struct RestoreRecord {
     uint64_t convertedSize = 0;
     std::string convertedSha256;
     std::vector<RecordedSection> sections;
+    std::vector<std::string> objects;  // implicit IDs: every object's name, in order
 };
 
 // The whole sidecar as read.
@@ -65,5 +66,6 @@ Sidecar parseSidecar(const std::string &text, const std::string &name);
 
 // A text field of the record: a JSON string, or {"bytes": "hex"}.
 std::string recordText(const nlohmann::json &value);
+nlohmann::json recordTextValue(const std::string &text);
 
 #endif

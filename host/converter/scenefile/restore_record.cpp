@@ -96,6 +96,7 @@ private:
     }
     void section(int top, size_t first, size_t end, size_t convertedFirst);
     void appendNeighbours(int top);
+    void appendObjectNames();
     void appendChange(const Change &change, const std::vector<std::string_view> &section, size_t convertedFirst);
     void flushIfFull() {
         if (text_.size() < (1 << 16)) return;
@@ -129,6 +130,18 @@ int RecordWriter::causeOf(size_t line) const {
         }
     }
     return cause >= 0 ? cause : topOf(line);
+}
+
+// Where IDs are implicit, every object's name in order: an object that no
+// change names can still be found when objects before it come and go.
+void RecordWriter::appendObjectNames() {
+    text_ += ",\n    \"objects\": [";
+    for (size_t place = 0; place < objects_.size(); ++place) {
+        if (place) text_ += ", ";
+        appendText(text_, nameNow(objects_[place]));
+        flushIfFull();
+    }
+    text_ += "]";
 }
 
 void RecordWriter::appendNeighbours(int top) {
@@ -252,7 +265,9 @@ void RecordWriter::write(const SceneDigest &digest) {
         for (size_t at = line; at < end; ++at) converted += !c_.lines.removed(at);
         line = end;
     }
-    text_ += *separator_ == ',' ? "\n    ]\n  }" : "]\n  }";
+    text_ += *separator_ == ',' ? "\n    ]" : "]";
+    if (file.version <= 3) appendObjectNames();
+    text_ += "\n  }";
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }
 

@@ -12,15 +12,15 @@
 namespace {
 
 // LWSC 3: implicit IDs. Three loaded objects around a null; the cone has a
-// bone parented to it (10000002) and edge settings; the light hangs on the
-// null (10000001).
+// bone parented to it (10000002) that targets the null (10000001), and edge
+// settings; the light hangs on the null.
 const char originalScene[] =
     "LWSC\n3\n\nFirstFrame 1\nLastFrame 60\n\n"
     "LoadObjectLayer 1 objects/ball.lwo\nShowObject 6 3\nObjectMotion\nNumChannels 1\nChannel 0\n{ Envelope\n"
     "  1\n  Key 0 0 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\nSubPatchLevel 3 3\nShadowOptions 7\n\n"
     "AddNullObject Anchor\nShadowOptions 7\n\n"
     "LoadObjectLayer 2 objects/cone.lwo\nParentItem 10000001\nBoneFalloffType 5\n"
-    "AddBone\nBoneName Root\nBoneRestLength 1\nParentItem 10000002\nShadowOptions 7\nPolygonEdgeFlags 0\n\n"
+    "AddBone\nBoneName Root\nBoneRestLength 1\nParentItem 10000002\nTargetItem 10000001\nShadowOptions 7\nPolygonEdgeFlags 0\n\n"
     "LoadObjectLayer 1 objects/box.lwo\nShadowOptions 7\n\n"
     "AmbientColor 1 1 1\n\nAddLight\nLightName Key\nParentItem 10000001\nLightColor 1 1 1\n\n"
     "AddCamera\nCameraName Camera\n\nCurrentObject 0\n";
@@ -59,13 +59,14 @@ const EditCase editCases[] = {
      {{"\nAddLight\n", "\nAddLight\nLightName Fill\nLightColor 1 1 1\n\nAddLight\n"}},
      {{"\nAddLight\n", "\nAddLight\nLightName Fill\nLightColor 1 1 1\n\nAddLight\n"}},
      0, "objects restored: 3"},
-    {"an object added before the nulls: the bone's parent is renumbered",
+    {"an object added before the nulls: the bone's parent and target are renumbered",
      {{"\n\nAddNullObject N_ball", "\n\nAddNullObject Extra\nShadowOptions 7\n\nAddNullObject N_ball"},
       {"ParentItem 10000001\nBoneFalloffType", "ParentItem 10000002\nBoneFalloffType"},
       {"LightName Key\nParentItem 10000001", "LightName Key\nParentItem 10000002"}},
      {{"\n\nLoadObjectLayer 1 objects/ball", "\n\nAddNullObject Extra\nShadowOptions 7\n\nLoadObjectLayer 1 objects/ball"},
       {"ParentItem 10000001\nBoneFalloffType", "ParentItem 10000002\nBoneFalloffType"},
       {"BoneRestLength 1\nParentItem 10000002", "BoneRestLength 1\nParentItem 10000003"},
+      {"TargetItem 10000001", "TargetItem 10000002"},
       {"LightName Key\nParentItem 10000001", "LightName Key\nParentItem 10000002"}},
      0, "objects restored: 3"},
     {"a null deleted: listed and skipped",
@@ -78,6 +79,7 @@ const EditCase editCases[] = {
       {"LightName Key\nParentItem 10000001", "LightName Key\nParentItem 10000000"}},
      {{std::string(ballObject) + anchor, std::string(anchor) + ballObject},
       {"ParentItem 10000001\nBoneFalloffType", "ParentItem 10000000\nBoneFalloffType"},
+      {"TargetItem 10000001", "TargetItem 10000000"},
       {"LightName Key\nParentItem 10000001", "LightName Key\nParentItem 10000000"}},
      0, "objects restored: 3"},
     {"a null whose recorded neighbours are gone: refused",

@@ -1,6 +1,6 @@
 // A scene converted and restored, with nothing edited between, is the scene
-// again byte for byte: every kept scene (LWSC 1 to 5), with LF and CRLF line
-// endings, under every set of the options, with each selection.
+// again byte for byte: every kept scene (LWSC 1 to 5), with LF and with CRLF
+// line endings, under every set of the options, with each selection.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -54,31 +54,39 @@ protected:
         EXPECT_EQ(code, 0) << *report;
         return fileContent(restored);
     }
+    void everyKeptScene(bool crlf);
     std::string folder = emptyTestFolder("restore-round-trip");
 };
 
-TEST_F(RestoreRoundTrip, EveryKeptSceneUnderEveryOptionSetAndBothLineEndings) {
+// Every kept scene under every option set, as it is or with CRLF endings.
+void RestoreRoundTrip::everyKeptScene(bool crlf) {
     size_t restored = 0;
     for (const std::string &relative : keptScenes()) {
         std::string path = sceneFilesPath(relative);
         std::string sceneFolder = path.substr(0, path.rfind('/'));
-        std::string text = fileContent(path);
-        std::string crlfPath = folder + "/crlf.lws";
-        writeFile(crlfPath, withCrlf(text));
-        for (const auto &[scene, original] : {std::pair<std::string, std::string>{path, text}, {crlfPath, withCrlf(text)}}) {
-            for (const std::vector<std::string> &options : optionSets()) {
-                std::string report;
-                std::string back = convertAndRestore(scene, sceneFolder, options, &report);
-                if (back.empty()) continue;
-                ++restored;
-                ASSERT_EQ(back, original) << relative << (scene == path ? "" : " (CRLF)") << " with "
-                                          << testing::PrintToString(options) << "\n" << report;
-            }
+        std::string original = fileContent(path);
+        std::string scene = path;
+        if (crlf) {
+            original = withCrlf(original);
+            scene = folder + "/crlf.lws";
+            writeFile(scene, original);
+        }
+        for (const std::vector<std::string> &options : optionSets()) {
+            std::string report;
+            std::string back = convertAndRestore(scene, sceneFolder, options, &report);
+            if (back.empty()) continue;
+            ++restored;
+            ASSERT_EQ(back, original) << relative << (crlf ? " (CRLF)" : "") << " with "
+                                      << testing::PrintToString(options) << "\n" << report;
         }
     }
     // Most runs convert something: the loop above did compare.
-    EXPECT_GT(restored, keptScenes().size() * 64);
+    EXPECT_GT(restored, keptScenes().size() * 32);
 }
+
+TEST_F(RestoreRoundTrip, EveryKeptSceneUnderEveryOptionSet) { everyKeptScene(false); }
+
+TEST_F(RestoreRoundTrip, EveryKeptSceneWithCrlfEndingsUnderEveryOptionSet) { everyKeptScene(true); }
 
 TEST_F(RestoreRoundTrip, EachObjectSelectedAloneWithEveryOption) {
     for (const std::string &relative : keptScenes()) {
