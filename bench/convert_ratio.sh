@@ -12,7 +12,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"${VACUIZE_JOBS:-8}" --target standin vacuize_module one_pass_rewrite generated_scene >/dev/null
+cmake --build build/bench -j"${VACUIZE_JOBS:-8}" --target standin vacuize vacuize_module one_pass_rewrite generated_scene >/dev/null
 runs=${RUNS:-3}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
@@ -29,18 +29,27 @@ fastest() {
 }
 
 [ $# -gt 0 ] || set -- 100000 1000000
-printf '%10s %10s %10s %7s %12s %16s\n' objects one-pass convert ratio "peak MiB" "bytes/object"
+printf '%10s %10s %10s %7s %12s %16s %10s %7s %12s\n' objects one-pass convert ratio "peak MiB" "bytes/object" \
+  restore ratio "peak MiB"
 for objects in "$@"; do
   scene="$folder/scene$objects.lws"
   build/bench/generated_scene "$objects" "$root/tests/converter/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
   floor=$(fastest build/bench/one_pass_rewrite "$scene" "$folder/floor.lws")
   convert=$(fastest build/bench/standin convert "$scene" -o "$folder/out.lws" --select-all --disable-shadows)
-  cmp -s "$folder/floor.lws" "$folder/out.lws" && cmp -s "$folder/floor.lws.vacuize.json" "$folder/out.lws.vacuize.json" ||
+  # The converter's sidecar is the rewrite's tags and then its restore record.
+  cmp -s "$folder/floor.lws" "$folder/out.lws" &&
+    cmp -s <(head -c -4 "$folder/floor.lws.vacuize.json") \
+      <(head -c "$(($(stat -c %s "$folder/floor.lws.vacuize.json") - 4))" "$folder/out.lws.vacuize.json") ||
     { echo "the one-pass rewrite and the converter wrote different files for $objects objects"; exit 1; }
+  restore=$(fastest build/bench/vacuize restore "$folder/out.lws" -o "$folder/back.lws")
+  cmp -s "$scene" "$folder/back.lws" || { echo "the restored scene of $objects objects is not the scene"; exit 1; }
   size=$(stat -c %s "$scene")
   read -r floorSeconds _ <<<"$floor"
   read -r seconds kilobytes <<<"$convert"
-  awk -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" 'BEGIN {
-    printf "%10d %9.2fs %9.2fs %7.1f %12.0f %16.0f\n", n, f, s, s / f, k / 1024, (k * 1024 - size) / n }'
+  read -r restoreSeconds restoreKilobytes <<<"$restore"
+  awk -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" \
+    -v r="$restoreSeconds" -v rk="$restoreKilobytes" 'BEGIN {
+    printf "%10d %9.2fs %9.2fs %7.1f %12.0f %16.0f %9.2fs %7.1f %12.0f\n", n, f, s, s / f, k / 1024,
+      (k * 1024 - size) / n, r, r / f, rk / 1024 }'
   rm -f "$scene" "$folder"/*.lws "$folder"/*.json
 done

@@ -12,7 +12,7 @@ foreach(layer ${VACUIZE_PLUGIN_LAYERS})
 endforeach()
 
 
-foreach(target scenario_loader run scene_reader object_counter convert)
+foreach(target scenario_loader run scene_reader object_counter convert restore)
   add_executable(fuzz_${target} ${PROJECT_SOURCE_DIR}/tests/fuzz/fuzz_${target}.cpp)
   target_link_libraries(fuzz_${target} PRIVATE vacuize_core host_everything)
   target_include_directories(fuzz_${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

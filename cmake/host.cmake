@@ -42,8 +42,10 @@ endif()
 # The converter: scene files read, converted by the module and written.
 vacuize_layer(converter_scenefile host/converter/scenefile STATIC
   USES ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
-vacuize_layer(vacuize host/converter/cli EXECUTABLE
+vacuize_layer(converter_restore host/converter/restore STATIC
   USES converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
+vacuize_layer(vacuize host/converter/cli EXECUTABLE
+  USES converter_restore converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi vacuize_system_headers)
 
 # The stand-in: scenario files run, compared and updated, with the
 # transcript it keeps of their lines.
@@ -54,7 +56,7 @@ vacuize_layer(standin host/standin/cli EXECUTABLE
   USES standin_scenario standin_transcript converter_scenefile ${VACUIZE_HOST_CORE} vacuize_abi
   vacuize_system_headers)
 
-set(VACUIZE_HOST_LAYERS standin_scenario standin_transcript converter_scenefile ${VACUIZE_HOST_CORE})
+set(VACUIZE_HOST_LAYERS standin_scenario standin_transcript converter_restore converter_scenefile ${VACUIZE_HOST_CORE})
 foreach(target ${VACUIZE_HOST_LAYERS} standin vacuize)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # The host answers every call of a big run: optimised a little even in the

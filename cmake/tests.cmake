@@ -87,7 +87,14 @@ add_test(NAME scenefile.interrupt_batch
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 52 20000
           $<TARGET_FILE:vacuize>)
 set_tests_properties(scenefile.interrupt_batch PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 600)
-set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.interrupt_batch PROPERTIES
+# Converted and restored by the program, every kept scene comes back.
+add_test(NAME scenefile.restore_round_trip
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/restore_round_trip.sh ${PROJECT_BINARY_DIR}/restore-round-trip
+          $<TARGET_FILE:vacuize>)
+set_tests_properties(scenefile.restore_round_trip PROPERTIES
+  ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
+set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.interrupt_batch
+  scenefile.restore_round_trip PROPERTIES
   LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.programs_and_module

@@ -44,6 +44,14 @@ add_test(NAME ${name}
 set_tests_properties(${name} PROPERTIES LABELS "compare")
 vacuize_native_comparison(${name})
 
+# The Windows converter's restore gives every kept scene back.
+set(name scenefile.restore_round_trip_under_wine)
+add_test(NAME ${name}
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/restore_round_trip.sh ${PROJECT_BINARY_DIR}/restore-round-trip
+          wine $<TARGET_FILE:vacuize>)
+vacuize_wine_tests(${name})
+set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600)
+
 # The Windows stand-in's convert in a hostile file system.
 set(name scenefile.file_faults_under_wine)
 add_test(NAME ${name}

@@ -82,7 +82,7 @@ build_pictures() {
 
 # The libFuzzer targets, built with clang and the sanitizers.
 FUZZ_BUILD="$ROOT/build/fuzz"
-FUZZ_TARGETS=(scenario_loader run scene_reader object_counter convert)
+FUZZ_TARGETS=(scenario_loader run scene_reader object_counter convert restore)
 build_fuzz() {
   install_packages "${NATIVE_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
   step "Building the fuzzing targets with clang in $FUZZ_BUILD"

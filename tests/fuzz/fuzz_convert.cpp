@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "options/option_values.h"
+#include "fuzzed_options.h"
 #include "scenefile/conversion_job.h"
 #include "scenefile/scene_reader.h"
 #include "scenefile/scene_writer.h"
@@ -25,10 +26,6 @@
 #include "shell/activation.h"
 
 namespace {
-
-// Texts the command line accepts: printable, quotes, percent signs, bytes
-// that are not UTF-8, up to the form's limit and past it.
-const char *const nameTexts[] = {"", "N_", "_x", " (null)", "%s%n%d", "\"q\\", "\xc0\xaf", "\xc3\xbc", "-"};
 
 [[noreturn]] void finding(const std::string &what, const std::string &detail) {
     std::fprintf(stderr, "finding: %s\n%s\n", what.c_str(), detail.c_str());
@@ -38,23 +35,6 @@ const char *const nameTexts[] = {"", "N_", "_x", " (null)", "%s%n%d", "\"q\\", "
 std::string lineWithEnding(const SceneFile &file, size_t index) {
     const SceneLine &line = file.lines[index];
     return file.text.substr(line.begin, line.length + line.endingLength);
-}
-
-ConvertOptions fuzzedOptions(uint32_t bits, const SceneFile &file) {
-    ConvertOptions options;
-    options.descendants = bits & 1;
-    options.removeBones = bits & 2;
-    options.disableShadows = bits & 4;
-    options.storeOriginalNames = !(bits & 8);
-    options.removeMorphMixer = bits & 16;
-    const size_t texts = sizeof nameTexts / sizeof nameTexts[0];
-    options.prefix = nameTexts[(bits >> 7) % texts];
-    options.suffix = nameTexts[(bits >> 11) % texts];
-    if ((bits >> 15) % 16 == 15) options.suffix = std::string(300, 'x');  // past the form's limit
-    unsigned mode = (bits >> 5) & 3;
-    if (mode == 1) options.selectAll = true;
-    if (mode >= 2 && !file.items.empty()) options.select = {file.items[(bits >> 19) % file.items.size()].name};
-    return options;
 }
 
 // Whether the run changed nothing the item's own lines say. Its parent and

@@ -6,6 +6,7 @@
 #include "platform/console_text.h"
 #include "platform/library.h"
 #include "platform/program.h"
+#include "restore/restore_command.h"
 #include "scenefile/vacuize_app.h"
 
 #ifndef VACUIZE_VERSION
@@ -18,5 +19,6 @@ int main(int argc, char **argv) {
     ProgramArguments programArguments(argc, argv);
     std::vector<std::string> arguments(programArguments.values() + 1,
                                        programArguments.values() + programArguments.count());
-    return runVacuize(arguments, programFolder() + "/vacuize" + moduleFileExtension(), VACUIZE_VERSION);
+    return runVacuize(arguments, programFolder() + "/vacuize" + moduleFileExtension(), VACUIZE_VERSION,
+                      {addRestoreCommand});
 }

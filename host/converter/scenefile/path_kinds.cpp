@@ -42,3 +42,4 @@ std::string folderProblem(const std::string &path) {
     default: return "is a file, not a folder";
     }
 }
+

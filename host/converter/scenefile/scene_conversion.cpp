@@ -109,10 +109,11 @@ void reportWarnings(const ConvertRequest &request, const LoadedScene &loaded, st
 
 void writePair(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                const JobOutcome &job, const SidecarSource &source, std::ostream &errors) {
+    ConvertedLines lines(file, loaded, scene, job.removedSlots);
     replaceOutputPair(
-        request.outputPath, sidecarPath(request.outputPath),
-        [&](std::ostream &stream) { writeConvertedScene(stream, file, loaded, scene, job.removedSlots); },
-        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source); }, pairSetup(request, errors));
+        request.outputPath, sidecarPath(request.outputPath), [&](std::ostream &stream) { lines.write(stream); },
+        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source, &lines); },
+        pairSetup(request, errors));
 }
 
 void reportWritten(const ConvertRequest &request, std::ostream &out) {

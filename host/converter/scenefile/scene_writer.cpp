@@ -10,8 +10,6 @@
 
 #include "scenefile/scene_lines.h"
 
-namespace {
-
 class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene)
@@ -32,6 +30,13 @@ public:
 
     void editItem(size_t index, const std::vector<int> &removedSlots);
     void write(std::ostream &out) const;
+    bool removed(size_t line) const {
+        int owner = file_.lineOwner[line];
+        return drop_[line] || (owner >= 0 && !kept_[owner]);
+    }
+    const std::string_view *newText(size_t line) const {
+        return replacement_[line] >= 0 ? &replaced_[replacement_[line]] : nullptr;
+    }
 
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
@@ -202,8 +207,7 @@ void SceneEdit::write(std::ostream &out) const {
         runBegin = runEnd;
     };
     for (size_t line = 0; line < file_.lines.size(); ++line) {
-        int owner = file_.lineOwner[line];
-        if (drop_[line] || (owner >= 0 && !kept_[owner])) continue;
+        if (removed(line)) continue;
         const SceneLine &span = file_.lines[line];
         if (span.begin != runEnd) {
             flush();
@@ -220,18 +224,28 @@ void SceneEdit::write(std::ostream &out) const {
     flush();
 }
 
-}  // namespace
-
-void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                         const std::vector<std::vector<int>> &removedSlots) {
+ConvertedLines::ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                               const std::vector<std::vector<int>> &removedSlots) {
     try {
-        SceneEdit edit(file, loaded, scene);
+        edit_ = std::make_unique<SceneEdit>(file, loaded, scene);
         const std::vector<int> none;
-        for (size_t i = 0; i < file.items.size(); ++i) edit.editItem(i, i < removedSlots.size() ? removedSlots[i] : none);
-        edit.write(out);
+        for (size_t i = 0; i < file.items.size(); ++i) edit_->editItem(i, i < removedSlots.size() ? removedSlots[i] : none);
     } catch (const std::bad_alloc &) {
         throw SceneFileError(0, "the converted scene is too large for this program's memory; nothing is written");
     }
+}
+
+ConvertedLines::~ConvertedLines() = default;
+
+bool ConvertedLines::removed(size_t line) const { return edit_->removed(line); }
+
+const std::string_view *ConvertedLines::newText(size_t line) const { return edit_->newText(line); }
+
+void ConvertedLines::write(std::ostream &out) const { edit_->write(out); }
+
+void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                         const std::vector<std::vector<int>> &removedSlots) {
+    ConvertedLines(file, loaded, scene, removedSlots).write(out);
 }
 
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,

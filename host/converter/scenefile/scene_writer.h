@@ -8,13 +8,39 @@
 #ifndef STANDIN_SCENEFILE_SCENE_WRITER_H
 #define STANDIN_SCENEFILE_SCENE_WRITER_H
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/scene.h"
 #include "scenefile/scene_file.h"
 #include "scenefile/scene_loading.h"
+
+class SceneEdit;
+
+// What the converted scene holds for each line of the file: nothing (the
+// line goes), the line as it was, or a new text (its ending kept). The
+// sidecar's record of what a restore puts back is read from the same
+// decisions the writer follows.
+class ConvertedLines {
+public:
+    // Throws as writeConvertedScene does.
+    ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
+                   const std::vector<std::vector<int>> &removedSlots);
+    ~ConvertedLines();
+    ConvertedLines(const ConvertedLines &) = delete;
+    ConvertedLines &operator=(const ConvertedLines &) = delete;
+
+    bool removed(size_t line) const;
+    // Null when the line stays as it was.
+    const std::string_view *newText(size_t line) const;
+    void write(std::ostream &out) const;
+
+private:
+    std::unique_ptr<SceneEdit> edit_;
+};
 
 // removedSlots: per file item, the DisplacementHandler slots the run removed.
 // Throws SceneFileError, naming the line of the file the fault is on, when a

@@ -13,6 +13,7 @@
 #include "scene/scene.h"
 #include "scenefile/scene_file.h"
 #include "scenefile/scene_loading.h"
+#include "scenefile/scene_writer.h"
 
 struct SidecarSource;
 
@@ -25,12 +26,13 @@ std::string sidecarPath(const std::string &scenePath);
 // "originalFile"; one that is not is written, byte for byte and losslessly,
 // as lower-case hex digits (two a byte) under "nameBytes" or
 // "originalFileBytes" instead. With a source, its line comes first
-// (sidecar_source.h).
+// (sidecar_source.h); given the converted lines, the record of what a
+// restore puts back follows the items (restore_record.h).
 void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                  const SidecarSource *source = nullptr);
+                  const SidecarSource *source = nullptr, const ConvertedLines *lines = nullptr);
 
 // The same text as a string.
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                        const SidecarSource *source = nullptr);
+                        const SidecarSource *source = nullptr, const ConvertedLines *lines = nullptr);
 
 #endif

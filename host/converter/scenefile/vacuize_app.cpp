@@ -91,7 +91,7 @@ int runHelp(const CLI::App &program, const std::vector<std::string> &topic) {
             [&](const CLI::App *sub) { return sub->get_name() == topic.front() && !sub->get_group().empty(); });
         if (named.empty() || topic.size() > 1) {
             std::cerr << messagePrefix() << "help " << topic.front()
-                      << ": give one command: convert, list or help\n";
+                      << ": give one command: convert, list, restore or help\n";
             return CONVERT_BAD_INPUT;
         }
         command = named.front();
@@ -102,7 +102,8 @@ int runHelp(const CLI::App &program, const std::vector<std::string> &topic) {
 
 }  // namespace
 
-int runVacuize(const std::vector<std::string> &arguments, const std::string &defaultModule, const std::string &version) {
+int runVacuize(const std::vector<std::string> &arguments, const std::string &defaultModule, const std::string &version,
+               const std::vector<AddCommand> &moreCommands) {
     CLI::App program("Converts LightWave scene files: the selected objects become nulls, as the Vacuize plug-in "
                      "makes them in Layout",
                      programName);
@@ -114,6 +115,7 @@ int runVacuize(const std::vector<std::string> &arguments, const std::string &def
                               addListCommand(program, &exitCode)}) {
         setUpHelp(*command, version);
     }
+    for (AddCommand add : moreCommands) setUpHelp(*add(program, &exitCode), version);
     setUpHelp(*program.add_subcommand("help", "Print the help of a command, or of the program"), version);
     if (!arguments.empty() && arguments.front() == "help") {
         return runHelp(program, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
@@ -131,7 +133,7 @@ int runVacuize(const std::vector<std::string> &arguments, const std::string &def
     if (manPageWanted) std::cout << manPage(program, version);
     if (completionWanted) std::cout << bashCompletion(program);
     if (program.get_subcommands().empty() && !manPageWanted && !completionWanted) {
-        std::cerr << messagePrefix() << "give a command: convert, list or help (see `vacuize --help`)\n";
+        std::cerr << messagePrefix() << "give a command: convert, list, restore or help (see `vacuize --help`)\n";
         return CONVERT_BAD_INPUT;
     }
     return exitCode;

@@ -234,7 +234,7 @@ for round in 1 2 3 4 5 6 7 8; do
   scene_prefix=$(grep -m1 '^AddNullObject' "$race" | awk '{ print $3 }' | cut -d_ -f1)
   sidecar_prefix=$(grep -m1 '"name"' "$race.vacuize.json" | sed 's/.*"name": "\([^_]*\)_.*/\1/')
   [ "$scene_prefix" = "$sidecar_prefix" ] && [ "$(grep -c '^AddNullObject' "$race")" -eq 3000 ] &&
-    [ "$(grep -c '"name"' "$race.vacuize.json")" -eq 3000 ] || mixed=1
+    [ "$(grep -c '"originalFile"' "$race.vacuize.json")" -eq 3000 ] || mixed=1
 done
 cp "$work/race-a.log" "$work/log"
 check "two converts to one output at once: both exit 0, the pair never mixed, nothing left" \

@@ -196,9 +196,10 @@ TEST(SceneFileBadInput, AnExistingOutputIsReplacedOnlyByASuccessfulRun) {
 
     EXPECT_EQ(convert({sceneFilesPath("scenes/old_v1.lws"), output, "Pivot"}), CONVERT_DONE);
     EXPECT_NE(fileContent(output), "old scene\n");
+    // The new sidecar: its source, no tags, and the record a restore reads.
     std::string sidecar = fileContent(output + ".vacuize.json");
     EXPECT_EQ(sidecar.rfind("{\n  \"source\": {\"size\": ", 0), 0u) << sidecar;
-    EXPECT_EQ(sidecar.substr(sidecar.find("\n  \"items\"")), "\n  \"items\": []\n}\n");
+    EXPECT_NE(sidecar.find("\n  \"items\": [],\n  \"restore\": {\n"), std::string::npos) << sidecar;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 3) << "no temporary or journal stays";
 }
 

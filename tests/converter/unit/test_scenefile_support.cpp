@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "restore/restore_command.h"
 #include "scenefile/convert_command.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/vacuize_app.h"
@@ -45,15 +46,30 @@ std::string emptyTestFolder(const std::string &name) {
     return folder.string();
 }
 
-int runConvert(std::vector<std::string> arguments, std::string *report) {
-    arguments.insert(arguments.begin(), "convert");
+namespace {
+
+// `vacuize ARGUMENTS...` in this process, restore among its commands, with
+// what it printed in *report.
+int runVacuizeHere(const std::vector<std::string> &arguments, std::string *report) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    int code = runVacuize(arguments, VACUIZE_MODULE_PATH, "0.0.0");
+    int code = runVacuize(arguments, VACUIZE_MODULE_PATH, "0.0.0", {addRestoreCommand});
     std::string out = testing::internal::GetCapturedStdout();
     std::string errors = testing::internal::GetCapturedStderr();
     if (report) *report = out + errors;
     return code;
+}
+
+}  // namespace
+
+int runConvert(std::vector<std::string> arguments, std::string *report) {
+    arguments.insert(arguments.begin(), "convert");
+    return runVacuizeHere(arguments, report);
+}
+
+int runRestore(std::vector<std::string> arguments, std::string *report) {
+    arguments.insert(arguments.begin(), "restore");
+    return runVacuizeHere(arguments, report);
 }
 
 ConvertRun convertText(const std::string &sceneText, const ConvertOptions &options, const std::string &name) {

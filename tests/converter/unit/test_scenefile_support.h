@@ -26,6 +26,9 @@ std::string emptyTestFolder(const std::string &name);
 // kept out of the test log.
 int runConvert(std::vector<std::string> arguments, std::string *report = nullptr);
 
+// Runs `vacuize restore ARGUMENTS...` in this process; *report as above.
+int runRestore(std::vector<std::string> arguments, std::string *report = nullptr);
+
 // One scene converted from text in this process with the real module:
 // in.lws and out.lws in a fresh folder of that name.
 struct ConvertRun {

@@ -1,0 +1,24 @@
+// Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
+//
+// Up to LWSC 3 an object's ID is its place among the objects, and a bone's
+// holds its object's place; an object added or deleted since the conversion
+// moves the objects after it. Lines put back, and the context they are
+// found by, name items as the converted scene numbered them: these are
+// written anew with the places the objects have now.
+#ifndef CONVERTER_RESTORE_IMPLICIT_IDS_H
+#define CONVERTER_RESTORE_IMPLICIT_IDS_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+// Object places as they were, to the places they have now.
+using PlaceMap = std::unordered_map<uint32_t, uint32_t>;
+
+// Each line of text (endings kept) whose ParentItem, TargetItem, GoalObject
+// or ParentObject names a moved object or one of its bones, written with the
+// new number; every other line, and every line of a file that writes its
+// IDs (version 4 on), as it is.
+std::string renumbered(const std::string &text, int sceneVersion, const PlaceMap &places);
+
+#endif

@@ -1,0 +1,23 @@
+// Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
+//
+// One scene restored: read with its sidecar, planned, and written as a unit
+// as `convert` writes (journal, exclusive temporaries), or nothing written.
+#ifndef CONVERTER_RESTORE_SCENE_RESTORE_H
+#define CONVERTER_RESTORE_SCENE_RESTORE_H
+
+#include <ostream>
+#include <string>
+
+#include "restore/restore_plan.h"
+
+struct RestoreRequest {
+    std::string scenePath;
+    std::string outputPath;
+    bool inPlace = false;
+    RestoreChoice choice;
+};
+
+// Exit codes as convert's: 0 done, 1 refused (nothing written), 2 bad input.
+int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors);
+
+#endif

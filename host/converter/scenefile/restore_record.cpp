@@ -1,0 +1,308 @@
+// Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
+#include "scenefile/restore_record.h"
+
+#include <algorithm>
+#include <streambuf>
+
+#include "scenefile/json_text.h"
+#include "scenefile/sha256.h"
+
+namespace {
+
+// Counts and digests what goes through it, keeping nothing.
+class DigestBuffer : public std::streambuf {
+public:
+    SceneDigest finish() { return {size_, sha_.hexDigest()}; }
+
+protected:
+    int overflow(int character) override {
+        if (character == traits_type::eof()) return 0;
+        char byte = static_cast<char>(character);
+        xsputn(&byte, 1);
+        return character;
+    }
+    std::streamsize xsputn(const char *data, std::streamsize count) override {
+        sha_.add(data, static_cast<size_t>(count));
+        size_ += static_cast<uint64_t>(count);
+        return count;
+    }
+
+private:
+    Sha256 sha_;
+    uint64_t size_ = 0;
+};
+
+// A text as a JSON string, or {"bytes": "hex"} where it is not UTF-8.
+void appendText(std::string &out, std::string_view text) {
+    if (appendJsonString(out, text)) return;
+    out += "{\"bytes\": \"";
+    for (char character : text) appendHex(out, static_cast<unsigned char>(character));
+    out += "\"}";
+}
+
+const char *kindWord(FileItemKind kind) {
+    switch (kind) {
+    case FileItemKind::LoadedObject:
+    case FileItemKind::NullObject: return "object";
+    case FileItemKind::Bone: return "bone";
+    case FileItemKind::Light: return "light";
+    case FileItemKind::Camera: return "camera";
+    }
+    return "";
+}
+
+bool isObject(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
+
+// One change: a run of lines of a section that the conversion removed or
+// wrote anew.
+struct Change {
+    size_t firstLine = 0;  // of the file
+    size_t endLine = 0;
+    size_t place = 0;      // its first converted line in the section
+    size_t replaced = 0;   // converted lines it holds
+};
+
+class RecordWriter {
+public:
+    RecordWriter(std::ostream &out, const ConvertedScene &converted) : out_(out), c_(converted) {
+        placeOf_.assign(c_.file.items.size(), 0);
+        for (size_t i = 0; i < c_.file.items.size(); ++i) {
+            if (!isObject(c_.file.items[i].kind)) continue;
+            placeOf_[i] = objects_.size();
+            objects_.push_back(static_cast<int>(i));
+        }
+    }
+    void write(const SceneDigest &digest);
+
+private:
+    int topOf(size_t line) const {
+        int owner = c_.file.lineOwner[line];
+        if (owner < 0) return -1;
+        return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
+    }
+    bool changed(size_t line) const { return c_.lines.removed(line) || c_.lines.newText(line); }
+    std::string_view convertedText(size_t line) const {
+        const std::string_view *text = c_.lines.newText(line);
+        return text ? *text : c_.file.lineView(line);
+    }
+    std::string nameNow(size_t item) const {
+        const SceneItem *now = c_.scene.find(c_.loaded.itemIds[item]);
+        return now ? now->name : c_.file.items[item].name;
+    }
+    int causeOf(size_t line) const;
+    int boneOwner(int item) const {
+        if (item < 0) return -1;
+        return c_.file.items[item].kind == FileItemKind::Bone ? c_.file.items[item].owner : -1;
+    }
+    void section(int top, size_t first, size_t end, size_t convertedFirst);
+    void appendNeighbours(int top);
+    void appendObjectNames();
+    void appendChange(const Change &change, const std::vector<std::string_view> &section, size_t convertedFirst);
+    void flushIfFull() {
+        if (text_.size() < (1 << 16)) return;
+        out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+        text_.clear();
+    }
+
+    std::ostream &out_;
+    const ConvertedScene &c_;
+    std::vector<int> objects_;      // the file's objects in order
+    std::vector<size_t> placeOf_;  // per item: its place among them
+    std::string text_;
+    const char *separator_ = "\n";
+};
+
+// The object whose conversion made the line change: the one that owned the
+// removed bone the line named, or else the line's own section's item.
+int RecordWriter::causeOf(size_t line) const {
+    const int owner = c_.file.lineOwner[line];
+    const FileItem &item = c_.file.items[owner];
+    int cause = -1;
+    if (item.hasParentLine && item.parentLine == line && item.kind != FileItemKind::Bone) cause = boneOwner(item.parent);
+    if (item.hasParentLine && item.parentLine == line && item.kind == FileItemKind::Bone && item.parent >= 0 &&
+        c_.file.items[item.parent].kind == FileItemKind::Bone && c_.file.items[item.parent].owner != item.owner) {
+        cause = boneOwner(item.parent);
+    }
+    for (const std::pair<size_t, uint32_t> &target : item.targetLines) {
+        if (target.first != line) continue;
+        for (size_t i = 0; i < c_.file.items.size() && cause < 0; ++i) {
+            if (c_.file.items[i].id == target.second) cause = boneOwner(static_cast<int>(i));
+        }
+    }
+    return cause >= 0 ? cause : topOf(line);
+}
+
+// Where IDs are implicit, every object's name in order: an object that no
+// change names can still be found when objects before it come and go.
+void RecordWriter::appendObjectNames() {
+    text_ += ",\n    \"objects\": [";
+    for (size_t place = 0; place < objects_.size(); ++place) {
+        if (place) text_ += ", ";
+        appendText(text_, nameNow(objects_[place]));
+        flushIfFull();
+    }
+    text_ += "]";
+}
+
+void RecordWriter::appendNeighbours(int top) {
+    size_t place = placeOf_[top];
+    text_ += "      \"place\": " + std::to_string(place) + ",\n      \"previousObjects\": [";
+    const char *comma = "";
+    for (size_t k = place >= 2 ? place - 2 : 0; k < place; ++k, comma = ", ") {
+        text_ += comma;
+        appendText(text_, nameNow(objects_[k]));
+    }
+    text_ += "],\n      \"nextObjects\": [";
+    comma = "";
+    for (size_t k = place + 1; k < objects_.size() && k <= place + 2; ++k, comma = ", ") {
+        text_ += comma;
+        appendText(text_, nameNow(objects_[k]));
+    }
+    text_ += "],\n";
+}
+
+void RecordWriter::appendChange(const Change &change, const std::vector<std::string_view> &section,
+                                size_t convertedFirst) {
+    LinePattern pattern;
+    pattern.atStart = change.place == 0;
+    pattern.atEnd = change.place + change.replaced == section.size();
+    size_t from = pattern.atStart ? 0 : change.place - 1;
+    size_t to = pattern.atEnd ? section.size() : change.place + change.replaced + 1;
+    pattern.lines.assign(section.begin() + static_cast<long>(from), section.begin() + static_cast<long>(to));
+    std::vector<size_t> places = patternPlaces(section, pattern);
+    size_t nth = 0;
+    while (nth < places.size() && places[nth] != from) ++nth;
+
+    const SceneFile &file = c_.file;
+    std::string converted;
+    for (size_t line = change.firstLine; line < change.endLine; ++line) {
+        if (c_.lines.removed(line)) continue;
+        converted += convertedText(line);
+        converted += std::string_view(file.text).substr(file.lines[line].begin + file.lines[line].length,
+                                                        file.lines[line].endingLength);
+    }
+    const SceneLine &last = file.lines[change.endLine - 1];
+    std::string_view original = std::string_view(file.text).substr(
+        file.lines[change.firstLine].begin, last.begin + last.length + last.endingLength - file.lines[change.firstLine].begin);
+
+    text_ += "        {\"for\": \"" + fileIdText(file.items[causeOf(change.firstLine)].id) + "\", \"line\": " +
+             std::to_string(convertedFirst + change.place) + ", \"place\": " + std::to_string(change.place) +
+             ", \"replaces\": " + std::to_string(change.replaced) + ", \"nth\": " + std::to_string(nth) +
+             ", \"of\": " + std::to_string(places.size()) + ",\n         \"before\": ";
+    if (pattern.atStart) {
+        text_ += "null";
+    } else {
+        appendText(text_, section[change.place - 1]);
+    }
+    text_ += ", \"after\": ";
+    if (pattern.atEnd) {
+        text_ += "null";
+    } else {
+        appendText(text_, section[change.place + change.replaced]);
+    }
+    text_ += ",\n         \"converted\": ";
+    appendText(text_, converted);
+    text_ += ",\n         \"original\": ";
+    appendText(text_, original);
+    text_ += "}";
+}
+
+void RecordWriter::section(int top, size_t first, size_t end, size_t convertedFirst) {
+    std::vector<std::string_view> lines;
+    std::vector<Change> changes;
+    for (size_t line = first; line < end; ++line) {
+        if (changed(line)) {
+            if (changes.empty() || changes.back().endLine != line) changes.push_back({line, line, lines.size(), 0});
+            changes.back().endLine = line + 1;
+            if (c_.lines.removed(line)) continue;
+            ++changes.back().replaced;
+        }
+        lines.push_back(convertedText(line));
+    }
+    const FileItem &item = c_.file.items[top];
+    // Converted: the run acted on the item itself, not only on lines that
+    // named another object's bones.
+    bool converted = false;
+    for (const Change &change : changes) converted = converted || causeOf(change.firstLine) == top;
+    text_ += separator_;
+    separator_ = ",\n";
+    text_ += "    {\n      \"id\": \"" + fileIdText(item.id) + "\",\n      \"kind\": \"" + kindWord(item.kind) +
+             "\",\n      \"converted\": " + (converted ? "true" : "false") +
+             ",\n      \"loadedObject\": " + (item.kind == FileItemKind::LoadedObject ? "true" : "false") +
+             ",\n      \"name\": ";
+    appendText(text_, nameNow(static_cast<size_t>(top)));
+    text_ += ",\n      \"originalName\": ";
+    appendText(text_, item.name);
+    text_ += ",\n      \"layer\": " + std::to_string(item.layer) + ",\n      \"line\": " +
+             std::to_string(convertedFirst) + ",\n      \"lines\": " + std::to_string(lines.size()) + ",\n";
+    if (isObject(item.kind)) appendNeighbours(top);
+    text_ += "      \"changes\": [\n";
+    for (size_t k = 0; k < changes.size(); ++k) {
+        if (k) text_ += ",\n";
+        appendChange(changes[k], lines, convertedFirst);
+    }
+    text_ += "\n      ]\n    }";
+    flushIfFull();
+}
+
+void RecordWriter::write(const SceneDigest &digest) {
+    text_ += "\"restore\": {\n    \"format\": " + std::to_string(restoreRecordFormat) + ",\n    \"sceneVersion\": " +
+             std::to_string(c_.file.version) + ",\n    \"convertedSize\": " + std::to_string(digest.size) +
+             ",\n    \"convertedSha256\": \"" + digest.sha256 + "\",\n    \"sections\": [";
+    const SceneFile &file = c_.file;
+    std::vector<int> declaring(file.lines.size(), -1);  // the top-level item a line declares
+    for (size_t i = 0; i < file.items.size(); ++i) {
+        if (file.items[i].kind != FileItemKind::Bone) declaring[file.items[i].declarationLine] = static_cast<int>(i);
+    }
+    std::vector<size_t> starts = sectionStarts(file);
+    size_t converted = 0;  // converted lines before the section
+    size_t line = 0;
+    for (size_t k = 0; k <= starts.size(); ++k) {
+        size_t end = k < starts.size() ? starts[k] : file.lines.size();
+        bool anyChange = false;
+        for (size_t at = line; at < end; ++at) anyChange = anyChange || changed(at);
+        if (line < end && declaring[line] >= 0 && anyChange) section(declaring[line], line, end, converted);
+        for (size_t at = line; at < end; ++at) converted += !c_.lines.removed(at);
+        line = end;
+    }
+    text_ += *separator_ == ',' ? "\n    ]" : "]";
+    if (file.version <= 3) appendObjectNames();
+    text_ += "\n  }";
+    out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+}
+
+}  // namespace
+
+std::vector<size_t> sectionStarts(const SceneFile &file) {
+    std::vector<size_t> starts;
+    for (const FileItem &item : file.items) {
+        if (item.kind != FileItemKind::Bone) starts.push_back(item.declarationLine);
+    }
+    std::sort(starts.begin(), starts.end());
+    return starts;
+}
+
+SceneDigest convertedDigest(const ConvertedLines &lines) {
+    DigestBuffer buffer;
+    std::ostream stream(&buffer);
+    lines.write(stream);
+    return buffer.finish();
+}
+
+std::vector<size_t> patternPlaces(const std::vector<std::string_view> &section, const LinePattern &pattern) {
+    std::vector<size_t> places;
+    const size_t length = pattern.lines.size();
+    if (length > section.size()) return places;
+    for (size_t at = 0; at + length <= section.size(); ++at) {
+        if (pattern.atStart && at != 0) break;
+        if (pattern.atEnd && at + length != section.size()) continue;
+        size_t k = pattern.atStart ? 1 : 0;
+        while (k < length && section[at + k] == pattern.lines[k]) ++k;
+        if (k == length) places.push_back(at);
+    }
+    return places;
+}
+
+void writeRestoreRecord(std::ostream &out, const ConvertedScene &converted, const SceneDigest &digest) {
+    RecordWriter(out, converted).write(digest);
+}
