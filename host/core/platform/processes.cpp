@@ -1,6 +1,7 @@
 // Part of the stand-in host's platform/: every call to the operating system, one file a concern.
 #include "platform/processes.h"
 
+#include "platform/call_faults.h"
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -61,8 +62,8 @@ WorkerProcess::~WorkerProcess() {
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
-    if (!CreatePipe(&errRead, &errWrite, &inherited, 0)) {
+    if (callFails(SystemCall::Pipe) || !CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
+    if (callFails(SystemCall::Pipe) || !CreatePipe(&errRead, &errWrite, &inherited, 0)) {
         CloseHandle(outRead);
         CloseHandle(outWrite);
         return failWithReason(error);
@@ -79,8 +80,8 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION started = {};
-    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                             nullptr, &startup, &started);
+    BOOL ok = !callFails(SystemCall::Spawn) && CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr,
+                                                               nullptr, TRUE, 0, nullptr, nullptr, &startup, &started);
     if (!ok) failWithReason(error);
     CloseHandle(outWrite);
     CloseHandle(errWrite);
@@ -100,7 +101,7 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
     intptr_t &pipe = stream == 1 ? output_ : errors_;
     if (pipe == -1) return false;
     DWORD available = 0;
-    if (!PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+    if (callFails(SystemCall::Read) || !PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
         CloseHandle(handleOf(pipe));
         pipe = -1;
         return false;
@@ -117,7 +118,7 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 }
 
 int WorkerProcess::wait() {
-    WaitForSingleObject(handleOf(process_), INFINITE);
+    if (callFails(SystemCall::Wait) || WaitForSingleObject(handleOf(process_), INFINITE) == WAIT_FAILED) return 3;
     DWORD code = 3;
     GetExitCodeProcess(handleOf(process_), &code);
     return code <= 3 ? static_cast<int>(code) : 3;
@@ -140,8 +141,8 @@ WorkerProcess::~WorkerProcess() {
 
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
-    if (pipe2(err, O_CLOEXEC) != 0) {
+    if (callFails(SystemCall::Pipe) || pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
+    if (callFails(SystemCall::Pipe) || pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
         return failWithReason(error);
@@ -154,7 +155,7 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int code = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    int code = callFails(SystemCall::Spawn) ? errno : posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);
@@ -176,7 +177,7 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
     intptr_t &pipe = stream == 1 ? output_ : errors_;
     while (pipe != -1) {
         char buffer[4096];
-        ssize_t got = ::read(static_cast<int>(pipe), buffer, sizeof buffer);
+        ssize_t got = callFails(SystemCall::Read) ? -1 : ::read(static_cast<int>(pipe), buffer, sizeof buffer);
         if (got > 0) {
             into->append(buffer, static_cast<size_t>(got));
             continue;
@@ -191,7 +192,7 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 
 int WorkerProcess::wait() {
     int status = 0;
-    while (waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
+    while (callFails(SystemCall::Wait) || waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
         if (errno != EINTR) return 3;
     }
     process_ = -1;
