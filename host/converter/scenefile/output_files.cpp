@@ -116,7 +116,11 @@ public:
     bool held() const { return held_; }
     std::string journal() {
         std::string content, error;
-        if (!file_.readWhole(&content, &error)) throw OutputError("cannot read " + path_ + ": " + error);
+        if (!file_.readWhole(&content, &error)) {
+            // Unread, it may still name temporaries to remove or a pair to complete.
+            keepJournal();
+            throw OutputError("cannot read " + path_ + ": " + error);
+        }
         return content;
     }
     // After a failure: nothing may hide the failure itself.
@@ -307,8 +311,11 @@ void replaceOutputPair(const std::string &scenePath, const std::string &sidecarP
         lock.clearQuietly();
         throw;
     }
+    // The scene is new already: a failure that passes (an interrupted
+    // call) is tried once more, so as not to leave the pair half new.
     std::string error;
-    if (!replaceEntry(journal.files[1].temporary, sidecarPath, &error)) {
+    if (!replaceEntry(journal.files[1].temporary, sidecarPath, &error) &&
+        !replaceEntry(journal.files[1].temporary, sidecarPath, &error)) {
         // The journal stays: the next run completes the pair.
         lock.keepJournal();
         throw OutputError("cannot replace " + sidecarPath + ": " + error + "; " + scenePath +

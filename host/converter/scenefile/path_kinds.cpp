@@ -31,6 +31,9 @@ std::string fileProblem(const std::string &path) {
         std::string folder = missingFolder(path);
         return folder.empty() ? "no such file" : "no such file: the folder " + folder + " does not exist";
     }
+    // What the system would not describe is opened next, which says why
+    // it fails or checks the kind of what it opened.
+    case EntryKind::Unknown: return "";
     default: return "is not a regular file (a fifo, a device or a socket)";
     }
 }

@@ -61,6 +61,10 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     if (run.output.size() > keptErrorBytes) run.output.clear();
     if (outputOpen || errorsOpen) return false;
     run.code = run.worker->wait();
+    if (!run.worker->failure().empty()) {
+        run.code = CONVERT_BAD_INPUT;
+        run.errors += messagePrefix() + scene.scenePath + ": cannot follow its worker: " + run.worker->failure() + "\n";
+    }
     run.worker.reset();
     if (run.code == CONVERT_DONE && !run.hasSummary) run.code = CONVERT_CRASHED;
     if (run.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {

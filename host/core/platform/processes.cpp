@@ -102,6 +102,8 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
     if (pipe == -1) return false;
     DWORD available = 0;
     if (callFails(SystemCall::Read) || !PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+        // The end of the stream is a broken pipe, not a failure.
+        if (GetLastError() != ERROR_BROKEN_PIPE) failWithReason(&failure_);
         CloseHandle(handleOf(pipe));
         pipe = -1;
         return false;
@@ -118,7 +120,10 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 }
 
 int WorkerProcess::wait() {
-    if (callFails(SystemCall::Wait) || WaitForSingleObject(handleOf(process_), INFINITE) == WAIT_FAILED) return 3;
+    if (callFails(SystemCall::Wait) || WaitForSingleObject(handleOf(process_), INFINITE) == WAIT_FAILED) {
+        failWithReason(&failure_);
+        return 3;
+    }
     DWORD code = 3;
     GetExitCodeProcess(handleOf(process_), &code);
     return code <= 3 ? static_cast<int>(code) : 3;
@@ -184,6 +189,7 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (got < 0) failWithReason(&failure_);
         ::close(static_cast<int>(pipe));
         pipe = -1;
     }
@@ -193,7 +199,10 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 int WorkerProcess::wait() {
     int status = 0;
     while (callFails(SystemCall::Wait) || waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
-        if (errno != EINTR) return 3;
+        if (errno != EINTR) {
+            failWithReason(&failure_);
+            return 3;
+        }
     }
     process_ = -1;
     if (!WIFEXITED(status)) return 3;
