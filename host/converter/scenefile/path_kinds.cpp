@@ -42,6 +42,7 @@ std::string folderProblem(const std::string &path) {
     switch (kindOf(path)) {
     case EntryKind::Folder: return "";
     case EntryKind::Missing: return "no such folder";
+    case EntryKind::Unknown: return "";  // the files made in it say why they cannot be
     default: return "is a file, not a folder";
     }
 }

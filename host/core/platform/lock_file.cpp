@@ -125,7 +125,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         }
         // A second name would make it someone else's file too.
         struct stat opened;
-        if (callFails(SystemCall::Status) || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
+        if (callFails(SystemCall::Status) || fstat(fd, &opened) != 0) {
+            failWithReason(error);
+            ::close(fd);
+            return false;
+        }
+        if (!S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
             ::close(fd);
             *error = "not a regular file of its own";
             return false;

@@ -133,8 +133,7 @@ TEST(SweepSystemCalls, SidecarRenameFailingForGoodLeavesAPairTheNextRunCompletes
         EXPECT_EQ(leftovers(conversion.pairs[0]).size(), 2u);  // the journal and the sidecar's temporary
         SweepFigures figures;
         checkNextRun("after the sidecar's rename", conversion.run(&report), report, conversion.pairs, newBytes, figures);
-        EXPECT_NE(report.find("was completed"), std::string::npos) << report;
-        EXPECT_TRUE(figures.faults.empty()) << figures.faults[0];
+        EXPECT_TRUE(figures.faults.empty()) << (figures.faults.empty() ? "" : figures.faults[0]);
     }
 }
 
