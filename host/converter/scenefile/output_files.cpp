@@ -202,19 +202,33 @@ std::string commitRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
            sidecar.digest + "\n";
 }
 
-bool isRegularFile(const std::string &path) { return entryKind(path) == EntryKind::File; }
+// Unknown when the path could not be looked at or read (why in *error):
+// what is there may still be the file, so nothing may be discarded.
+enum class Holds { Yes, No, Unknown };
 
-bool holds(const std::string &path, const WrittenFile &file) {
+Holds holds(const std::string &path, const WrittenFile &file, std::string *error) {
+    EntryKind kind = entryKind(path);
+    if (kind == EntryKind::Unknown) {
+        *error = "cannot look at " + path;
+        return Holds::Unknown;
+    }
+    if (kind != EntryKind::File) return Holds::No;
     uint64_t size = 0;
-    return isRegularFile(path) && fileSha256(path, &size) == file.digest && size == file.size;
+    std::string digest = fileSha256(path, &size, error);
+    if (digest.empty()) return Holds::Unknown;
+    return digest == file.digest && size == file.size ? Holds::Yes : Holds::No;
 }
 
 // A committed file is moved into place when its temporary is still there
 // and whole; once moved, its place must hold it.
-bool completeFile(const WrittenFile &file) {
-    std::string error;
-    if (holds(file.temporary, file)) return replaceEntry(file.temporary, file.destination, &error);
-    return holds(file.destination, file);
+Holds completeFile(const WrittenFile &file, std::string *error) {
+    Holds temporary = holds(file.temporary, file, error);
+    if (temporary == Holds::Yes) {
+        if (replaceEntry(file.temporary, file.destination, error)) return Holds::Yes;
+        *error = "cannot replace " + file.destination + ": " + *error;
+        return Holds::Unknown;
+    }
+    return temporary == Holds::Unknown ? temporary : holds(file.destination, file, error);
 }
 
 void removeTemporaries(const Journal &journal) {
@@ -230,12 +244,18 @@ std::string recoverLocked(OutputLock &lock, const std::string &scenePath, const 
     std::string done;
     if (!journal.committed) {
         done = "an unfinished write of " + scenePath + " was discarded; the pair before it stays";
-    } else if (completeFile(journal.files[0])) {
-        bool whole = completeFile(journal.files[1]);
-        done = whole ? "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed"
-                     : "the write of " + scenePath + " was cut short and its sidecar could not be completed";
     } else {
-        done = scenePath + " changed after an unfinished write; that write's sidecar was discarded";
+        std::string error;
+        Holds scene = completeFile(journal.files[0], &error);
+        Holds sidecar = scene == Holds::Yes ? completeFile(journal.files[1], &error) : Holds::No;
+        if (scene == Holds::Unknown || sidecar == Holds::Unknown) {
+            lock.keepJournal();
+            throw OutputError("cannot complete the write of " + scenePath + ": " + error + "; the next run tries again");
+        }
+        done = sidecar == Holds::Yes ? "the write of " + scenePath +
+                                           " and its sidecar, cut short between its renames, was completed"
+               : scene == Holds::Yes ? "the write of " + scenePath + " was cut short and its sidecar could not be completed"
+                                     : scenePath + " changed after an unfinished write; that write's sidecar was discarded";
     }
     removeTemporaries(journal);
     lock.clearQuietly();
@@ -322,5 +342,7 @@ void replaceOutputPair(const std::string &scenePath, const std::string &sidecarP
                           " is new, and the next run on it completes its sidecar");
     }
     flushFolder(folderOfFile(scenePath));
-    lock.record("");
+    // The new pair is in place: a journal that cannot be cleared costs
+    // nothing, as the next run finds both files whole and only clears it.
+    lock.clearQuietly();
 }

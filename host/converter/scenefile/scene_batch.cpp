@@ -23,6 +23,7 @@ struct SceneRun {
     bool hasSummary = false;
     ConvertSummary summary;
     std::string errors;
+    bool outcomeUnknown = false;  // its output or exit code could not be had
 };
 
 void readLine(const std::string &line, SceneRun &run) {
@@ -63,6 +64,7 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     run.code = run.worker->wait();
     if (!run.worker->failure().empty()) {
         run.code = CONVERT_BAD_INPUT;
+        run.outcomeUnknown = true;
         run.errors += messagePrefix() + scene.scenePath + ": cannot follow its worker: " + run.worker->failure() + "\n";
     }
     run.worker.reset();
@@ -137,7 +139,8 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
             run.objects = run.summary.objectsConverted + run.summary.nullsRenamed;
             ++done;
         } else {
-            out << "failed (exit " << run.code << ", " << failure(run.code) << "); nothing written";
+            out << "failed (exit " << run.code << ", " << failure(run.code) << "); "
+                << (run.outcomeUnknown ? "whether it wrote its output is not known" : "nothing written");
         }
         out << "\n" << std::flush;
         worst = std::max(worst, run.code);

@@ -9,7 +9,9 @@
 #ifndef STANDIN_PLATFORM_CALL_FAULTS_H
 #define STANDIN_PLATFORM_CALL_FAULTS_H
 
-enum class SystemCall { Open, Status, Read, Write, FlushToDisk, Truncate, Rename, Remove, Lock, MakeFolder, Pipe, Spawn, Wait };
+enum class SystemCall {
+    Open, Status, Read, Write, FlushToDisk, Truncate, Rename, Remove, Lock, MakeFolder, Pipe, Spawn, Wait
+};
 
 enum class CallError { NoSpace, Denied, IoError, Interrupted };
 

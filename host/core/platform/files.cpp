@@ -200,7 +200,8 @@ bool SystemFile::truncate(std::string *error) {
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
     // O_EXCL with O_CREAT neither opens an existing file nor follows a link.
-    int fd = callFails(SystemCall::Open) ? -1 : open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = callFails(SystemCall::Open) ? -1 : open(path.c_str(), flags, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return CreateResult::Exists;
         failWithReason(error);

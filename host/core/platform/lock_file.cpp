@@ -77,7 +77,8 @@ bool replaceByFreshFile(const std::string &path, SystemFile *file) {
                         : CreateFileW(widePath(fresh).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
                                       FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
-    if (callFails(SystemCall::Rename) || !MoveFileExW(widePath(fresh).c_str(), widePath(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    if (callFails(SystemCall::Rename) ||
+        !MoveFileExW(widePath(fresh).c_str(), widePath(path).c_str(), MOVEFILE_REPLACE_EXISTING)) {
         CloseHandle(handle);
         DeleteFileW(widePath(fresh).c_str());
         return false;

@@ -37,6 +37,16 @@ bool mentions(const std::string &report, const std::vector<OutputPair> &pairs) {
     return false;
 }
 
+// Whether a line of the report names the pair and says that nothing was written.
+bool saysNothingWritten(const std::string &report, const OutputPair &pair) {
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        bool names = line.find(pair.scene) != std::string::npos || line.find(pair.output) != std::string::npos;
+        if (names && line.find("nothing written") != std::string::npos) return true;
+    }
+    return false;
+}
+
 // The promises a run that met a failed call keeps, checked on each pair.
 void checkAfterFault(const std::string &which, int code, const std::string &report, CallError error,
                      const std::vector<OutputPair> &pairs, const PairBytes &newBytes, SweepFigures &figures) {
@@ -46,6 +56,9 @@ void checkAfterFault(const std::string &which, int code, const std::string &repo
             ++figures.pairsWhole;
         } else {
             figures.fault(which + ": " + pair.output + " is neither the old pair nor the new one, whole");
+        }
+        if (saysNothingWritten(report, pair) && !(now == oldPairBytes)) {
+            figures.fault(which + ": " + pair.output + " was written, yet the message says nothing was");
         }
     }
     if (code == 0) return;  // retried, or a call whose failure costs nothing
@@ -61,7 +74,9 @@ void checkNextRun(const std::string &which, int code, const std::string &report,
                   const PairBytes &newBytes, SweepFigures &figures) {
     if (code != 0) figures.fault(which + ": the next run ends with " + std::to_string(code) + ": " + report);
     for (const OutputPair &pair : pairs) {
-        if (!(pairBytes(pair) == newBytes)) figures.fault(which + ": the next run leaves no new pair at " + pair.output);
+        if (!(pairBytes(pair) == newBytes)) {
+            figures.fault(which + ": the next run leaves no new pair at " + pair.output);
+        }
         for (const std::string &name : leftovers(pair)) figures.fault(which + ": the next run leaves " + name);
     }
 }
@@ -132,13 +147,18 @@ TEST(SweepSystemCalls, SidecarRenameFailingForGoodLeavesAPairTheNextRunCompletes
         EXPECT_EQ(fileBytes(conversion.pairs[0].sidecar()), oldPairBytes.sidecar);
         EXPECT_EQ(leftovers(conversion.pairs[0]).size(), 2u);  // the journal and the sidecar's temporary
         SweepFigures figures;
-        checkNextRun("after the sidecar's rename", conversion.run(&report), report, conversion.pairs, newBytes, figures);
+        int next = conversion.run(&report);
+        checkNextRun("after the sidecar's rename", next, report, conversion.pairs, newBytes, figures);
         EXPECT_TRUE(figures.faults.empty()) << (figures.faults.empty() ? "" : figures.faults[0]);
     }
 }
 
-// What that failure leaves, completed by a run that meets a failed call in
-// turn: the journal must still stand for the run after it.
+// What that failure leaves is completed by the next run on the output: a
+// conversion into it, or a read of it (a check). Each meets a failed call
+// in turn; then a read alone must still find the pair to complete, so what
+// a failed completion discards is seen, not written over.
+std::vector<std::string> checkArguments(const OutputPair &pair) { return {"convert", pair.output, "--check"}; }
+
 TEST(SweepSystemCalls, EveryCallOfTheCompletingRunFailedInTurn) {
     Conversion clean;
     std::string report;
@@ -148,34 +168,45 @@ TEST(SweepSystemCalls, EveryCallOfTheCompletingRunFailedInTurn) {
         CallFaultPlan plan({2, CallError::IoError, true, SystemCall::Rename, true});
         conversion.run(&report);
     };
-    size_t calls = 0;
-    {
-        Conversion counted;
-        leftHalfDone(counted);
-        CallFaultPlan counting({});
-        ASSERT_EQ(counted.run(&report), 0) << report;
-        calls = counting.calls().size();
-    }
+    using Arguments = std::vector<std::string> (*)(const OutputPair &);
+    const struct {
+        const char *name;
+        Arguments arguments;
+    } completingRuns[] = {{"a conversion", convertArguments}, {"a check", checkArguments}};
     SweepFigures figures;
-    for (CallError error : everyError) {
-        for (size_t nth = 1; nth <= calls; ++nth) {
-            Conversion conversion;
-            leftHalfDone(conversion);
-            int code = 0;
-            std::string which;
-            {
-                CallFaultPlan plan({nth, error});
-                code = conversion.run(&report);
-                if (plan.failures() == 0) continue;
-                which = "completing, " + caseName(nth, plan.firstFailed(), error);
+    for (const auto &completing : completingRuns) {
+        size_t calls = 0;
+        {
+            Conversion counted;
+            leftHalfDone(counted);
+            CallFaultPlan counting({});
+            ASSERT_EQ(convertInProcess(completing.arguments(counted.pairs[0]), &report), 0) << report;
+            calls = counting.calls().size();
+            ASSERT_TRUE(pairBytes(counted.pairs[0]) == newBytes) << completing.name;
+        }
+        for (CallError error : everyError) {
+            for (size_t nth = 1; nth <= calls; ++nth) {
+                Conversion conversion;
+                leftHalfDone(conversion);
+                int code = 0;
+                std::string which;
+                {
+                    CallFaultPlan plan({nth, error});
+                    code = convertInProcess(completing.arguments(conversion.pairs[0]), &report);
+                    if (plan.failures() == 0) continue;
+                    which = std::string("completing by ") + completing.name + ", " +
+                            caseName(nth, plan.firstFailed(), error);
+                }
+                ++figures.runs;
+                ++figures.callsFailed;
+                if (code != 0 && code != 2) figures.fault(which + ": exit " + std::to_string(code));
+                int next = convertInProcess(checkArguments(conversion.pairs[0]), &report);
+                checkNextRun(which, next, report, conversion.pairs, newBytes, figures);
+                if (pairBytes(conversion.pairs[0]) == newBytes) ++figures.pairsWhole;
             }
-            ++figures.runs;
-            ++figures.callsFailed;
-            if (code != 0 && code != 2) figures.fault(which + ": exit " + std::to_string(code));
-            checkNextRun(which, conversion.run(&report), report, conversion.pairs, newBytes, figures);
         }
     }
-    figures.show("the completing run");
+    figures.show("the completing runs");
     EXPECT_TRUE(figures.faults.empty());
 }
 
@@ -226,7 +257,8 @@ TEST(SweepSystemCalls, EveryProcessCallOfABatchFailedInTurn) {
                     code = batch.run(&report);
                     if (plan.failures() == 0) continue;
                 }
-                std::string which = "batch, " + callName(kind) + " " + std::to_string(nth) + " (" + errorName(error) + ")";
+                std::string which =
+                    "batch, " + callName(kind) + " " + std::to_string(nth) + " (" + errorName(error) + ")";
                 ++figures.runs;
                 ++figures.callsFailed;
                 checkAfterFault(which, code, report, error, batch.pairs, newBytes, figures);
