@@ -207,9 +207,10 @@ std::string commitRecord(const WrittenFile &scene, const WrittenFile &sidecar) {
 enum class Holds { Yes, No, Unknown };
 
 Holds holds(const std::string &path, const WrittenFile &file, std::string *error) {
-    EntryKind kind = entryKind(path);
+    std::string reason;
+    EntryKind kind = entryKind(path, Links::Kept, &reason);
     if (kind == EntryKind::Unknown) {
-        *error = "cannot look at " + path;
+        *error = "cannot look at " + path + ": " + reason;
         return Holds::Unknown;
     }
     if (kind != EntryKind::File) return Holds::No;

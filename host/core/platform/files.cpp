@@ -32,6 +32,15 @@ SystemFile &SystemFile::operator=(SystemFile &&other) noexcept {
     return *this;
 }
 
+namespace {
+
+EntryKind unknownKind(std::string *reason) {
+    if (reason) *reason = lastSystemReason();
+    return EntryKind::Unknown;
+}
+
+}  // namespace
+
 std::string unpredictableName() {
     std::random_device device;
     uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -104,8 +113,8 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-EntryKind entryKind(const std::string &path, Links links) {
-    if (callFails(SystemCall::Status)) return EntryKind::Unknown;
+EntryKind entryKind(const std::string &path, Links links, std::string *reason) {
+    if (callFails(SystemCall::Status)) return unknownKind(reason);
     DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A fifo has no attributes, yet it is there.
@@ -123,7 +132,7 @@ EntryKind entryKind(const std::string &path, Links links) {
                                 nullptr, OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
-        return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
+        return attributes == INVALID_FILE_ATTRIBUTES ? unknownKind(reason) : EntryKind::File;
     }
     DWORD type = GetFileType(handle);
     CloseHandle(handle);
@@ -212,12 +221,12 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-EntryKind entryKind(const std::string &path, Links links) {
+EntryKind entryKind(const std::string &path, Links links, std::string *reason) {
     struct stat entry;
     int result = callFails(SystemCall::Status)   ? -1
                  : links == Links::Kept ? lstat(path.c_str(), &entry)
                                         : stat(path.c_str(), &entry);
-    if (result != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
+    if (result != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : unknownKind(reason);
     if (S_ISLNK(entry.st_mode)) return EntryKind::Link;
     if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
     return S_ISREG(entry.st_mode) ? EntryKind::File : EntryKind::Other;

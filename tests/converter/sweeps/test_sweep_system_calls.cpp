@@ -200,6 +200,10 @@ TEST(SweepSystemCalls, EveryCallOfTheCompletingRunFailedInTurn) {
                 ++figures.runs;
                 ++figures.callsFailed;
                 if (code != 0 && code != 2) figures.fault(which + ": exit " + std::to_string(code));
+                bool named = report.find(reasonText(error)) != std::string::npos && mentions(report, conversion.pairs);
+                if (code == 2 && !named) {
+                    figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
+                }
                 int next = convertInProcess(checkArguments(conversion.pairs[0]), &report);
                 checkNextRun(which, next, report, conversion.pairs, newBytes, figures);
                 if (pairBytes(conversion.pairs[0]) == newBytes) ++figures.pairsWhole;
