@@ -251,12 +251,16 @@ std::string recoverLocked(OutputLock &lock, const std::string &scenePath, const 
         Holds sidecar = scene == Holds::Yes ? completeFile(journal.files[1], &error) : Holds::No;
         if (scene == Holds::Unknown || sidecar == Holds::Unknown) {
             lock.keepJournal();
-            throw OutputError("cannot complete the write of " + scenePath + ": " + error + "; the next run tries again");
+            throw OutputError("cannot complete the write of " + scenePath + ": " + error +
+                              "; the next run tries again");
         }
-        done = sidecar == Holds::Yes ? "the write of " + scenePath +
-                                           " and its sidecar, cut short between its renames, was completed"
-               : scene == Holds::Yes ? "the write of " + scenePath + " was cut short and its sidecar could not be completed"
-                                     : scenePath + " changed after an unfinished write; that write's sidecar was discarded";
+        if (sidecar == Holds::Yes) {
+            done = "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed";
+        } else if (scene == Holds::Yes) {
+            done = "the write of " + scenePath + " was cut short and its sidecar could not be completed";
+        } else {
+            done = scenePath + " changed after an unfinished write; that write's sidecar was discarded";
+        }
     }
     removeTemporaries(journal);
     lock.clearQuietly();

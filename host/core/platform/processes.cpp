@@ -160,8 +160,9 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int code = callFails(SystemCall::Spawn) ? errno
-                                            : posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
+    int code = callFails(SystemCall::Spawn)
+                   ? errno
+                   : posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     ::close(err[1]);

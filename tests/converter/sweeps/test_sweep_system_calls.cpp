@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "call_fault_plan.h"
@@ -22,7 +23,7 @@ struct SweepFigures {
 
     void fault(const std::string &what) { faults.push_back(what); }
     void show(const std::string &sweep) const {
-        std::cout << sweep << ": " << runs << " runs, " << callsFailed << " calls failed, 4 errors, " << pairsWhole
+        std::cout << sweep << ": " << runs << " runs, " << callsFailed << " calls failed, " << std::size(everyError) << " errors, " << pairsWhole
                   << " pairs checked whole, " << faults.size() << " faults\n";
         for (size_t i = 0; i < faults.size() && i < 30; ++i) std::cout << "  " << faults[i] << "\n";
     }
@@ -47,6 +48,17 @@ bool saysNothingWritten(const std::string &report, const OutputPair &pair) {
     return false;
 }
 
+// A run that met a failed call ends with 0 (it retried, or the call's
+// failure costs nothing) or with 2 and a message naming the file and the error.
+void checkReport(const std::string &which, int code, const std::string &report, CallError error,
+                 const std::vector<OutputPair> &pairs, SweepFigures &figures) {
+    if (code == 0) return;
+    if (code != 2) figures.fault(which + ": exit " + std::to_string(code) + ", not 2");
+    if (report.find(reasonText(error)) == std::string::npos || !mentions(report, pairs)) {
+        figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
+    }
+}
+
 // The promises a run that met a failed call keeps, checked on each pair.
 void checkAfterFault(const std::string &which, int code, const std::string &report, CallError error,
                      const std::vector<OutputPair> &pairs, const PairBytes &newBytes, SweepFigures &figures) {
@@ -61,11 +73,7 @@ void checkAfterFault(const std::string &which, int code, const std::string &repo
             figures.fault(which + ": " + pair.output + " was written, yet the message says nothing was");
         }
     }
-    if (code == 0) return;  // retried, or a call whose failure costs nothing
-    if (code != 2) figures.fault(which + ": exit " + std::to_string(code) + ", not 2");
-    if (report.find(reasonText(error)) == std::string::npos || !mentions(report, pairs)) {
-        figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
-    }
+    checkReport(which, code, report, error, pairs, figures);
 }
 
 // The run after a failure, with no fault: it completes, and clears what
@@ -199,11 +207,7 @@ TEST(SweepSystemCalls, EveryCallOfTheCompletingRunFailedInTurn) {
                 }
                 ++figures.runs;
                 ++figures.callsFailed;
-                if (code != 0 && code != 2) figures.fault(which + ": exit " + std::to_string(code));
-                bool named = report.find(reasonText(error)) != std::string::npos && mentions(report, conversion.pairs);
-                if (code == 2 && !named) {
-                    figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
-                }
+                checkReport(which, code, report, error, conversion.pairs, figures);
                 int next = convertInProcess(checkArguments(conversion.pairs[0]), &report);
                 checkNextRun(which, next, report, conversion.pairs, newBytes, figures);
                 if (pairBytes(conversion.pairs[0]) == newBytes) ++figures.pairsWhole;
