@@ -23,8 +23,8 @@ struct SweepFigures {
 
     void fault(const std::string &what) { faults.push_back(what); }
     void show(const std::string &sweep) const {
-        std::cout << sweep << ": " << runs << " runs, " << callsFailed << " calls failed, " << std::size(everyError) << " errors, " << pairsWhole
-                  << " pairs checked whole, " << faults.size() << " faults\n";
+        std::cout << sweep << ": " << runs << " runs, " << callsFailed << " calls failed, " << std::size(everyError)
+                  << " errors, " << pairsWhole << " pairs checked whole, " << faults.size() << " faults\n";
         for (size_t i = 0; i < faults.size() && i < 30; ++i) std::cout << "  " << faults[i] << "\n";
     }
 };
