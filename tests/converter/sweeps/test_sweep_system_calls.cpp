@@ -20,11 +20,23 @@ const CallError everyError[] = {CallError::NoSpace, CallError::Denied, CallError
 struct SweepFigures {
     size_t runs = 0, callsFailed = 0, pairsWhole = 0;
     std::vector<std::string> faults;  // what broke a promise, one line each
+    std::string kinds;                // the clean run's calls of each kind
+
+    void count(const std::vector<SystemCall> &calls) {
+        std::string counts;
+        for (int kind = 0; kind <= static_cast<int>(SystemCall::Wait); ++kind) {
+            size_t n = countOf(calls, static_cast<SystemCall>(kind));
+            if (n == 0) continue;
+            counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + callName(static_cast<SystemCall>(kind));
+        }
+        kinds += counts;
+    }
 
     void fault(const std::string &what) { faults.push_back(what); }
     void show(const std::string &sweep) const {
         std::cout << sweep << ": " << runs << " runs, " << callsFailed << " calls failed, " << std::size(everyError)
-                  << " errors, " << pairsWhole << " pairs checked whole, " << faults.size() << " faults\n";
+                  << " errors, " << pairsWhole << " pairs checked whole, " << faults.size() << " faults; a clean run: "
+                  << kinds << "\n";
         for (size_t i = 0; i < faults.size() && i < 30; ++i) std::cout << "  " << faults[i] << "\n";
     }
 };
@@ -102,15 +114,16 @@ TEST(SweepSystemCalls, EveryCallOfOneConversionFailedInTurn) {
     Conversion clean;
     std::string report;
     size_t calls = 0;
+    SweepFigures figures;
     {
         CallFaultPlan counting({});
         ASSERT_EQ(clean.run(&report), 0) << report;
         calls = counting.calls().size();
+        figures.count(counting.calls());
     }
     PairBytes newBytes = pairBytes(clean.pairs[0]);
     ASSERT_GT(calls, 10u);
     ASSERT_NE(newBytes.sidecar, oldPairBytes.sidecar);
-    SweepFigures figures;
     for (CallError error : everyError) {
         for (size_t nth = 1; nth <= calls; ++nth) {
             Conversion conversion;
@@ -190,6 +203,8 @@ TEST(SweepSystemCalls, EveryCallOfTheCompletingRunFailedInTurn) {
             CallFaultPlan counting({});
             ASSERT_EQ(convertInProcess(completing.arguments(counted.pairs[0]), &report), 0) << report;
             calls = counting.calls().size();
+            figures.kinds += std::string(figures.kinds.empty() ? "" : "; ") + completing.name + ": ";
+            figures.count(counting.calls());
             ASSERT_TRUE(pairBytes(counted.pairs[0]) == newBytes) << completing.name;
         }
         for (CallError error : everyError) {
@@ -249,6 +264,7 @@ TEST(SweepSystemCalls, EveryProcessCallOfABatchFailedInTurn) {
     PairBytes newBytes = pairBytes(clean.pairs[0]);
     ASSERT_TRUE(pairBytes(clean.pairs[1]) == newBytes);
     SweepFigures figures;
+    figures.count(calls);
     // Reads of the pipes come as often as the batch looks: the first ones
     // stand for the rest.
     const size_t readsSwept = 6;
