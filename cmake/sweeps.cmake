@@ -4,13 +4,16 @@
 # sanitizer's hooks, so they build with the sanitizers only.
 
 
-file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/*.cpp)
+file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/*.cpp
+  ${PROJECT_SOURCE_DIR}/tests/converter/sweeps/*.cpp)
 add_executable(vacuize_sweeps ${VACUIZE_SWEEP_SOURCES})
 target_link_libraries(vacuize_sweeps PRIVATE vacuize_core host_everything GTest::gtest_main pthread)
 target_compile_options(vacuize_sweeps PRIVATE -Wall -Wextra)
 target_include_directories(vacuize_sweeps PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
-target_compile_definitions(vacuize_sweeps PRIVATE VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>")
-add_dependencies(vacuize_sweeps vacuize_module)
+# The system-call sweep's batches run the converter as their workers.
+target_compile_definitions(vacuize_sweeps PRIVATE VACUIZE_MODULE_PATH="$<TARGET_FILE:vacuize_module>"
+  VACUIZE_PROGRAM_PATH="$<TARGET_FILE:vacuize>" VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(vacuize_sweeps vacuize_module vacuize)
 
 # Some sweeps as scenario files, for the Windows module under Wine too.
 add_executable(write_sweep_scenarios ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/scenario_files/write_sweep_scenarios.cpp

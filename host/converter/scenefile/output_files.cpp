@@ -139,7 +139,11 @@ public:
     bool held() const { return held_; }
     std::string journal() {
         std::string content, error;
-        if (!file_.readWhole(&content, &error)) throw OutputError("cannot read " + path_ + ": " + error);
+        if (!file_.readWhole(&content, &error)) {
+            // Kept: the temporaries it names are known only to it.
+            letGo();
+            throw OutputError("cannot read " + path_ + ": " + error + "; the next write tries again");
+        }
         return content;
     }
     // After a failure: nothing may hide the failure itself.
@@ -176,18 +180,37 @@ private:
 
 // Why a file the journal names may not be acted on; "" when it may (or is
 // not there). Only a temporary this user made can pass.
+// Unknown when the path could not be looked at or read (why in *error):
+// what is there may still be the file, so nothing may be discarded.
+enum class Holds { Yes, No, Unknown };
+
+bool lookedAt(const FileFacts &facts) { return facts.kind != EntryKind::Unknown && facts.version != "unknown"; }
+
 std::string distrust(const std::string &path) {
-    FileFacts facts = fileFacts(path);
+    std::string reason;
+    FileFacts facts = fileFacts(path, Links::Kept, &reason);
     if (facts.kind == EntryKind::Missing) return "";
+    // A file that cannot be looked at may still be this output's: the
+    // journal and its temporaries stay for the next write.
+    if (!lookedAt(facts)) throw OutputError("cannot look at " + path + ": " + reason + "; the next write tries again");
     if (facts.kind != EntryKind::File) return "it names " + path + ", which is not a regular file";
     if (facts.links != 1) return "it names " + path + ", which has another name too";
     if (!facts.ownedByRunner) return "it names " + path + ", which belongs to another user";
     return "";
 }
 
-bool holds(const std::string &path, const JournalFile &record) {
+Holds holds(const std::string &path, const JournalFile &record, std::string *error) {
+    std::string reason;
+    FileFacts facts = fileFacts(path, Links::Kept, &reason);
+    if (!lookedAt(facts)) {
+        *error = "cannot look at " + path + ": " + reason;
+        return Holds::Unknown;
+    }
+    if (facts.kind != EntryKind::File) return Holds::No;
     uint64_t size = 0;
-    return fileFacts(path).kind == EntryKind::File && fileSha256(path, &size) == record.digest && size == record.size;
+    std::string digest = fileSha256(path, &size, error);
+    if (digest.empty()) return Holds::Unknown;
+    return digest == record.digest && size == record.size ? Holds::Yes : Holds::No;
 }
 
 void removeTemporaries(const PairFile files[2]) {
@@ -209,24 +232,43 @@ std::string setAside(OutputLock &lock, const std::string &problem) {
 }
 
 // Rolls the committed file forward when its place still holds what stood
-// there at the commit; true when the new file is in place.
-bool completeFile(const PairFile &file) {
-    std::string error;
-    if (fileFacts(file.destination).version == file.record.before && holds(file.temporary, file.record)) {
-        return replaceEntry(file.temporary, file.destination, &error);
+// there at the commit; Yes when the new file is in place.
+Holds completeFile(const PairFile &file, std::string *error) {
+    std::string reason;
+    FileFacts place = fileFacts(file.destination, Links::Kept, &reason);
+    if (!lookedAt(place)) {
+        *error = "cannot look at " + file.destination + ": " + reason;
+        return Holds::Unknown;
     }
-    return holds(file.destination, file.record);
+    if (place.version == file.record.before) {
+        Holds temporary = holds(file.temporary, file.record, error);
+        if (temporary == Holds::Unknown) return temporary;
+        if (temporary == Holds::Yes) {
+            if (replaceEntry(file.temporary, file.destination, error)) return Holds::Yes;
+            *error = "cannot replace " + file.destination + ": " + *error;
+            return Holds::Unknown;
+        }
+    }
+    return holds(file.destination, file.record, error);
 }
 
-std::string rollForward(PairFile files[2], const std::string &scenePath) {
-    bool sceneNew = completeFile(files[0]);
-    if (!sceneNew) {
+// What the roll-forward did; a file it could not look at, read or move
+// leaves the journal and its temporaries for the next write.
+std::string rollForward(OutputLock &lock, PairFile files[2], const std::string &scenePath) {
+    std::string error;
+    Holds scene = completeFile(files[0], &error);
+    Holds sidecar = scene == Holds::Yes ? completeFile(files[1], &error) : Holds::No;
+    if (scene == Holds::Unknown || sidecar == Holds::Unknown) {
+        lock.letGo();
+        throw OutputError("cannot complete the write of " + scenePath + ": " + error + "; the next write tries again");
+    }
+    if (scene == Holds::No) {
         return scenePath + " was saved again after an unfinished write of it, or that write's files are gone; "
                            "what stands there stays, and the write is dropped";
     }
-    bool sidecarNew = completeFile(files[1]);
-    return sidecarNew ? "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed"
-                      : "the write of " + scenePath + " was completed; its sidecar was saved again since, and stays";
+    return sidecar == Holds::Yes
+               ? "the write of " + scenePath + " and its sidecar, cut short between its renames, was completed"
+               : "the write of " + scenePath + " was completed; its sidecar was saved again since, and stays";
 }
 
 struct Recovery {
@@ -244,11 +286,17 @@ Recovery recoverLocked(OutputLock &lock, const std::string &scenePath, const std
     for (int i = 0; i < 2; ++i) {
         files[i].record = records.files[i];
         files[i].temporary = besideOf(files[i].destination, records.files[i].temporaryName);
-        std::string problem = distrust(files[i].temporary);
+        std::string problem;
+        try {
+            problem = distrust(files[i].temporary);
+        } catch (const OutputError &) {
+            lock.letGo();
+            throw;
+        }
         if (!problem.empty()) return {setAside(lock, problem), true};
     }
     std::string done = records.state == JournalState::Committed
-                           ? rollForward(files, scenePath)
+                           ? rollForward(lock, files, scenePath)
                            : "an unfinished write of " + scenePath + " was discarded; the pair before it stays";
     removeTemporaries(files);
     lock.clearQuietly();
@@ -292,13 +340,21 @@ void createTemporaries(OutputLock &lock, PairFile files[2], SystemFile *scene, S
 }
 
 // Renames the temporary this run made, and no file put in its place.
-void renameInPlace(const PairFile &file, const std::string &consequence) {
+// With tries 2, a failure that passes (an interrupted call) is tried once
+// more: for the sidecar, whose scene is new already.
+void renameInPlace(const PairFile &file, const std::string &consequence, int tries = 1) {
     std::string error;
-    FileFacts facts = fileFacts(file.temporary);
-    if (facts.kind != EntryKind::File || facts.identity != file.identity) {
-        error = file.temporary + " is no longer the file this run wrote";
-    } else if (replaceEntry(file.temporary, file.destination, &error)) {
-        return;
+    for (int tried = 0; tried < tries; ++tried) {
+        std::string reason;
+        FileFacts facts = fileFacts(file.temporary, Links::Kept, &reason);
+        if (facts.kind == EntryKind::Unknown) {
+            error = "cannot look at " + file.temporary + ": " + reason;
+        } else if (facts.kind != EntryKind::File || facts.identity != file.identity) {
+            error = file.temporary + " is no longer the file this run wrote";
+            break;
+        } else if (replaceEntry(file.temporary, file.destination, &error)) {
+            return;
+        }
     }
     throw OutputError("cannot replace " + file.destination + ": " + error + "; " + consequence);
 }
@@ -327,14 +383,16 @@ void writeLocked(OutputLock &lock, const std::string &scenePath, const std::stri
         throw;
     }
     try {
-        renameInPlace(files[1], scenePath + " is new, and the next write of it completes its sidecar");
+        renameInPlace(files[1], scenePath + " is new, and the next write of it completes its sidecar", 2);
     } catch (...) {
         // The journal stays: the next write completes the pair.
         lock.letGo();
         throw;
     }
     flushFolder(folderOfFile(scenePath));
-    lock.record("");
+    // The new pair is in place: a journal that cannot be cleared only costs
+    // the next write a look, which finds a newer pair and drops it.
+    lock.clearQuietly();
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ std::string fileProblem(const std::string &path) {
         std::string folder = missingFolder(path);
         return folder.empty() ? "no such file" : "no such file: the folder " + folder + " does not exist";
     }
+    // What the system would not describe is opened next, which says why
+    // it fails or checks the kind of what it opened.
+    case EntryKind::Unknown: return "";
     default: return "is not a regular file (a fifo, a device or a socket)";
     }
 }
@@ -39,6 +42,7 @@ std::string folderProblem(const std::string &path) {
     switch (kindOf(path)) {
     case EntryKind::Folder: return "";
     case EntryKind::Missing: return "no such folder";
+    case EntryKind::Unknown: return "";  // the files made in it say why they cannot be
     default: return "is a file, not a folder";
     }
 }

@@ -30,6 +30,7 @@ struct SceneRun {
     std::string errors;
     std::chrono::steady_clock::time_point started;
     double seconds = 0;
+    bool outcomeUnknown = false;  // its output or exit code could not be had
 };
 
 // The status as one word of a summary line, and back.
@@ -97,6 +98,11 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     if (run.output.size() > keptErrorBytes) run.output.clear();
     if (outputOpen || errorsOpen) return false;
     run.code = run.worker->wait();
+    if (!run.worker->failure().empty()) {
+        run.code = CONVERT_BAD_INPUT;
+        run.outcomeUnknown = true;
+        run.errors += messagePrefix() + scene.scenePath + ": cannot follow its worker: " + run.worker->failure() + "\n";
+    }
     run.worker.reset();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
     if (run.code == CONVERT_DONE && !run.hasSummary) run.code = CONVERT_CRASHED;
@@ -144,7 +150,8 @@ void reportHuman(const BatchScene &scene, const SceneRun &run, std::ostream &hum
     }
     human << scene.scenePath << ": ";
     if (run.code != CONVERT_DONE) {
-        human << "failed (exit " << run.code << ", " << failure(run.code) << "); nothing written";
+        human << "failed (exit " << run.code << ", " << failure(run.code) << "); "
+              << (run.outcomeUnknown ? "whether it wrote its output is not known" : "nothing written");
     } else if (run.report.status == SceneStatus::NothingToConvert) {
         human << "nothing to convert: the scene has no loaded object";
     } else if (run.report.status == SceneStatus::UpToDate) {

@@ -167,16 +167,18 @@ std::string Sha256::hexDigest() {
     return std::string(text, 64);
 }
 
-std::string fileSha256(const std::string &path, uint64_t *size) {
+std::string fileSha256(const std::string &path, uint64_t *size, std::string *error) {
     RegularFile file;
-    std::string error;
-    if (!file.open(path, &error)) return "";
+    if (!file.open(path, error)) return "";
     Sha256 digest;
     std::vector<char> buffer(1 << 16);
     *size = 0;
     for (;;) {
         long long got = file.read(buffer.data(), buffer.size());
-        if (got < 0) return "";
+        if (got < 0) {
+            *error = "cannot read " + path + ": " + file.lastError();
+            return "";
+        }
         if (got == 0) return digest.hexDigest();
         digest.add(buffer.data(), static_cast<size_t>(got));
         *size += static_cast<uint64_t>(got);

@@ -29,7 +29,7 @@ private:
     uint64_t total_ = 0;
 };
 
-// The digest of a whole file; empty when it cannot be read.
-std::string fileSha256(const std::string &path, uint64_t *size);
+// The digest of a whole file; empty, with why in *error, when it cannot be read.
+std::string fileSha256(const std::string &path, uint64_t *size, std::string *error);
 
 #endif

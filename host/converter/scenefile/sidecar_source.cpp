@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/regular_file.h"
+#include "scenefile/output_files.h"
 #include "scenefile/sha256.h"
 #include "scenefile/sidecar_writer.h"
 
@@ -56,7 +57,8 @@ SidecarSource sourceOf(const std::string &sceneText, const std::string &options)
 
 bool fileSource(const std::string &scenePath, const std::string &options, SidecarSource *source) {
     uint64_t size = 0;
-    std::string digest = fileSha256(scenePath, &size);
+    std::string ignored;
+    std::string digest = fileSha256(scenePath, &size, &ignored);
     if (digest.empty()) return false;
     *source = {size, digest, options};
     return true;
@@ -88,6 +90,9 @@ bool readSidecarSource(const std::string &sidecarPath, SidecarSource *source) {
 
 bool outputIsCurrent(const std::string &outputPath, const SidecarSource &source) {
     SidecarSource recorded;
-    return entryKind(outputPath, Links::Followed) == EntryKind::File &&
+    // A journal beside the output may stand for a write not finished: only a
+    // write looks at it, so the pair is written again.
+    return entryKind(journalPath(outputPath)) == EntryKind::Missing &&
+           entryKind(outputPath, Links::Followed) == EntryKind::File &&
            readSidecarSource(sidecarPath(outputPath), &recorded) && recorded == source;
 }

@@ -44,7 +44,8 @@ std::string sourceLine(const SidecarSource &source);
 // be read.
 bool readSidecarSource(const std::string &sidecarPath, SidecarSource *source);
 
-// Whether the output pair at outputPath exists and was made from source.
+// Whether the output pair at outputPath exists and was made from source,
+// with no journal beside it.
 bool outputIsCurrent(const std::string &outputPath, const SidecarSource &source);
 
 #endif

@@ -75,8 +75,9 @@ std::string moduleFileProblem(const std::string &path) {
         case EntryKind::Missing: return "module file not found: " + path;
         case EntryKind::Folder: return "module path is a folder, not a file: " + path;
         case EntryKind::Link:
-        case EntryKind::Other:
-        case EntryKind::Unknown: return "module path is not a regular file (a fifo, a device or a socket): " + path;
+        case EntryKind::Other: return "module path is not a regular file (a fifo, a device or a socket): " + path;
+        // What the system would not describe is read next, and loaded, which say why they fail.
+        case EntryKind::Unknown:
         case EntryKind::File: break;
     }
     ModuleBuild build = readBuild(path);

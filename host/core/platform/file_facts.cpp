@@ -35,10 +35,10 @@ bool knownByItsName(HANDLE handle, const std::string &path) {
 
 }  // namespace
 
-FileFacts fileFacts(const std::string &path, Links links) {
+FileFacts fileFacts(const std::string &path, Links links, std::string *reason) {
     FileFacts facts;
     facts.version = "none";
-    facts.kind = entryKind(path, links);
+    facts.kind = entryKind(path, links, reason);
     if (facts.kind == EntryKind::Missing) return facts;
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     HANDLE handle = CreateFileW(systemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -51,6 +51,7 @@ FileFacts fileFacts(const std::string &path, Links links) {
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     if (!known) {
         facts.version = "unknown";
+        if (reason && reason->empty()) *reason = lastSystemReason();
         return facts;
     }
     facts.links = info.nNumberOfLinks;
@@ -79,14 +80,17 @@ std::string identityOf(const struct stat &entry) {
 
 }  // namespace
 
-FileFacts fileFacts(const std::string &path, Links links) {
+FileFacts fileFacts(const std::string &path, Links links, std::string *reason) {
     FileFacts facts;
     facts.version = "none";
-    facts.kind = entryKind(path, links);
+    facts.kind = entryKind(path, links, reason);
     struct stat entry;
     int result = links == Links::Kept ? lstat(path.c_str(), &entry) : stat(path.c_str(), &entry);
     if (facts.kind == EntryKind::Missing || result != 0) {
-        if (facts.kind != EntryKind::Missing) facts.version = "unknown";
+        if (facts.kind != EntryKind::Missing) {
+            facts.version = "unknown";
+            if (reason && reason->empty()) *reason = lastSystemReason();
+        }
         return facts;
     }
     facts.links = static_cast<uint64_t>(entry.st_nlink);

@@ -21,7 +21,9 @@ struct FileFacts {
     std::string version;         // the identity, size and time of the last write; "none" when missing
 };
 
-FileFacts fileFacts(const std::string &path, Links links = Links::Kept);
+// Unknown as kind, with the system's reason in *reason when given, when
+// the path cannot be looked at.
+FileFacts fileFacts(const std::string &path, Links links = Links::Kept, std::string *reason = nullptr);
 
 // The identity of an open file, as fileFacts gives it for its path.
 std::string openFileIdentity(const SystemFile &file);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/call_faults.h"
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -31,6 +32,15 @@ SystemFile &SystemFile::operator=(SystemFile &&other) noexcept {
     return *this;
 }
 
+namespace {
+
+EntryKind unknownKind(std::string *reason) {
+    if (reason) *reason = lastSystemReason();
+    return EntryKind::Unknown;
+}
+
+}  // namespace
+
 std::string unpredictableName() {
     std::random_device device;
     uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
@@ -56,14 +66,18 @@ void SystemFile::close() {
 bool SystemFile::write(const char *data, size_t size, std::string *error) {
     while (size > 0) {
         DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size), written = 0;
-        if (!WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) return failWithReason(error);
+        if (callFails(SystemCall::Write) || !WriteFile(handleOf(handle_), data, chunk, &written, nullptr)) {
+            return failWithReason(error);
+        }
         data += written;
         size -= written;
     }
     return true;
 }
 
-bool SystemFile::flushToDisk(std::string *error) { return FlushFileBuffers(handleOf(handle_)) || failWithReason(error); }
+bool SystemFile::flushToDisk(std::string *error) {
+    return (!callFails(SystemCall::FlushToDisk) && FlushFileBuffers(handleOf(handle_))) || failWithReason(error);
+}
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
@@ -71,7 +85,9 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
     char buffer[4096];
     DWORD got = 0;
     do {
-        if (!ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) return failWithReason(error);
+        if (callFails(SystemCall::Read) || !ReadFile(handleOf(handle_), buffer, sizeof buffer, &got, nullptr)) {
+            return failWithReason(error);
+        }
         content->append(buffer, got);
     } while (got > 0 && content->size() < (1u << 20));
     return true;
@@ -79,12 +95,13 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 
 bool SystemFile::truncate(std::string *error) {
     SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
-    return SetEndOfFile(handleOf(handle_)) || failWithReason(error);
+    return (!callFails(SystemCall::Truncate) && SetEndOfFile(handleOf(handle_))) || failWithReason(error);
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
-    HANDLE handle = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = callFails(SystemCall::Open) ? INVALID_HANDLE_VALUE
+                    : CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CreateResult::Exists;
@@ -96,7 +113,8 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-EntryKind entryKind(const std::string &path, Links links) {
+EntryKind entryKind(const std::string &path, Links links, std::string *reason) {
+    if (callFails(SystemCall::Status)) return unknownKind(reason);
     DWORD attributes = GetFileAttributesW(widePath(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         // A fifo has no attributes, yet it is there.
@@ -114,7 +132,7 @@ EntryKind entryKind(const std::string &path, Links links) {
                                 nullptr, OPEN_EXISTING, links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
-        return attributes == INVALID_FILE_ATTRIBUTES ? EntryKind::Unknown : EntryKind::File;
+        return attributes == INVALID_FILE_ATTRIBUTES ? unknownKind(reason) : EntryKind::File;
     }
     DWORD type = GetFileType(handle);
     CloseHandle(handle);
@@ -127,7 +145,8 @@ EntryKind entryKind(const std::string &path, Links links) {
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
     std::wstring source = widePath(from), target = widePath(to);
     for (int tries = 0;; ++tries) {
-        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (!callFails(SystemCall::Rename) &&
+            MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
             return true;
         }
         DWORD code = GetLastError();
@@ -136,7 +155,9 @@ bool replaceEntry(const std::string &from, const std::string &to, std::string *e
     }
 }
 
-bool removeEntry(const std::string &path) { return DeleteFileW(widePath(path).c_str()) != 0; }
+bool removeEntry(const std::string &path) {
+    return !callFails(SystemCall::Remove) && DeleteFileW(widePath(path).c_str()) != 0;
+}
 
 void flushFolder(const std::string &) {}
 
@@ -151,7 +172,7 @@ void SystemFile::close() {
 
 bool SystemFile::write(const char *data, size_t size, std::string *error) {
     while (size > 0) {
-        ssize_t written = ::write(static_cast<int>(handle_), data, size);
+        ssize_t written = callFails(SystemCall::Write) ? -1 : ::write(static_cast<int>(handle_), data, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return failWithReason(error);
         data += written;
@@ -160,7 +181,9 @@ bool SystemFile::write(const char *data, size_t size, std::string *error) {
     return true;
 }
 
-bool SystemFile::flushToDisk(std::string *error) { return fsync(static_cast<int>(handle_)) == 0 || failWithReason(error); }
+bool SystemFile::flushToDisk(std::string *error) {
+    return (!callFails(SystemCall::FlushToDisk) && fsync(static_cast<int>(handle_)) == 0) || failWithReason(error);
+}
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
@@ -168,7 +191,7 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
     char buffer[4096];
     // Only small files are read whole; a bigger one is not of ours.
     while (content->size() < (1u << 20)) {
-        ssize_t got = ::read(static_cast<int>(handle_), buffer, sizeof buffer);
+        ssize_t got = callFails(SystemCall::Read) ? -1 : ::read(static_cast<int>(handle_), buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return failWithReason(error);
         if (got == 0) break;
@@ -178,13 +201,14 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 }
 
 bool SystemFile::truncate(std::string *error) {
-    if (ftruncate(static_cast<int>(handle_), 0) != 0) return failWithReason(error);
+    if (callFails(SystemCall::Truncate) || ftruncate(static_cast<int>(handle_), 0) != 0) return failWithReason(error);
     return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || failWithReason(error);
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {
     // O_EXCL with O_CREAT neither opens an existing file nor follows a link.
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = callFails(SystemCall::Open) ? -1 : open(path.c_str(), flags, 0666);
     if (fd < 0) {
         if (errno == EEXIST) return CreateResult::Exists;
         failWithReason(error);
@@ -195,25 +219,27 @@ CreateResult createNewFile(const std::string &path, SystemFile *file, std::strin
     return CreateResult::Created;
 }
 
-EntryKind entryKind(const std::string &path, Links links) {
+EntryKind entryKind(const std::string &path, Links links, std::string *reason) {
     struct stat entry;
-    int result = links == Links::Kept ? lstat(path.c_str(), &entry) : stat(path.c_str(), &entry);
-    if (result != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
+    int result = callFails(SystemCall::Status)   ? -1
+                 : links == Links::Kept ? lstat(path.c_str(), &entry)
+                                        : stat(path.c_str(), &entry);
+    if (result != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : unknownKind(reason);
     if (S_ISLNK(entry.st_mode)) return EntryKind::Link;
     if (S_ISDIR(entry.st_mode)) return EntryKind::Folder;
     return S_ISREG(entry.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 bool replaceEntry(const std::string &from, const std::string &to, std::string *error) {
-    return rename(from.c_str(), to.c_str()) == 0 || failWithReason(error);
+    return (!callFails(SystemCall::Rename) && rename(from.c_str(), to.c_str()) == 0) || failWithReason(error);
 }
 
-bool removeEntry(const std::string &path) { return unlink(path.c_str()) == 0; }
+bool removeEntry(const std::string &path) { return !callFails(SystemCall::Remove) && unlink(path.c_str()) == 0; }
 
 void flushFolder(const std::string &folder) {
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = callFails(SystemCall::Open) ? -1 : open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    fsync(fd);
+    if (!callFails(SystemCall::FlushToDisk)) fsync(fd);
     ::close(fd);
 }
 

@@ -40,8 +40,8 @@ enum class Links { Kept, Followed };
 
 // What stands at path, found without opening it for reading: opening a fifo
 // would wait for a writer, and a device never ends. Link only when links
-// are kept.
-EntryKind entryKind(const std::string &path, Links links = Links::Kept);
+// are kept. Unknown puts the system's reason in *reason, when given.
+EntryKind entryKind(const std::string &path, Links links = Links::Kept, std::string *reason = nullptr);
 
 enum class CreateResult { Created, Exists, Failed };
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "platform/call_faults.h"
 #include "platform/file_facts.h"
 #include "platform/system_path.h"
 #include "platform/system_reason.h"
@@ -64,11 +65,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
     for (;;) {
         HANDLE handle = INVALID_HANDLE_VALUE;
         *fresh = create;
-        if (create) {
+        bool failed = callFails(SystemCall::Open);
+        if (create && !failed) {
             handle = CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         }
-        if (handle == INVALID_HANDLE_VALUE) {
+        if (handle == INVALID_HANDLE_VALUE && !failed) {
             *fresh = false;
             handle = CreateFileW(widePath(path).c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -117,7 +119,7 @@ std::string asideOf(const std::string &path) {
 // Whoever waits on the path meanwhile finds it free.
 bool moveAside(const std::string &path, std::string *aside) {
     *aside = asideOf(path);
-    return MoveFileExW(systemPath(path).c_str(), systemPath(*aside).c_str(), 0) != 0;
+    return !callFails(SystemCall::Rename) && MoveFileExW(systemPath(path).c_str(), systemPath(*aside).c_str(), 0) != 0;
 }
 
 }  // namespace
@@ -148,8 +150,10 @@ void removeLockFile(const std::string &path, SystemFile *file, bool fresh) {
     // closes: a close then a delete would let another process open it in
     // between, and hold a lock whose file is being deleted.
     FILE_DISPOSITION_INFO disposition = {TRUE};
-    SetFileInformationByHandle(reinterpret_cast<HANDLE>(file->handle_), FileDispositionInfo, &disposition,
-                               sizeof disposition);
+    if (!callFails(SystemCall::Remove)) {
+        SetFileInformationByHandle(reinterpret_cast<HANDLE>(file->handle_), FileDispositionInfo, &disposition,
+                                   sizeof disposition);
+    }
     file->close();
 }
 
@@ -163,7 +167,7 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
     for (;;) {
         // Non-blocking, so that a fifo in its place cannot hang the open.
         int flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (create ? O_CREAT : 0);
-        int fd = open(path.c_str(), flags, 0666);
+        int fd = callFails(SystemCall::Open) ? -1 : open(path.c_str(), flags, 0666);
         if (fd < 0) {
             if (!create && errno == ENOENT) return false;
             if (errno == ELOOP) *error = "a link, not a regular file";
@@ -171,12 +175,17 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         }
         // A second name would make it someone else's file too.
         struct stat opened;
-        if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
+        if (callFails(SystemCall::Status) || fstat(fd, &opened) != 0) {
+            failWithReason(error);
+            ::close(fd);
+            return false;
+        }
+        if (!S_ISREG(opened.st_mode) || opened.st_nlink > 1) {
             ::close(fd);
             *error = "not a regular file of its own";
             return false;
         }
-        while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        while (callFails(SystemCall::Lock) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
             bool held = errno == EWOULDBLOCK || errno == EINTR;
             if (!held) failWithReason(error);
             if (!held || !waiting.goOn(error)) {
@@ -186,8 +195,14 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             usleep(5000);
         }
         // The last holder may have removed it while this process waited.
+        // Only its absence means that; any other failure to look would repeat.
         struct stat named;
-        if (lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+        bool looked = !callFails(SystemCall::Status) && lstat(path.c_str(), &named) == 0;
+        if (!looked && errno != ENOENT) {
+            ::close(fd);
+            return failWithReason(error);
+        }
+        if (looked && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             file->close();
             file->handle_ = fd;
@@ -202,7 +217,7 @@ bool renewLockFile(const std::string &, SystemFile *, std::string *) { return tr
 void removeLockFile(const std::string &path, SystemFile *file, bool) {
     std::string ignored;
     file->truncate(&ignored);
-    unlink(path.c_str());
+    if (!callFails(SystemCall::Remove)) unlink(path.c_str());
     file->close();
 }
 

@@ -1,6 +1,7 @@
 // Part of the stand-in host's platform/: every call to the operating system, one file a concern.
 #include "platform/processes.h"
 
+#include "platform/call_faults.h"
 #include "platform/system_reason.h"
 
 #ifdef _WIN32
@@ -80,8 +81,8 @@ WorkerProcess::~WorkerProcess() {
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
     HANDLE outRead, outWrite, errRead, errWrite;
-    if (!CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
-    if (!CreatePipe(&errRead, &errWrite, &inherited, 0)) {
+    if (callFails(SystemCall::Pipe) || !CreatePipe(&outRead, &outWrite, &inherited, 0)) return failWithReason(error);
+    if (callFails(SystemCall::Pipe) || !CreatePipe(&errRead, &errWrite, &inherited, 0)) {
         CloseHandle(outRead);
         CloseHandle(outWrite);
         return failWithReason(error);
@@ -99,7 +100,8 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     startup.hStdError = errWrite;
     PROCESS_INFORMATION started = {};
     // Started suspended, so that it runs no instruction outside the job.
-    BOOL ok = CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+    BOOL ok = !callFails(SystemCall::Spawn) &&
+              CreateProcessW(widePath(arguments[0]).c_str(), &wideLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED,
                              nullptr, nullptr, &startup, &started);
     if (ok && workerJob()) AssignProcessToJobObject(workerJob(), started.hProcess);
     if (ok) ResumeThread(started.hThread);
@@ -122,7 +124,9 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
     intptr_t &pipe = stream == 1 ? output_ : errors_;
     if (pipe == -1) return false;
     DWORD available = 0;
-    if (!PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+    if (callFails(SystemCall::Read) || !PeekNamedPipe(handleOf(pipe), nullptr, 0, nullptr, &available, nullptr)) {
+        // The end of the stream is a broken pipe, not a failure.
+        if (GetLastError() != ERROR_BROKEN_PIPE) failWithReason(&failure_);
         CloseHandle(handleOf(pipe));
         pipe = -1;
         return false;
@@ -139,7 +143,10 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 }
 
 int WorkerProcess::wait() {
-    WaitForSingleObject(handleOf(process_), INFINITE);
+    if (callFails(SystemCall::Wait) || WaitForSingleObject(handleOf(process_), INFINITE) == WAIT_FAILED) {
+        failWithReason(&failure_);
+        return 3;
+    }
     DWORD code = 3;
     GetExitCodeProcess(handleOf(process_), &code);
     return code <= 3 ? static_cast<int>(code) : 3;
@@ -193,8 +200,8 @@ unsigned workerLimit() {
 
 bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string *error) {
     int out[2], err[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
-    if (pipe2(err, O_CLOEXEC) != 0) {
+    if (callFails(SystemCall::Pipe) || pipe2(out, O_CLOEXEC) != 0) return failWithReason(error);
+    if (callFails(SystemCall::Pipe) || pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
         return failWithReason(error);
@@ -203,7 +210,7 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t parent = getpid();
-    pid_t pid = fork();
+    pid_t pid = callFails(SystemCall::Spawn) ? -1 : fork();
     if (pid == 0) becomeWorker(argv.data(), out[1], err[1], parent);
     int code = errno;
     ::close(out[1]);
@@ -226,13 +233,14 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
     intptr_t &pipe = stream == 1 ? output_ : errors_;
     while (pipe != -1) {
         char buffer[4096];
-        ssize_t got = ::read(static_cast<int>(pipe), buffer, sizeof buffer);
+        ssize_t got = callFails(SystemCall::Read) ? -1 : ::read(static_cast<int>(pipe), buffer, sizeof buffer);
         if (got > 0) {
             into->append(buffer, static_cast<size_t>(got));
             continue;
         }
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (got < 0) failWithReason(&failure_);
         ::close(static_cast<int>(pipe));
         pipe = -1;
     }
@@ -241,8 +249,11 @@ bool WorkerProcess::readAvailable(int stream, std::string *into) {
 
 int WorkerProcess::wait() {
     int status = 0;
-    while (waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
-        if (errno != EINTR) return 3;
+    while (callFails(SystemCall::Wait) || waitpid(static_cast<pid_t>(process_), &status, 0) < 0) {
+        if (errno != EINTR) {
+            failWithReason(&failure_);
+            return 3;
+        }
     }
     process_ = -1;
     if (!WIFEXITED(status)) return 3;

@@ -40,11 +40,15 @@ public:
     int wait();
     // Kills it at once; wait() then gives its end.
     void kill();
+    // The system's reason when reading a stream or waiting failed, else "":
+    // the worker's output or exit code is then not known.
+    const std::string &failure() const { return failure_; }
 
 private:
     intptr_t process_ = -1;
     intptr_t output_ = -1;
     intptr_t errors_ = -1;
+    std::string failure_;
 };
 
 #endif

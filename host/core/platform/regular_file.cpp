@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "platform/call_faults.h"
 #include "platform/files.h"
 
 #ifdef _WIN32
@@ -64,9 +65,9 @@ RegularFile::~RegularFile() {
 bool RegularFile::open(const std::string &path, std::string *error) {
     *error = whyNotRegular(path, entryKind(path, Links::Followed));
     if (!error->empty()) return false;
-    descriptor_ = openForReading(path);
+    descriptor_ = callFails(SystemCall::Open) ? -1 : openForReading(path);
     FileStatus status;
-    if (descriptor_ < 0 || statusOfDescriptor(descriptor_, &status) != 0) {
+    if (descriptor_ < 0 || callFails(SystemCall::Status) || statusOfDescriptor(descriptor_, &status) != 0) {
         *error = "cannot open " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -79,9 +80,9 @@ long long RegularFile::read(void *buffer, size_t count) {
     if (count > INT_MAX / 2) count = INT_MAX / 2;
     for (;;) {
 #ifdef _WIN32
-        int got = _read(descriptor_, buffer, static_cast<unsigned>(count));
+        int got = callFails(SystemCall::Read) ? -1 : _read(descriptor_, buffer, static_cast<unsigned>(count));
 #else
-        ssize_t got = ::read(descriptor_, buffer, count);
+        ssize_t got = callFails(SystemCall::Read) ? -1 : ::read(descriptor_, buffer, count);
 #endif
         if (got >= 0) return static_cast<long long>(got);
         if (errno == EINTR) continue;

@@ -1,0 +1,42 @@
+// The sweeps' hook on the system-call seam: counts the calls platform/
+// makes and fails the chosen one (the n-th of one kind, or of any), or
+// every one of a kind from the n-th on.
+#ifndef VACUIZE_SWEEP_CALL_FAULT_PLAN_H
+#define VACUIZE_SWEEP_CALL_FAULT_PLAN_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/call_faults.h"
+
+struct CallFault {
+    size_t nth = 0;             // 1 for the first; 0 fails none
+    CallError error = CallError::IoError;
+    bool ofKind = false;        // count only calls of kind
+    SystemCall kind = SystemCall::Open;
+    bool lasting = false;       // fail every counted call from the n-th on
+};
+
+// Attached while it lives; one at a time.
+class CallFaultPlan {
+public:
+    explicit CallFaultPlan(const CallFault &fault);
+    ~CallFaultPlan();
+    CallFaultPlan(const CallFaultPlan &) = delete;
+    CallFaultPlan &operator=(const CallFaultPlan &) = delete;
+
+    // The calls seen, in order, and how many were failed.
+    const std::vector<SystemCall> &calls() const;
+    size_t failures() const;
+    SystemCall firstFailed() const;
+};
+
+// How many calls of each kind: kind names for messages.
+size_t countOf(const std::vector<SystemCall> &calls, SystemCall kind);
+std::string callName(SystemCall call);
+std::string errorName(CallError error);
+// The reason text the platform gives for the error.
+std::string reasonText(CallError error);
+
+#endif
