@@ -364,11 +364,13 @@ if [ $under_wine -eq 1 ]; then
   launcher=$!
   workers=
   for _ in $(seq 200); do
-    workers=$(ps -eo pid=,args= | grep -F -- "convert --worker $work/large" | grep -v grep | awk '{ print $1 }')
+    workers=$(ps -eo pid=,args= | grep -F -- "convert --worker" | grep -F -- "$work/large" | grep -v grep |
+      awk '{ print $1 }')
     [ -n "$workers" ] && break
     sleep 0.05
   done
-  batch=$(ps -eo pid=,args= | grep -F -- "standin.exe convert $work/large1.lws" | grep -v 'grep\|start.exe' | awk '{ print $1 }')
+  program=$(basename "${standin[${#standin[@]}-1]}")
+  batch=$(ps -eo pid=,args= | grep -F -- "$program convert $work/large1.lws" | grep -v 'grep\|start.exe' | awk '{ print $1 }')
   [ -n "$batch" ] && kill -9 $batch
   wait $launcher 2>/dev/null
   sleep 2
