@@ -86,7 +86,11 @@ int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &
     HostSession session;
     ObjectLookup lookup{folderOfFile(request.scenePath), request.contentFolder};
     LoadedScene loaded = loadIntoScene(file, lookup, session.scene);
-    for (const std::string &warning : loaded.warnings) errors << messagePrefix() << "warning: " << warning << "\n";
+    // In one write: the standard error stream is unbuffered, and a scene can
+    // warn once for each of its objects.
+    std::string warnings;
+    for (const std::string &warning : loaded.warnings) warnings += messagePrefix() + "warning: " + warning + "\n";
+    errors << warnings;
     std::vector<ItemId> selection = startingSelection(file, loaded, request.options);
     std::string problem = resultingNameProblem(file, fileItems(loaded, selection), request.options);
     if (!problem.empty()) throw SceneFileError(0, problem);
