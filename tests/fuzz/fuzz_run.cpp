@@ -173,7 +173,7 @@ bool served(long number, size_t) {
 
 // The run's outcome and the violations the session recorded.
 ScenarioOutcome run(const Scenario &scenario, RunOptions options, std::vector<std::string> &violations) {
-    options.afterRun = [&violations](const HostSession &session) {
+    options.afterRun = [&violations](const HostSession &session, const Transcript &) {
         violations = session.violations;
     };
     HeapGate gate(served);
