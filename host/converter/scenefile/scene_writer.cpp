@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <new>
 #include <sstream>
 #include <unordered_map>
@@ -15,8 +14,7 @@ namespace {
 class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene)
-        : file_(file), loaded_(loaded), scene_(scene), drop_(file.lines.size(), 0),
-          replacement_(file.lines.size(), -1), kept_(file.items.size(), 0) {
+        : file_(file), loaded_(loaded), scene_(scene), drop_(file.lines.size(), 0), kept_(file.items.size(), 0) {
         bool targets = false;
         for (size_t i = 0; i < file.items.size(); ++i) {
             kept_[i] = scene.find(loaded.itemIds[i]) != nullptr;
@@ -31,7 +29,7 @@ public:
     }
 
     void editItem(size_t index, const std::vector<int> &removedSlots);
-    void write(std::ostream &out) const;
+    void write(std::ostream &out);
 
 private:
     const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
@@ -49,11 +47,13 @@ private:
     const LoadedScene &loaded_;
     const Scene &scene_;
     std::vector<char> drop_;
-    std::vector<int> replacement_;
     // The new lines one after the other in a few large blocks: a string
     // apiece would cost an allocation per line changed.
     std::vector<std::string> texts_;
-    std::deque<std::string_view> replaced_;  // grows without copying
+    // The changed lines and their new texts, in the order they were made;
+    // sorted by line to be written. A few lines an item change: an entry
+    // per line of the file would cost more than the line itself.
+    std::vector<std::pair<size_t, std::string_view>> replaced_;
     // Per item, whether it is still in the scene: each line asks of its
     // owner, and a scene look-up apiece would cost one per line.
     std::vector<char> kept_;
@@ -97,8 +97,7 @@ void SceneEdit::replace(size_t line, const std::string &text) {
         texts_.back().reserve(std::max(blockSize, text.size()));
     }
     std::string &block = texts_.back();
-    replacement_[line] = static_cast<int>(replaced_.size());
-    replaced_.emplace_back(block.data() + block.size(), text.size());
+    replaced_.emplace_back(line, std::string_view(block.data() + block.size(), text.size()));
     block += text;
 }
 
@@ -177,14 +176,22 @@ void SceneEdit::editTargets(size_t index) {
     }
 }
 
-// Runs of lines kept as they are go out in one piece each.
-void SceneEdit::write(std::ostream &out) const {
+// Runs of lines kept as they are go out in one piece each. A line changed
+// twice is written as last changed.
+void SceneEdit::write(std::ostream &out) {
+    std::stable_sort(replaced_.begin(), replaced_.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    auto next = replaced_.cbegin();
     size_t runBegin = 0, runEnd = 0;
     auto flush = [&] {
         out.write(file_.text.data() + runBegin, static_cast<std::streamsize>(runEnd - runBegin));
         runBegin = runEnd;
     };
     for (size_t line = 0; line < file_.lines.size(); ++line) {
+        const std::string_view *replacement = nullptr;
+        for (; next != replaced_.cend() && next->first <= line; ++next) {
+            if (next->first == line) replacement = &next->second;
+        }
         int owner = file_.lineOwner[line];
         if (drop_[line] || (owner >= 0 && !kept_[owner])) continue;
         const SceneLine &span = file_.lines[line];
@@ -192,10 +199,9 @@ void SceneEdit::write(std::ostream &out) const {
             flush();
             runBegin = runEnd = span.begin;
         }
-        if (replacement_[line] >= 0) {
+        if (replacement) {
             flush();
-            std::string_view text = replaced_[replacement_[line]];
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.write(replacement->data(), static_cast<std::streamsize>(replacement->size()));
             runBegin = span.begin + span.length;  // the line's ending stays
         }
         runEnd = span.begin + span.length + span.endingLength;
