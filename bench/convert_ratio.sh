@@ -1,55 +1,84 @@
 #!/usr/bin/env bash
-# `standin convert` against the one-pass text rewrite of the same file
+# `vacuize convert` against the one-pass text rewrite of the same file
 # (bench/programs/one_pass_rewrite.cpp), measured in the same run on the
-# optimised build: a generated scene of N objects that all load one object
-# file, every object selected, shadows switched off. Both write the same
-# bytes (checked). Each program runs RUNS times (3 by default) and its
-# fastest run counts; the peak memory is that run's (/usr/bin/time). Prints
-# the times, their ratio and the converter's peak memory per object beyond
-# the file's own size.
-#   bench/convert_ratio.sh [N...]        (100000 and 1000000 by default)
+# optimised build, every object selected, shadows switched off, on two
+# generated shapes: flat (one line or so an object) and nested (chains and
+# trees, motion channels, bones, plug-in blocks; bench/programs/generated_scene).
+# First the rewrite is checked against the converter on every scene of
+# tests/converter/scenefiles the converter takes; then, for each size and
+# shape, the two programs run RUNS times (3 by default) one after the other,
+# and both must write the same bytes every time. Prints the median times,
+# their ratio, the converter's median peak memory and its peak per object
+# beyond the file's own size.
+#   bench/convert_ratio.sh [N...]        (10000, 100000 and 1000000 by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 cmake --preset bench >/dev/null
-cmake --build build/bench -j"${VACUIZE_JOBS:-8}" --target standin vacuize vacuize_module one_pass_rewrite generated_scene >/dev/null
+cmake --build build/bench -j"${VACUIZE_JOBS:-8}" --target vacuize vacuize_module one_pass_rewrite generated_scene >/dev/null
 runs=${RUNS:-3}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
+convert=(build/bench/vacuize convert)
+options=(--select-all --disable-shadows)
 
-# Prints "SECONDS KILOBYTES" of the fastest of the runs of the command.
-fastest() {
-  local best="" line
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -o "$folder/time" -f '%e %M' "$@" >/dev/null 2>"$folder/errors" || { cat "$folder/errors"; exit 1; }
-    line=$(tail -n 1 "$folder/time")
-    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then best=$line; fi
-  done
-  echo "$best"
+# IN: fails when the two programs' scene or sidecar differ.
+# The converter's sidecar holds the rewrite's "items" between the input's
+# "source" and the "restore" record, which the rewrite does not make.
+items_of() {
+  awk '/^  "items"/ { on = 1 }
+    on && /^  "items": \[\],?$|^  \],?$/ { sub(/,$/, ""); print; exit }
+    on { print }' "$1"
+}
+same_bytes() {
+  cmp -s "$folder/floor.lws" "$folder/out.lws" &&
+    cmp -s <(items_of "$folder/floor.lws.vacuize.json") <(items_of "$folder/out.lws.vacuize.json") ||
+    { echo "the one-pass rewrite and the converter wrote different files for $1"; exit 1; }
 }
 
-[ $# -gt 0 ] || set -- 100000 1000000
-printf '%10s %10s %10s %7s %12s %16s %10s %7s %12s\n' objects one-pass convert ratio "peak MiB" "bytes/object" \
-  restore ratio "peak MiB"
-for objects in "$@"; do
-  scene="$folder/scene$objects.lws"
-  build/bench/generated_scene "$objects" "$root/tests/converter/scenefiles/samples/LWS/simple_cube.lwo" "$scene"
-  floor=$(fastest build/bench/one_pass_rewrite "$scene" "$folder/floor.lws")
-  convert=$(fastest build/bench/standin convert "$scene" -o "$folder/out.lws" --select-all --disable-shadows)
-  # The converter's sidecar is the rewrite's tags and then its restore record.
-  cmp -s "$folder/floor.lws" "$folder/out.lws" &&
-    cmp -s <(head -c -4 "$folder/floor.lws.vacuize.json") \
-      <(head -c "$(($(stat -c %s "$folder/floor.lws.vacuize.json") - 4))" "$folder/out.lws.vacuize.json") ||
-    { echo "the one-pass rewrite and the converter wrote different files for $objects objects"; exit 1; }
-  restore=$(fastest build/bench/vacuize restore "$folder/out.lws" -o "$folder/back.lws")
-  cmp -s "$scene" "$folder/back.lws" || { echo "the restored scene of $objects objects is not the scene"; exit 1; }
-  size=$(stat -c %s "$scene")
-  read -r floorSeconds _ <<<"$floor"
-  read -r seconds kilobytes <<<"$convert"
-  read -r restoreSeconds restoreKilobytes <<<"$restore"
-  awk -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" \
-    -v r="$restoreSeconds" -v rk="$restoreKilobytes" 'BEGIN {
-    printf "%10d %9.2fs %9.2fs %7.1f %12.0f %16.0f %9.2fs %7.1f %12.0f\n", n, f, s, s / f, k / 1024,
-      (k * 1024 - size) / n, r, r / f, rk / 1024 }'
-  rm -f "$scene" "$folder"/*.lws "$folder"/*.json
+checked=0
+for scene in tests/converter/scenefiles/scenes/*.lws tests/converter/scenefiles/samples/*/*.lws; do
+  "${convert[@]}" "$scene" -o "$folder/out.lws" "${options[@]}" >/dev/null 2>&1 || continue
+  build/bench/one_pass_rewrite "$scene" "$folder/floor.lws"
+  same_bytes "$scene"
+  checked=$((checked + 1))
 done
+[ "$checked" -gt 0 ] || { echo "the converter took none of the sample scenes"; exit 1; }
+echo "the one-pass rewrite wrote the converter's bytes on $checked sample scenes"
+
+# Prints "SECONDS KILOBYTES" of one run of the command: the wall time to the
+# microsecond (time's own is to the hundredth), the peak from /usr/bin/time.
+timed() {
+  local start=$EPOCHREALTIME
+  /usr/bin/time -o "$folder/time" -f '%M' "$@" >/dev/null 2>"$folder/errors" || { cat "$folder/errors"; exit 1; }
+  echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }') $(tail -n 1 "$folder/time")"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+[ $# -gt 0 ] || set -- 10000 100000 1000000
+echo "load: $(uptime | sed 's/.*load average: //')"
+printf '%-7s %10s %10s %10s %7s %10s %10s %14s\n' shape objects one-pass convert ratio "file MiB" "peak MiB" "bytes/object"
+for objects in "$@"; do
+  for shape in flat nested; do
+    scene="$folder/scene.lws"
+    build/bench/generated_scene "$objects" "$root/tests/converter/scenefiles/samples/LWS/simple_cube.lwo" "$scene" "$shape"
+    : >"$folder/floor.times"
+    : >"$folder/convert.times"
+    for _ in $(seq "$runs"); do
+      timed build/bench/one_pass_rewrite "$scene" "$folder/floor.lws" >>"$folder/floor.times"
+      timed "${convert[@]}" "$scene" -o "$folder/out.lws" "${options[@]}" >>"$folder/convert.times"
+      same_bytes "$shape $objects"
+      rm -f "$folder"/floor.lws* "$folder"/out.lws*
+    done
+    size=$(stat -c %s "$scene")
+    floorSeconds=$(cut -d' ' -f1 "$folder/floor.times" | median)
+    seconds=$(cut -d' ' -f1 "$folder/convert.times" | median)
+    kilobytes=$(cut -d' ' -f2 "$folder/convert.times" | median)
+    awk -v shape="$shape" -v n="$objects" -v f="$floorSeconds" -v s="$seconds" -v k="$kilobytes" -v size="$size" 'BEGIN {
+      printf "%-7s %10d %9.3fs %9.3fs %7.1f %10.0f %10.0f %14.0f\n", shape, n, f, s, (f > 0 ? s / f : 0), size / 1048576,
+        k / 1024, (k * 1024 - size) / n }'
+    rm -f "$scene"
+  done
+done
+echo "load: $(uptime | sed 's/.*load average: //')"

@@ -5,11 +5,13 @@ everything they call outside src/ and host/ (the C library's formatting,
 copying and heap), less callbacks from there back into src/. The rest of
 what was collected is the host's (the stand-in and the benchmark).
 
-usage: plugin_instructions.py PROFILE ROOT UNITS [detail]
+usage: plugin_instructions.py PROFILE ROOT UNITS [detail | calls]
 UNITS is a number (the objects of an activation) or a pattern: the calls
 of the functions whose names match it (a draw callback) are counted.
 prints: total, plug-in and host instructions, each also per unit; fails when
-it finds none of the plug-in's."""
+it finds none of the plug-in's. With "calls", also the host's instructions
+per host call, all together and by the host function the plug-in called
+(each call's inclusive cost), the costliest first."""
 import functools
 import glob
 import os
@@ -107,6 +109,29 @@ def show_detail(file_of, self_cost, edges, kind, units):
         print(f"{cost / units:10.0f}  {fn[:150]}")
 
 
+def show_host_calls(edges, kind, host):
+    """The calls from the plug-in's functions straight into the host's: the
+    host's instructions all run inside them, so their average is the host's
+    total over their number. By the host function called: its inclusive
+    cost less the plug-in's callbacks it makes itself (a control's draw)."""
+    by_callee = {}
+    callbacks = {}
+    for caller, callee, callee_file, cost, count in edges:
+        if kind(caller) == "plugin" and kind(callee, callee_file) == "host":
+            entry = by_callee.setdefault(callee, [0, 0])
+            entry[0] += count
+            entry[1] += cost
+        elif kind(caller) == "host" and kind(callee, callee_file) == "plugin":
+            callbacks[caller] = callbacks.get(caller, 0) + cost
+    calls = sum(count for count, _ in by_callee.values())
+    if calls == 0:
+        sys.exit("no call from the plug-in into the host was found")
+    print(f"  host calls {calls}, {host / calls:.0f} host instructions per call")
+    own = {callee: (count, cost - callbacks.get(callee, 0)) for callee, (count, cost) in by_callee.items()}
+    for callee, (count, cost) in sorted(own.items(), key=lambda entry: -entry[1][1])[:12]:
+        print(f"  {cost / count:10.0f} per call {count:12d} calls  {callee[:110]}")
+
+
 def main():
     profile, root, units_text = sys.argv[1], sys.argv[2].rstrip("/"), sys.argv[3]
     file_of, self_cost, edges = read_profile(profile, root)
@@ -136,10 +161,12 @@ def main():
     if plugin <= 0:
         sys.exit(f"{profile}: {total} instructions collected, none of them the plug-in's: "
                  f"no function's file was found under {root}/src")
-    if len(sys.argv) > 4:
+    if len(sys.argv) > 4 and sys.argv[4] == "detail":
         show_detail(file_of, self_cost, edges, kind, units)
     print(f"total {total} ({total / units:.0f} per unit), plug-in {plugin} ({plugin / units:.0f} per unit), "
           f"host {host} ({host / units:.0f} per unit), units {units}")
+    if len(sys.argv) > 4 and sys.argv[4] == "calls":
+        show_host_calls(edges, kind, host)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 // pass, since an item may refer to one that comes later in the file.
 #include "scenefile/scene_reader.h"
 
+#include <algorithm>
 #include <new>
 #include <unordered_map>
 
@@ -669,6 +670,25 @@ SceneFile readStructure(SceneFile scene) {
     throw SceneFileError(0, "the scene (" + std::to_string(bytes) + " bytes) is too large for this program's memory");
 }
 
+// The line table made once at about its size: the line density of the
+// first piece, over the whole file, with an eighth to spare. Grown by
+// doubling instead, it would hold up to three times the table at its peak
+// and be copied again when trimmed.
+void reserveLines(std::vector<SceneLine> &lines, const std::string &firstPiece, uint64_t fileSize) {
+    if (firstPiece.empty()) return;
+    double breaks = static_cast<double>(std::count(firstPiece.begin(), firstPiece.end(), '\n')) + 1;
+    double estimate = breaks * static_cast<double>(fileSize) / static_cast<double>(firstPiece.size()) * 1.125;
+    lines.reserve(static_cast<size_t>(std::min(estimate, static_cast<double>(fileSize) + 1)));
+}
+
+// How much to read next: the rest of the file as its size says, a piece at
+// a time, then one byte to see the end (a file that grew is read on). Only
+// what is read is made room for: a small scene does not clear a whole piece.
+size_t nextReadSize(uint64_t fileSize, size_t had, size_t piece) {
+    if (had < fileSize) return static_cast<size_t>(std::min<uint64_t>(piece, fileSize - had));
+    return had == fileSize ? 1 : piece;
+}
+
 }  // namespace
 
 SceneFile parseSceneText(std::string text) {
@@ -694,21 +714,24 @@ SceneFile readSceneFile(const std::string &path) {
     try {
         SceneFile scene;
         if (size > scene.text.max_size() / 2) tooLarge(size);
-        scene.text.reserve(static_cast<size_t>(size) + piece);
+        scene.text.reserve(static_cast<size_t>(size) + 1);
         SceneLineCutter cutter(scene.lines);
         for (;;) {
             size_t had = scene.text.size();
-            if (scene.text.max_size() - had < piece) tooLarge(had);
-            scene.text.resize(had + piece);
-            long long got = file.read(&scene.text[had], piece);
+            size_t wanted = nextReadSize(size, had, piece);
+            if (scene.text.max_size() - had < wanted) tooLarge(had);
+            scene.text.resize(had + wanted);
+            long long got = file.read(&scene.text[had], wanted);
             if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
             scene.text.resize(had + static_cast<size_t>(got));
             if (got == 0) break;
+            if (had == 0) reserveLines(scene.lines, scene.text, size);
             cutter.cut(scene.text);
         }
         cutter.finish(scene.text);
-        // The line list grew by doubling: what it holds is kept, not the room.
-        scene.lines.shrink_to_fit();
+        // What the line table holds is kept, not the room, when the estimate
+        // was far off.
+        if (scene.lines.capacity() - scene.lines.size() > scene.lines.size() / 4) scene.lines.shrink_to_fit();
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
         tooLarge(size);

@@ -108,7 +108,7 @@ public:
     // (doubling), so that adds stay O(1) on average; the membership test of
     // an add is a hash look-up.
     const HostInterfaceInfo *interfaceRecord() const { return &interfaceRecord_; }
-    static constexpr size_t movedUpTo = 4096;
+    static constexpr size_t movedUpTo = 256;
 
     // One line per live item in creation order, then the selection line.
     std::vector<std::string> dump() const;

@@ -81,13 +81,16 @@ std::string selectItem(HostSession &session, const ParsedCommand &command, bool 
 
 std::string replaceWithNull(HostSession &session, const ParsedCommand &command) {
     if (!command.hasRest || command.rest.empty()) return "expects a name";
-    std::vector<SceneItem *> items = selectedItems(session.scene);
-    if (items.empty()) return "nothing selected";
-    for (SceneItem *item : items) {
-        if (item->type != ITEM_OBJECT) return "selected item " + session.scene.idText(item->id) + " is not an object";
+    const ItemId *selection = session.scene.selectedItems();
+    if (!*selection) return "nothing selected";
+    for (const ItemId *id = selection; *id; ++id) {
+        if (session.scene.find(*id)->type != ITEM_OBJECT) {
+            return "selected item " + session.scene.idText(*id) + " is not an object";
+        }
     }
     askConfirmation(session, "Replace the selected object with a null?");
-    for (SceneItem *item : items) {
+    for (const ItemId *id = selection; *id; ++id) {
+        SceneItem *item = session.scene.find(*id);
         item->isNull = true;
         item->name = command.rest;
         item->hasFile = false;
@@ -100,7 +103,7 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
 
 std::string toggleShadow(HostSession &session, const ParsedCommand &command, uint32_t bit) {
     if (command.hasRest) return "takes no arguments";
-    for (SceneItem *item : selectedItems(session.scene)) item->shadows ^= bit;
+    for (const ItemId *id = session.scene.selectedItems(); *id; ++id) session.scene.find(*id)->shadows ^= bit;
     return "";
 }
 

@@ -54,8 +54,11 @@ ToolkitState *enterPixelCall() {
     return state;
 }
 
-PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
-    PanelRecord *panel = registeredPanel(handle);
+namespace {
+
+// The record a handle was found to name (null: none), checked: given out by
+// this toolkit and not yet destroyed. The callers look the handle up once.
+PanelRecord *checkedPanel(ToolkitState &state, PanelRecord *panel, PanelId handle, const char *what) {
     if (!panel || panel->toolkit != &state) {
         state.violation(std::string(what) + (handle ? " of a panel never given out" : " of panel none"));
         return nullptr;
@@ -63,12 +66,18 @@ PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
     return stillValid(state, *panel, "panel", what) ? panel : nullptr;
 }
 
+}  // namespace
+
+PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
+    return checkedPanel(state, registeredPanel(handle), handle, what);
+}
+
 PanelRecord *enterPanel(PanelId handle, const char *what) {
     PanelRecord *panel = registeredPanel(handle);
     ToolkitState *state = ownState(panel);
     if (!state) state = runningToolkits;
     if (!state || !inActivation(*state, what)) return nullptr;
-    return livePanel(*state, handle, what);
+    return checkedPanel(*state, panel, handle, what);
 }
 
 ControlRecord *enterControl(PanelControl *handle, const char *what) {
@@ -80,7 +89,7 @@ ControlRecord *enterControl(PanelControl *handle, const char *what) {
         state->violation(std::string(what) + (handle ? " of a control never given out" : " of control none"));
         return nullptr;
     }
-    return livePanel(*state, reinterpret_cast<PanelId>(control->panel), what) ? control : nullptr;
+    return checkedPanel(*state, control->panel, reinterpret_cast<PanelId>(control->panel), what) ? control : nullptr;
 }
 
 FormRecord *enterForm(FormId handle, const char *what) {
