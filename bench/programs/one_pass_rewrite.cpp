@@ -19,9 +19,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/path_parts.h"
 #include "scenefile/object_counter.h"
 #include "scenefile/object_path.h"
-#include "scenefile/path_kinds.h"
 
 namespace {
 
