@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     try {
         ConvertedLines lines(file, loaded, session.scene, job.removedSlots);
         converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
-        sidecarText = ::sidecarText(file, loaded, session.scene, &lines);
+        sidecarText = ::sidecarText(file, loaded, session.scene, nullptr, &lines);
     } catch (const SceneFileError &) {
         return 0;  // refused before anything is written
     }
