@@ -70,7 +70,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     ConvertOptions options = fuzzedOptions(bits, file);
     HostSession session;
     LoadedScene loaded = loadIntoScene(file, {".", ""}, session.scene);
-    session.scene.setSelection(startingSelection(file, loaded, options));
+    try {
+        // A stale CurrentObject is refused when it decides the selection.
+        session.scene.setSelection(startingSelection(file, loaded, options));
+    } catch (const SceneFileError &) {
+        return 0;
+    }
     JobSetup setup;
     setup.inProcess = ActivateGeneric;
     JobOutcome job = runConversionJob(session, loaded, options, setup);
