@@ -20,7 +20,7 @@ add_library(vacuize_system_headers INTERFACE)
 target_include_directories(vacuize_system_headers SYSTEM INTERFACE ${VACUIZE_SYSTEM_HEADERS})
 
 # The core: below every program.
-vacuize_layer(host_platform host/core/platform STATIC)
+vacuize_layer(host_platform host/platform STATIC)
 vacuize_layer(host_record host/core/record STATIC USES vacuize_abi)
 vacuize_layer(host_scene host/core/scene STATIC USES host_record vacuize_abi)
 vacuize_layer(host_user host/core/user STATIC)

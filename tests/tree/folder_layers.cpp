@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const char *const sourceTops[] = {"src", "abi", "host", "tests"};
-const char platformFolder[] = "host/core/platform";
+const char platformFolder[] = "host/platform";
 
 // Each README entry is a folder name ending in '/', indented two blanks a
 // level; what follows, and the lines indented further, describe it.

@@ -26,7 +26,7 @@ std::string folderCycle(const std::vector<FolderInclude> &includes);
 // Everything the tree at root does against its layers, one sentence each
 // naming the file and line: sources in a folder the README does not list,
 // includes of a folder not listed after "uses", listed uses never included,
-// a cycle, and outside host/core/platform/ a system header or a file opened.
+// a cycle, and outside host/platform/ a system header or a file opened.
 std::vector<std::string> layerFaults(const std::string &root);
 
 #endif

@@ -23,8 +23,8 @@ const char fixtureReadme[] = R"(# A tree
 
 ```
 host/             the host
+  platform/       system calls; uses no other folder
   core/           its core
-    platform/     system calls; uses no other folder
     record/       the record; uses platform/
     scene/        the scene, on
                   the record; uses record/
@@ -35,10 +35,10 @@ host/             the host
   other/          not an entry; uses platform/
 )";
 
-// host/core/{platform,record,scene}, each using the one before, as listed.
+// host/platform and host/core/{record,scene}, each using the one before, as listed.
 const std::map<std::string, std::string> fixtureFiles = {
-    {"host/core/platform/files.h", "#include <string>\n"},
-    {"host/core/platform/files.cpp", "#include <unistd.h>\n#include \"platform/files.h\"\nint f = open(\"x\", 0);\n"},
+    {"host/platform/files.h", "#include <string>\n"},
+    {"host/platform/files.cpp", "#include <unistd.h>\n#include \"platform/files.h\"\nint f = open(\"x\", 0);\n"},
     {"host/core/record/record.h", "#include \"platform/files.h\"\n"},
     {"host/core/scene/scene.h", "#include <vector>\n"},
     {"host/core/scene/scene.cpp",
@@ -67,7 +67,7 @@ std::string joined(const std::vector<std::string> &faults) {
 }
 
 TEST(FolderLayers, EachCheckFailsOnATreeThatBreaksIt) {
-    const std::string onlyPlatform = ", which reaches the system; only host/core/platform/ may";
+    const std::string onlyPlatform = ", which reaches the system; only host/platform/ may";
     struct Case {
         const char *name;
         std::map<std::string, std::string> changes;
