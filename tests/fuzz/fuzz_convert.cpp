@@ -5,11 +5,8 @@
 // alone, in order, byte for byte; its sidecar must be strict JSON. A contract
 // violation is a finding too; the sanitizers report crashes and leaks.
 //
-// The input is the scene's text followed by four bytes of options. Inputs
-// that name object files outside the working folder are skipped, so that a
-// fuzzed path never makes the counter read /proc or a device.
-#include <fuzzer/FuzzedDataProvider.h>
-
+// The input is four bytes of options followed by the scene's text
+// (fuzzed_conversion.h).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,13 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "options/option_values.h"
-#include "fuzzed_options.h"
-#include "scenefile/conversion_job.h"
+#include "fuzzed_conversion.h"
 #include "scenefile/scene_reader.h"
 #include "scenefile/scene_writer.h"
 #include "scenefile/sidecar_writer.h"
-#include "shell/activation.h"
 
 namespace {
 
@@ -69,41 +63,15 @@ void checkKeptLines(const SceneFile &before, const LoadedScene &loaded, const Sc
     }
 }
 
-bool namesOutsideFiles(const std::string &text) {
-    return text.find("..") != std::string::npos || text.find(" /") != std::string::npos ||
-           text.find(" \\") != std::string::npos || text.find("\t/") != std::string::npos ||
-           text.find("\t\\") != std::string::npos;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
-    // A fresh load of the library starts from these.
-    static const OptionValues defaults = optionValues;
-    optionValues = defaults;
-
-    FuzzedDataProvider data(bytes, size);
-    uint32_t bits = data.ConsumeIntegral<uint32_t>();
-    std::string text = data.ConsumeRemainingBytesAsString();
-    if (namesOutsideFiles(text)) return 0;
-    SceneFile file;
-    try {
-        file = parseSceneText(text);
-    } catch (const SceneFileError &) {
-        return 0;
-    }
-    ConvertOptions options = fuzzedOptions(bits, file);
-    HostSession session;
-    LoadedScene loaded = loadIntoScene(file, {".", ""}, session.scene);
-    try {
-        // A stale CurrentObject is refused when it decides the selection.
-        session.scene.setSelection(startingSelection(file, loaded, options));
-    } catch (const SceneFileError &) {
-        return 0;
-    }
-    JobSetup setup;
-    setup.inProcess = ActivateGeneric;
-    JobOutcome job = runConversionJob(session, loaded, options, setup);
+    FuzzedConversion run;
+    if (!runFuzzedConversion(bytes, size, run)) return 0;
+    const SceneFile &file = run.file;
+    const LoadedScene &loaded = run.loaded;
+    const HostSession &session = run.session;
+    const JobOutcome &job = run.job;
     if (!job.violations.empty()) {
         for (const std::string &violation : job.violations) std::fprintf(stderr, "  violation %s\n", violation.c_str());
         std::abort();

@@ -4,18 +4,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace {
+#include "scenefile/restore_record.h"
 
-const char *kindWord(FileItemKind kind) {
-    switch (kind) {
-    case FileItemKind::LoadedObject:
-    case FileItemKind::NullObject: return "object";
-    case FileItemKind::Bone: return "bone";
-    case FileItemKind::Light: return "light";
-    case FileItemKind::Camera: return "camera";
-    }
-    return "";
-}
+namespace {
 
 SectionMatch found(int item) { return {SectionMatch::Kind::Found, item, ""}; }
 SectionMatch gone() { return {SectionMatch::Kind::Gone, -1, ""}; }

@@ -40,17 +40,6 @@ void appendText(std::string &out, std::string_view text) {
     out += "\"}";
 }
 
-const char *kindWord(FileItemKind kind) {
-    switch (kind) {
-    case FileItemKind::LoadedObject:
-    case FileItemKind::NullObject: return "object";
-    case FileItemKind::Bone: return "bone";
-    case FileItemKind::Light: return "light";
-    case FileItemKind::Camera: return "camera";
-    }
-    return "";
-}
-
 bool isObject(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
 
 // One change: a run of lines of a section that the conversion removed or
@@ -272,6 +261,17 @@ void RecordWriter::write(const SceneDigest &digest) {
 }
 
 }  // namespace
+
+const char *kindWord(FileItemKind kind) {
+    switch (kind) {
+    case FileItemKind::LoadedObject:
+    case FileItemKind::NullObject: return "object";
+    case FileItemKind::Bone: return "bone";
+    case FileItemKind::Light: return "light";
+    case FileItemKind::Camera: return "camera";
+    }
+    return "";
+}
 
 std::vector<size_t> sectionStarts(const SceneFile &file) {
     std::vector<size_t> starts;

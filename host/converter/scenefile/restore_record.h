@@ -42,6 +42,10 @@ struct SceneDigest {
 
 SceneDigest convertedDigest(const ConvertedLines &lines);
 
+// The word the record names an item's kind by ("object", "bone", "light",
+// "camera"), which a restore matches against.
+const char *kindWord(FileItemKind kind);
+
 // Sections: each runs from a top-level item's declaration (an object's, a
 // light's, a camera's; bones stand in their object's) to the next one's, or
 // to the end of the file. Only declarations bound them, so that a scene and
