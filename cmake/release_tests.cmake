@@ -13,7 +13,8 @@ function(vacuize_release_builds_precondition fixture)
       ${build}/$<TARGET_FILE_NAME:vacuize_module>)
   endforeach()
   set(name precondition.${VACUIZE_FLAVOUR}.${fixture})
-  add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_release_built.sh ${built})
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/check_built.sh "the release builds"
+    "scripts/package or scripts/test (build_releases in scripts/common.sh)" ${built})
   set_tests_properties(${name} PROPERTIES LABELS precondition FIXTURES_SETUP ${fixture})
 endfunction()
 

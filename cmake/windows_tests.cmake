@@ -11,7 +11,8 @@ set(VACUIZE_NATIVE_CONVERTER ${VACUIZE_NATIVE_BUILD}/vacuize)
 # Setup tests: each holds when the files exist, and says which build makes them.
 function(vacuize_precondition fixture build)
   set(name precondition.${VACUIZE_FLAVOUR}.${fixture})
-  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/wine/check_built.sh ${build} ${ARGN})
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/check_built.sh "the ${build} build"
+    "cmake --preset ${build} && cmake --build build/${build}" ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS precondition FIXTURES_SETUP ${fixture})
 endfunction()
 vacuize_precondition(native-build native ${VACUIZE_NATIVE_STANDIN} ${VACUIZE_NATIVE_CONVERTER} ${VACUIZE_NATIVE_BUILD}/write_sweep_scenarios)
