@@ -6,7 +6,7 @@
 
 file(GLOB VACUIZE_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/plugin/sweeps/*.cpp
   ${PROJECT_SOURCE_DIR}/tests/converter/sweeps/*.cpp)
-add_executable(vacuize_sweeps ${VACUIZE_SWEEP_SOURCES})
+add_executable(vacuize_sweeps ${VACUIZE_SWEEP_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/scratch_folders.cpp)
 target_link_libraries(vacuize_sweeps PRIVATE vacuize_core host_everything GTest::gtest_main pthread)
 target_compile_options(vacuize_sweeps PRIVATE -Wall -Wextra)
 target_include_directories(vacuize_sweeps PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)

@@ -6,6 +6,7 @@ add_executable(vacuize_tests ${VACUIZE_UNIT_TESTS})
 target_link_libraries(vacuize_tests PRIVATE vacuize_core host_everything GTest::gtest_main pthread)
 target_include_directories(vacuize_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_sources(vacuize_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/standin_run.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/scratch_folders.cpp
   ${PROJECT_SOURCE_DIR}/tests/tree/folder_layers.cpp ${PROJECT_SOURCE_DIR}/tests/tree/test_folder_layers.cpp)
 target_compile_options(vacuize_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(vacuize_tests PRIVATE

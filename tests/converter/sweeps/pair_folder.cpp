@@ -1,13 +1,13 @@
 #include "pair_folder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "scenefile/vacuize_app.h"
+#include "scratch_folders.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +25,7 @@ bool endsWith(const std::string &text, const std::string &end) {
 }  // namespace
 
 std::vector<OutputPair> freshPairs(const std::string &name, size_t count) {
-    fs::path folder = fs::temp_directory_path() / ("vacuize-sweep-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(folder);
+    fs::path folder = scratchFolder("vacuize-sweep-" + name);
     fs::create_directories(folder / "out");
     std::string samples = std::string(VACUIZE_SOURCE_DIR) + "/tests/converter/scenefiles/samples/LWS/";
     fs::copy_file(samples + "simple_cube.lwo", folder / "simple_cube.lwo");

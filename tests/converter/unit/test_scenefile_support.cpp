@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "restore/restore_command.h"
+#include "scratch_folders.h"
 #include "scenefile/convert_command.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/vacuize_app.h"
@@ -36,15 +37,7 @@ std::vector<std::string> keptScenes() {
             "scenes/ik_rig_v5.lws"};
 }
 
-std::string emptyTestFolder(const std::string &name) {
-    // One folder a process, so that runs of the tests at the same time
-    // (CTest runs them in parallel) never share one.
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("vacuize-scenefile-" + name + "-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
+std::string emptyTestFolder(const std::string &name) { return scratchFolder("vacuize-scenefile-" + name); }
 
 namespace {
 
