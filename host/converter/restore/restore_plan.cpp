@@ -232,6 +232,7 @@ void Planner::choose() {
         if (matches_[k].kind == SectionMatch::Kind::Refused) {
             refuse(k, "cannot be found without doubt: " + matches_[k].reason);
         } else if (!found(k)) {
+            plan_.deleted.push_back(s.name);
             plan_.notes.push_back(s.name + ": deleted since the conversion; skipped");
         } else {
             restoring_.insert(s.id);

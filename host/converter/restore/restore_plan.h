@@ -28,6 +28,7 @@ struct RestorePlan {
     std::string sidecar;  // the sidecar left beside it
     size_t objectsRestored = 0;
     size_t objectsLeft = 0;                // not chosen: the sidecar keeps them
+    std::vector<std::string> deleted;      // names of the converted objects gone since: skipped
     std::vector<std::string> notes;        // deleted objects skipped, names that cannot stay
     std::vector<std::string> refusals;     // any: nothing may be written
 };

@@ -9,15 +9,21 @@
 #include <string>
 
 #include "restore/restore_plan.h"
+#include "restore/restore_result.h"
 
 struct RestoreRequest {
     std::string scenePath;
     std::string outputPath;
     bool inPlace = false;
+    double waitSeconds = 30;  // for another run that writes the same output
+    bool quiet = false;       // no notes and no summary: errors only
     RestoreChoice choice;
 };
 
 // Exit codes as convert's: 0 done, 1 refused (nothing written), 2 bad input.
-int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors);
+// The summary goes to out; notes and errors to errors, each naming the
+// scene. What it did, or refused, is left in *outcome.
+int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors,
+                     RestoreOutcome *outcome = nullptr);
 
 #endif
