@@ -1,7 +1,9 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/implicit_ids.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string_view>
 
 namespace {
@@ -48,7 +50,65 @@ std::string renumberedLine(std::string_view line, const PlaceMap &places) {
     return std::string(line);
 }
 
+const size_t several = static_cast<size_t>(-1);
+
+// A name's one place, or several.
+std::unordered_map<std::string, size_t> onlyPlaces(const std::vector<std::string> &names) {
+    std::unordered_map<std::string, size_t> places;
+    for (size_t place = 0; place < names.size(); ++place) {
+        auto [at, fresh] = places.emplace(names[place], place);
+        if (!fresh) at->second = several;
+    }
+    return places;
+}
+
+void placeUniqueNames(const std::vector<std::string> &recorded, const std::vector<std::string> &now, PlaceMap &places) {
+    std::unordered_map<std::string, size_t> nowPlaces = onlyPlaces(now);
+    for (const auto &[name, place] : onlyPlaces(recorded)) {
+        auto at = nowPlaces.find(name);
+        if (place == several || at == nowPlaces.end() || at->second == several) continue;
+        places.emplace(static_cast<uint32_t>(place), static_cast<uint32_t>(at->second));
+    }
+}
+
+// Within one gap between known places: the k-th of a name to the k-th.
+void placeGap(const std::vector<std::string> &recorded, const std::vector<std::string> &now,
+              const std::vector<uint32_t> &recordedGap, const std::vector<uint32_t> &nowGap, PlaceMap &places) {
+    std::map<std::string, std::pair<std::vector<uint32_t>, std::vector<uint32_t>>> byName;
+    for (uint32_t place : recordedGap) byName[recorded[place]].first.push_back(place);
+    for (uint32_t place : nowGap) byName[now[place]].second.push_back(place);
+    for (const auto &[name, gap] : byName) {
+        if (gap.first.size() != gap.second.size()) continue;
+        for (size_t k = 0; k < gap.first.size(); ++k) places.emplace(gap.first[k], gap.second[k]);
+    }
+}
+
 }  // namespace
+
+void placeByNames(const std::vector<std::string> &recorded, const std::vector<std::string> &now, PlaceMap &places) {
+    if (recorded.empty()) return;  // IDs are written: nothing moves
+    placeUniqueNames(recorded, now, places);
+    std::vector<bool> taken(now.size());
+    std::vector<std::pair<int64_t, int64_t>> known = {{-1, -1}};
+    for (const auto &[was, is] : places) {
+        if (was >= recorded.size() || is >= now.size()) continue;
+        taken[is] = true;
+        known.push_back({was, is});
+    }
+    std::sort(known.begin(), known.end());
+    known.push_back({static_cast<int64_t>(recorded.size()), static_cast<int64_t>(now.size())});
+    for (size_t k = 0; k + 1 < known.size(); ++k) {
+        auto [fromWas, fromIs] = known[k];
+        auto [toWas, toIs] = known[k + 1];
+        if (toIs <= fromIs) continue;  // the known places crossed: the order tells nothing
+        std::vector<uint32_t> recordedGap, nowGap;
+        for (int64_t place = fromWas + 1; place < toWas; ++place) recordedGap.push_back(static_cast<uint32_t>(place));
+        for (int64_t place = fromIs + 1; place < toIs; ++place) {
+            if (!taken[static_cast<size_t>(place)]) nowGap.push_back(static_cast<uint32_t>(place));
+        }
+        placeGap(recorded, now, recordedGap, nowGap, places);
+    }
+}
 
 std::string renumbered(const std::string &text, int sceneVersion, const PlaceMap &places) {
     if (sceneVersion >= 4 || places.empty()) return text;

@@ -126,24 +126,14 @@ void Planner::locate() {
     }
 }
 
-// Objects that no section records keep their implicit IDs only where they
-// stand; one whose name is once in the record and once in the scene is
-// found by it, so that lines put back that name it are renumbered too.
+// Objects that no section records are found by their names in order, so
+// that lines put back that name them are renumbered too.
 void Planner::placeObjectsByName(const std::vector<size_t> &objectPlace) {
-    std::unordered_map<std::string, size_t> recorded, now;  // a name's place; notFound: several
-    auto note = [](std::unordered_map<std::string, size_t> &places, const std::string &name, size_t place) {
-        auto [at, fresh] = places.emplace(name, place);
-        if (!fresh) at->second = notFound;
-    };
-    for (size_t place = 0; place < record_.objects.size(); ++place) note(recorded, record_.objects[place], place);
+    std::vector<std::string> now;
     for (size_t i = 0; i < scene_.items.size(); ++i) {
-        if (objectPlace[i] != notFound) note(now, scene_.items[i].name, objectPlace[i]);
+        if (objectPlace[i] != notFound) now.push_back(scene_.items[i].name);
     }
-    for (const auto &[name, place] : recorded) {
-        auto at = now.find(name);
-        if (place == notFound || at == now.end() || at->second == notFound) continue;
-        places_.emplace(static_cast<uint32_t>(place), static_cast<uint32_t>(at->second));
-    }
+    placeByNames(record_.objects, now, places_);
 }
 
 // The pattern of a change, its IDs as the scene numbers them now; without
