@@ -110,7 +110,8 @@ add_test(NAME converter.help_matches_man_page
           ${PROJECT_BINARY_DIR}/vacuize.1)
 add_test(NAME converter.json_results_match_schema
   COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_json_results.py $<TARGET_FILE:vacuize>
-          ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_BINARY_DIR}/json-results)
+          ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_SOURCE_DIR}/docs/restore-result.schema.json
+          ${PROJECT_BINARY_DIR}/json-results)
 set_tests_properties(converter.json_results_match_schema PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
 add_test(NAME converter.killed_batch_run_again
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_batch_rerun.sh $<TARGET_FILE:vacuize>
