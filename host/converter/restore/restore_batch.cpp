@@ -53,6 +53,6 @@ std::string restoreWorkerLines(const RestoreOutcome &outcome, bool written) {
 }
 
 const BatchKind &restoreBatchKind() {
-    static const BatchKind kind{"restoring", "refused", doneText, resultJson, objectsDone, totalText};
+    static const BatchKind kind{"restoring", "refused", 3, doneText, resultJson, objectsDone, totalText};
     return kind;
 }

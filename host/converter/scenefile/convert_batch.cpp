@@ -77,6 +77,6 @@ std::string workerSummaryLines(const SceneReport &report) {
 }
 
 const BatchKind &convertBatchKind() {
-    static const BatchKind kind{"converting", "refused by the plug-in", doneText, resultJson, objectsDone, totalText};
+    static const BatchKind kind{"converting", "refused by the plug-in", 6, doneText, resultJson, objectsDone, totalText};
     return kind;
 }

@@ -70,7 +70,7 @@ void cleanUpAfter(const BatchScene &scene, SceneRun &run) {
 }
 
 // Takes in what the worker wrote; true once it has ended.
-bool pollWorker(const BatchScene &scene, SceneRun &run) {
+bool pollWorker(const BatchKind &kind, const BatchScene &scene, SceneRun &run) {
     if (!run.worker) return true;
     bool outputOpen = run.worker->readAvailable(1, &run.output);
     bool errorsOpen = run.worker->readAvailable(2, &run.errors);
@@ -89,7 +89,8 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     }
     run.worker.reset();
     end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
-    if (end.code == CONVERT_DONE && !end.hasSummary) end.code = CONVERT_CRASHED;
+    bool whole = end.hasSummary && end.summary.size() == kind.summaryWords;
+    if (end.code == CONVERT_DONE && !whole) end.code = CONVERT_CRASHED;
     if (end.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
         run.errors += messagePrefix() + scene.scenePath + ": the worker crashed\n";
     }
@@ -227,7 +228,7 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, const BatchKind &kind, 
         }
         for (size_t k = 0; k < running.size();) {
             size_t i = running[k];
-            if (!pollWorker(scenes[i], runs[i])) {
+            if (!pollWorker(kind, scenes[i], runs[i])) {
                 ++k;
                 continue;
             }

@@ -58,6 +58,7 @@ std::string workerLine(const std::string &key, const std::string &text);
 struct BatchKind {
     std::string progressVerb;  // "converting"
     std::string refusal;       // how exit 1 is said: "refused by the plug-in"
+    size_t summaryWords = 0;   // in a whole summary line; a worker without one crashed
     // The line of a scene that ended with 0, after "SCENE: ".
     std::function<std::string(const BatchScene &, const WorkerEnd &)> doneText;
     // The JSON line of any scene's end (--json).
