@@ -9,13 +9,15 @@ const char noteWord[] = "note";
 const char deletedWord[] = "deleted";
 const char refusalWord[] = "refusal";
 const char restoredWord[] = "restored";
+const char upToDateWord[] = "up-to-date";
 
 RestoreOutcome outcomeOf(const WorkerEnd &end) {
     RestoreOutcome outcome;
     outcome.notes = end.list(noteWord);
     outcome.deleted = end.list(deletedWord);
     outcome.refusals = end.list(refusalWord);
-    if (end.summary.size() == 3 && end.summary[0] == restoredWord) {
+    if (end.summary.size() == 3) {
+        outcome.upToDate = end.summary[0] == upToDateWord;
         std::istringstream(end.summary[1]) >> outcome.objectsRestored;
         std::istringstream(end.summary[2]) >> outcome.objectsLeft;
     }
@@ -23,7 +25,9 @@ RestoreOutcome outcomeOf(const WorkerEnd &end) {
 }
 
 std::string doneText(const BatchScene &scene, const WorkerEnd &end) {
-    return restoreSummaryText(outcomeOf(end)) + "; wrote " + scene.outputPath;
+    RestoreOutcome outcome = outcomeOf(end);
+    if (outcome.upToDate) return "up to date: " + scene.outputPath;
+    return restoreSummaryText(outcome) + "; wrote " + scene.outputPath;
 }
 
 std::string resultJson(const BatchScene &scene, const WorkerEnd &end) {
@@ -46,7 +50,7 @@ std::string restoreWorkerLines(const RestoreOutcome &outcome, bool written) {
     for (const std::string &name : outcome.deleted) lines += workerLine(deletedWord, name);
     for (const std::string &refusal : outcome.refusals) lines += workerLine(refusalWord, refusal);
     if (written) {
-        lines += std::string("summary ") + restoredWord + " " + std::to_string(outcome.objectsRestored) + " " +
+        lines += std::string("summary ") + (outcome.upToDate ? upToDateWord : restoredWord) + " " + std::to_string(outcome.objectsRestored) + " " +
                  std::to_string(outcome.objectsLeft) + "\n";
     }
     return lines;

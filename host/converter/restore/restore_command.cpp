@@ -26,6 +26,7 @@ struct RestoreArguments {
     std::string outputFolder;
     std::string relativeTo;
     bool inPlace = false;
+    bool force = false;
     bool json = false;
     bool quiet = false;
     unsigned jobs = 0;
@@ -41,6 +42,8 @@ parents, new and deleted items, order) are kept; an object that cannot be
 found without doubt, or a line whose place was edited away, is refused by
 name and nothing is written. With --only or --only-pattern the sidecar keeps
 the objects not restored, for a later restore.
+Run again, a scene whose output was restored from the same scene, sidecar
+and choice is "up to date" and left alone (--force restores it anyway).
 Output: -o OUT.lws for one scene, or --output-dir DIR for any number: each
 scene keeps its path below the scenes' common folder (or --relative-to DIR),
 and missing folders are made; or --in-place. Several scenes are restored by
@@ -91,7 +94,7 @@ std::string callProblem(const RestoreArguments &arguments) {
 
 RestoreRequest requestFor(const RestoreArguments &arguments, size_t scene) {
     return {arguments.scenes[scene], arguments.outputs[scene], arguments.inPlace, double(arguments.waitSeconds),
-            arguments.quiet, arguments.choice};
+            arguments.quiet, arguments.force, arguments.choice};
 }
 
 int runWorker(const RestoreArguments &arguments) {
@@ -109,6 +112,7 @@ std::vector<std::string> workerArguments(const RestoreArguments &arguments, cons
                                      "--wait=" + std::to_string(arguments.waitSeconds)};
     if (request.inPlace) line.push_back("--in-place");
     if (request.quiet) line.push_back("--quiet");
+    if (request.force) line.push_back("--force");
     for (const std::string &name : request.choice.names) line.push_back("--only=" + name);
     for (const std::string &pattern : request.choice.patterns) line.push_back("--only-pattern=" + pattern);
     line.insert(line.end(), {"--", request.scenePath});
@@ -128,14 +132,24 @@ int runOne(const RestoreArguments &arguments, std::ostream &human) {
     return code;
 }
 
-int runBatch(const RestoreArguments &arguments) {
+// The scenes whose output pair is current are said and left out.
+int runBatch(const RestoreArguments &arguments, std::ostream &human) {
     std::vector<BatchScene> scenes;
+    size_t upToDate = 0;
     for (size_t i = 0; i < arguments.scenes.size(); ++i) {
         RestoreRequest request = requestFor(arguments, i);
+        if (!arguments.force && restoredPairIsCurrent(request)) {
+            if (!arguments.quiet) human << request.scenePath << ": up to date: " << request.outputPath << "\n";
+            RestoreOutcome current;
+            current.upToDate = true;
+            if (arguments.json) std::cout << restoreResultJson({request.scenePath, request.outputPath, 0, current, 0});
+            ++upToDate;
+            continue;
+        }
         scenes.push_back({request.scenePath, request.outputPath, workerArguments(arguments, request)});
     }
     return runSceneBatch(scenes, restoreBatchKind(), batchJobs(arguments.jobs, scenes), isTerminal(2), std::cout,
-                         std::cerr, {arguments.json, arguments.quiet});
+                         std::cerr, {arguments.json, arguments.quiet}, upToDate);
 }
 
 int runRestore(RestoreArguments &arguments) {
@@ -152,8 +166,9 @@ int runRestore(RestoreArguments &arguments) {
         std::cerr << messagePrefix() << problem << "\n";
         return CONVERT_BAD_INPUT;
     }
-    if (arguments.scenes.size() == 1) return runOne(arguments, arguments.json ? std::cerr : std::cout);
-    return runBatch(arguments);
+    std::ostream &human = arguments.json ? std::cerr : std::cout;
+    if (arguments.scenes.size() == 1) return runOne(arguments, human);
+    return runBatch(arguments, human);
 }
 
 // An option given once a value, so that no scene after it is taken for one.
@@ -188,6 +203,7 @@ CLI::App *addRestoreCommand(CLI::App &app, int *exitCode) {
     repeatable(command->add_option("--only-pattern", arguments->choice.patterns,
                                    "Restore only the objects whose name matches this pattern (* and ?; repeatable)"))
         ->type_name("GLOB");
+    command->add_flag("--force", arguments->force, "Restore a scene even when its output is up to date");
     command->add_option("--jobs", arguments->jobs, "Scenes restored at once, each in its own process, from 1 to "
                                                    "1024 (default: as many as fit the free memory)")
         ->check(CLI::Range(1u, 1024u))

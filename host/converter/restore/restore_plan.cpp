@@ -327,11 +327,14 @@ void Planner::leftSidecar(const std::vector<Placed> &applied) {
         if (section(k).converted && found(k) && !restoring_.count(section(k).id)) left.insert(section(k).id);
     }
     // Every field as it was but the two long lists, which are made anew
-    // from what is left: a whole restore copies neither.
+    // from what is left (a whole restore copies neither), and the source,
+    // which the restore writes of its own.
     const nlohmann::json &was = sidecar_.document;
     nlohmann::json document = nlohmann::json::object();
     for (auto field = was.begin(); field != was.end(); ++field) {
-        if (field.key() != "items" && field.key() != "restore") document[field.key()] = field.value();
+        if (field.key() != "items" && field.key() != "restore" && field.key() != "source") {
+            document[field.key()] = field.value();
+        }
     }
     nlohmann::json &block = document["restore"];
     for (auto field = was.at("restore").begin(); field != was.at("restore").end(); ++field) {

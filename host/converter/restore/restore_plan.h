@@ -25,7 +25,7 @@ struct RestoreChoice {
 
 struct RestorePlan {
     std::string scene;    // the restored scene's text
-    std::string sidecar;  // the sidecar left beside it
+    std::string sidecar;  // the sidecar left beside it: a JSON object, without its source
     size_t objectsRestored = 0;
     size_t objectsLeft = 0;                // not chosen: the sidecar keeps them
     std::vector<std::string> deleted;      // names of the converted objects gone since: skipped

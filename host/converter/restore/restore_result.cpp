@@ -20,7 +20,7 @@ std::string restoreResultJson(const RestoreResult &result) {
     nlohmann::ordered_json json = {
         {"input", result.input},
         {"output", result.output},
-        {"status", result.exitCode == 0 ? "restored" : "failed"},
+        {"status", result.exitCode != 0 ? "failed" : outcome.upToDate ? "up to date" : "restored"},
         {"exitCode", result.exitCode},
         {"counts",
          {{"objectsRestored", outcome.objectsRestored},

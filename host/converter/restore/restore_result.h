@@ -12,6 +12,7 @@
 #include <vector>
 
 struct RestoreOutcome {
+    bool upToDate = false;  // the output pair was current, and left alone
     size_t objectsRestored = 0;
     size_t objectsLeft = 0;             // not chosen: its sidecar keeps them
     std::vector<std::string> deleted;   // the converted objects gone since, skipped
@@ -32,7 +33,7 @@ struct RestoreResult {
     double seconds = 0;
 };
 
-// The status is "restored" for exit 0, else "failed".
+// The status is "restored" or "up to date" for exit 0, else "failed".
 std::string restoreResultJson(const RestoreResult &result);
 
 #endif

@@ -3,12 +3,16 @@
 
 #include <new>
 
+#include <nlohmann/json.hpp>
+
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/scene_reader.h"
+#include "scenefile/sha256.h"
+#include "scenefile/sidecar_source.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {
@@ -19,6 +23,18 @@ std::string outputProblem(const RestoreRequest &request) {
     asConvert.outputPath = request.outputPath;
     asConvert.inPlace = request.inPlace;
     return requestProblem(asConvert);
+}
+
+// What a restored pair is made from: the converted scene's bytes, its
+// sidecar's and the choice of objects.
+std::string restoreOptions(const RestoreRequest &request) {
+    uint64_t size = 0;
+    std::string ignored;
+    nlohmann::ordered_json record = {{"restore",
+                                      {{"only", request.choice.names},
+                                       {"onlyPattern", request.choice.patterns},
+                                       {"sidecarSha256", fileSha256(sidecarPath(request.scenePath), &size, &ignored)}}}};
+    return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 PairWriteSetup pairSetup(const RestoreRequest &request, std::ostream &errors) {
@@ -32,6 +48,12 @@ PairWriteSetup pairSetup(const RestoreRequest &request, std::ostream &errors) {
 int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome &outcome) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
     SceneFile scene = readSceneFile(request.scenePath);
+    SidecarSource source = sourceOf(scene.text, restoreOptions(request));
+    if (!request.force && outputIsCurrent(request.outputPath, source)) {
+        if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
+        outcome.upToDate = true;
+        return CONVERT_DONE;
+    }
     Sidecar sidecar = readSidecar(sidecarPath(request.scenePath));
     RestorePlan plan = planRestore(scene, sidecar, request.choice);
     outcome.refusals = plan.refusals;
@@ -53,7 +75,10 @@ int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &
         request.outputPath, sidecarPath(request.outputPath),
         [&](std::ostream &stream) { stream.write(plan.scene.data(), static_cast<std::streamsize>(plan.scene.size())); },
         [&](std::ostream &stream) {
-            stream.write(plan.sidecar.data(), static_cast<std::streamsize>(plan.sidecar.size()));
+            // The source goes first, where a later run looks for it.
+            size_t rest = plan.sidecar.compare(0, 2, "{\n") == 0 ? 2 : plan.sidecar.size();
+            stream << "{\n" << sourceLine(source);
+            stream.write(plan.sidecar.data() + rest, static_cast<std::streamsize>(plan.sidecar.size() - rest));
         },
         pairSetup(request, errors));
     outcome.objectsRestored = plan.objectsRestored;
@@ -66,6 +91,12 @@ int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &
 }
 
 }  // namespace
+
+bool restoredPairIsCurrent(const RestoreRequest &request) {
+    SidecarSource source;
+    return fileSource(request.scenePath, restoreOptions(request), &source) &&
+           outputIsCurrent(request.outputPath, source);
+}
 
 int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome *outcome) {
     RestoreOutcome ignored;

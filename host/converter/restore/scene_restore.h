@@ -17,8 +17,14 @@ struct RestoreRequest {
     bool inPlace = false;
     double waitSeconds = 30;  // for another run that writes the same output
     bool quiet = false;       // no notes and no summary: errors only
+    bool force = false;       // restore even when the output pair is current
     RestoreChoice choice;
 };
+
+// Whether the output pair was restored from this scene, its sidecar and
+// the same choice, with no journal beside it: then it is "up to date" and
+// left alone, as convert leaves a current pair.
+bool restoredPairIsCurrent(const RestoreRequest &request);
 
 // Exit codes as convert's: 0 done, 1 refused (nothing written), 2 bad input.
 // The summary goes to out; notes and errors to errors, each naming the

@@ -5,7 +5,7 @@ date), a scene with nothing to convert and a scene that fails, alone and in
 a batch. Standard output holds nothing else. So for `vacuize restore
 --json` and its schema: a batch of a scene restored, one whose null was
 deleted since (named, and counted), one refused (its refusal said) and one
-without its sidecar, and a scene alone.
+without its sidecar, the same batch again (up to date), and a scene alone.
    check_json_results.py VACUIZE SCHEMA RESTORE_SCHEMA WORK_FOLDER"""
 import json
 import os
@@ -71,29 +71,33 @@ shutil.copy(f"{light}/a/scene.lws", f"{light}/a/old.lws")
 open(f"{light}/a/old.lws.vacuize.json", "w").write('{"items": [{"id": "10000000", "name": "simple_cube.lwo"}]}\n')
 shutil.copy(f"{light}/a/scene.lws", f"{light}/a/alone.lws")
 restored = [f"{light}/a/scene.lws", f"{light}/b/scene.lws", f"{light}/a/old.lws", f"{light}/a/alone.lws"]
-done = subprocess.run([vacuize, "restore", "--json", "--output-dir", f"{work}/full", *restored],
-                      capture_output=True, text=True)
-results = {result["input"]: result for result in (json.loads(line) for line in done.stdout.splitlines())}
 wanted = {  # input: status, exit code, objects restored, deleted, whether refused
     restored[0]: ("restored", 0, 1, [], False),
     restored[1]: ("restored", 0, 0, ["simple_cube.lwo"], False),
     restored[2]: ("failed", 1, 0, [], True),
     restored[3]: ("failed", 2, 0, [], False),
 }
-for input, (status, code, objects, deleted, refused) in wanted.items():
-    result = results.get(input)
-    errors = [error.message for error in restore_validator.iter_errors(result)] if result else ["no result"]
-    if result and (result["status"], result["exitCode"], result["counts"]["objectsRestored"], result["deleted"],
-                   bool(result["refusals"])) != (status, code, objects, deleted, refused):
-        errors.append(f"wanted {status}, exit {code}, {objects} restored, deleted {deleted}, refused {refused}")
-    if result and result["counts"]["deletedSkipped"] != len(result["deleted"]):
-        errors.append("deletedSkipped is not the number of names deleted")
-    if errors:
+# Run again, the scenes restored are up to date.
+again = dict(wanted)
+again.update({restored[0]: ("up to date", 0, 0, [], False), restored[1]: ("up to date", 0, 0, [], False)})
+for run in (wanted, again):
+    done = subprocess.run([vacuize, "restore", "--json", "--output-dir", f"{work}/full", *restored],
+                          capture_output=True, text=True)
+    results = {result["input"]: result for result in (json.loads(line) for line in done.stdout.splitlines())}
+    for input, (status, code, objects, deleted, refused) in run.items():
+        result = results.get(input)
+        errors = [error.message for error in restore_validator.iter_errors(result)] if result else ["no result"]
+        if result and (result["status"], result["exitCode"], result["counts"]["objectsRestored"], result["deleted"],
+                       bool(result["refusals"])) != (status, code, objects, deleted, refused):
+            errors.append(f"wanted {status}, exit {code}, {objects} restored, deleted {deleted}, refused {refused}")
+        if result and result["counts"]["deletedSkipped"] != len(result["deleted"]):
+            errors.append("deletedSkipped is not the number of names deleted")
+        if errors:
+            failed = True
+            print(f"FAIL restore {input}: {result}: {errors}")
+    if len(results) != len(restored) or done.returncode != 2:
         failed = True
-        print(f"FAIL restore {input}: {result}: {errors}")
-if len(results) != len(restored) or done.returncode != 2:
-    failed = True
-    print(f"FAIL restore: exit {done.returncode}, {len(results)} results:\n{done.stdout}{done.stderr}")
+        print(f"FAIL restore: exit {done.returncode}, {len(results)} results:\n{done.stdout}{done.stderr}")
 single = subprocess.run([vacuize, "restore", "--json", restored[0], "-o", f"{work}/alone.lws"], capture_output=True,
                         text=True)
 result = json.loads(single.stdout)

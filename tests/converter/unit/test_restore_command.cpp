@@ -191,4 +191,32 @@ TEST_F(RestoreCommand, ABatchTellsEachWorkersOutcome) {
         << errors.str();
 }
 
+// Run again, a restore whose output pair was made from the same scene, the
+// same sidecar and the same choice leaves it alone; anything else restores.
+TEST_F(RestoreCommand, ARestoreRunAgainIsUpToDateOnlyForTheSameInputs) {
+    std::string light = converted("scenes/rig_v5.lws", {"--select-all", "--prefix", "N_"});
+    std::string full = folder + "/full.lws";
+    struct Row {
+        const char *name;
+        std::vector<std::string> more;  // after the scene and -o
+        bool sidecarEdited;             // a blank added to the input's sidecar first
+        bool upToDate;
+    };
+    const Row rows[] = {
+        {"the same again", {}, false, true},
+        {"--force", {"--force"}, false, false},
+        {"another choice", {"--only", "missing"}, false, false},
+        {"that choice again", {"--only", "missing"}, false, true},
+        {"the input's sidecar changed", {"--only", "missing"}, true, false},
+    };
+    ASSERT_EQ(runRestore({light, "-o", full}, &report), 0) << report;
+    for (const Row &row : rows) {
+        if (row.sidecarEdited) std::ofstream(light + ".vacuize.json", std::ios::app) << " ";
+        std::vector<std::string> line = {light, "-o", full};
+        line.insert(line.end(), row.more.begin(), row.more.end());
+        ASSERT_EQ(runRestore(line, &report), 0) << row.name << "\n" << report;
+        EXPECT_EQ(report.find("up to date: " + full) != std::string::npos, row.upToDate) << row.name << "\n" << report;
+    }
+}
+
 }  // namespace
