@@ -16,6 +16,7 @@
 #include "scenefile/output_layout.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_conversion.h"
+#include "scenefile/scene_shard.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ struct RestoreArguments {
     std::string output;
     std::string outputFolder;
     std::string relativeTo;
+    std::string shard;
     bool inPlace = false;
     bool force = false;
     bool json = false;
@@ -154,8 +156,8 @@ int runBatch(const RestoreArguments &arguments, std::ostream &human) {
 
 int runRestore(RestoreArguments &arguments) {
     catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
-    std::string problem;
-    arguments.outputs = outputsOf(arguments, &problem);
+    std::string problem = keepShard(arguments.shard, &arguments.scenes);
+    if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
     if (arguments.worker && problem.empty()) return runWorker(arguments);
     if (problem.empty()) problem = callProblem(arguments);
     if (problem.empty()) {
@@ -167,7 +169,11 @@ int runRestore(RestoreArguments &arguments) {
         return CONVERT_BAD_INPUT;
     }
     std::ostream &human = arguments.json ? std::cerr : std::cout;
-    if (arguments.scenes.size() == 1) return runOne(arguments, human);
+    if (arguments.scenes.empty()) {
+        if (!arguments.quiet) human << "no scene in this shard\n";
+        return CONVERT_DONE;
+    }
+    if (arguments.scenes.size() == 1 && arguments.shard.empty()) return runOne(arguments, human);
     return runBatch(arguments, human);
 }
 
@@ -211,6 +217,8 @@ CLI::App *addRestoreCommand(CLI::App &app, int *exitCode) {
     command->add_option("--wait", arguments->waitSeconds,
                         "Seconds to wait for another run that writes the same output (default: 30)")
         ->type_name("SECONDS");
+    command->add_option("--shard", arguments->shard, "Restore only the K-th of N stable shares of the scenes")
+        ->type_name("K/N");
     command->add_flag("--json", arguments->json, "One JSON result a scene on standard output; messages on errors");
     command->add_flag("--quiet", arguments->quiet, "Say nothing but errors");
     command->add_flag("--worker", arguments->worker)->group("");

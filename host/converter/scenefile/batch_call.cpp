@@ -8,13 +8,11 @@
 #include "platform/folders.h"
 #include "platform/interrupts.h"
 #include "platform/memory.h"
-#include "platform/path_parts.h"
 #include "platform/processes.h"
 #include "scenefile/batch_memory.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_collisions.h"
 #include "scenefile/output_layout.h"
-#include "scenefile/path_kinds.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {

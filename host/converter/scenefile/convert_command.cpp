@@ -8,10 +8,8 @@
 
 #include "patterns/glob_pattern.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/interrupts.h"
 #include "platform/path_parts.h"
-#include "platform/processes.h"
 #include "platform/program.h"
 #include "scenefile/batch_call.h"
 #include "scenefile/conversion_checks.h"
@@ -252,23 +250,9 @@ std::vector<BatchScene> scenesToRun(const ConvertArguments &arguments, std::ostr
     return scenes;
 }
 
-// Only this machine's share of the scenes, with --shard.
-std::string keepShard(ConvertArguments &arguments) {
-    if (arguments.shard.empty()) return "";
-    Shard shard;
-    std::string problem;
-    if (!parseShard(arguments.shard, &shard, &problem)) return problem;
-    std::vector<std::string> kept;
-    for (const std::string &scene : arguments.scenes) {
-        if (inShard(scene, shard)) kept.push_back(scene);
-    }
-    arguments.scenes = kept;
-    return "";
-}
-
 int runConvert(ConvertArguments &arguments) {
     catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
-    std::string problem = keepShard(arguments);
+    std::string problem = keepShard(arguments.shard, &arguments.scenes);
     if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
     if (arguments.worker && problem.empty()) return runWorker(arguments);
     if (problem.empty()) problem = callProblem(arguments);

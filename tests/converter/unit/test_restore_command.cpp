@@ -115,7 +115,7 @@ TEST_F(RestoreCommand, InPlaceReplacesTheSceneAndItsSidecar) {
 // Scenes in folders of their own and scenes named like options (given after
 // --, as `vacuize restore -- *` gives them), each restored by a worker into
 // the mirrored output folder; one whose sidecar has no record is refused
-// alone, and the batch ends with its exit code.
+// alone, and the batch ends with its exit code. Then in two shares.
 TEST_F(RestoreCommand, ABatchRestoresEachSceneInAWorkerOfItsOwn) {
     namespace fs = std::filesystem;
     const std::vector<std::string> originals = {"scenes/rig_v5.lws", "scenes/bones_v3.lws"};
@@ -142,6 +142,17 @@ TEST_F(RestoreCommand, ABatchRestoresEachSceneInAWorkerOfItsOwn) {
                              "total: 6 scenes, 5 done (0 up to date), 1 failed; objects restored: 11,"}) {
         EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
     }
+    // Two shares of the same list restore each scene once between them.
+    fs::remove_all(folder + "/full");
+    size_t said = 0;
+    for (const char *shard : {"--shard=1/2", "--shard=2/2"}) {
+        std::vector<std::string> share = {"restore", "--output-dir", folder + "/full", shard, "--"};
+        share.insert(share.end(), scenes.begin(), scenes.end() - 1);
+        ASSERT_EQ(runProgram(VACUIZE_PATH, share, &report, light), 0) << report;
+        for (size_t at = 0; (at = report.find("; wrote ", at)) != std::string::npos; ++at) ++said;
+    }
+    EXPECT_EQ(said, scenes.size() - 1);
+    for (size_t k = 0; k + 1 < scenes.size(); ++k) EXPECT_TRUE(fileExists(folder + "/full/" + scenes[k])) << scenes[k];
 }
 
 // What the batch makes of restore's workers: a scene restored with a null
