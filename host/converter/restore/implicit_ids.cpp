@@ -10,44 +10,76 @@ namespace {
 
 bool startsWith(std::string_view text, std::string_view word) { return text.substr(0, word.size()) == word; }
 
+// An object's place in an ID: an object's own (type 1) or its bone's
+// (type 4); false for any other item.
+bool objectPlaceOf(uint32_t id, uint32_t *place) {
+    uint32_t type = id >> 28;
+    *place = type == 4 ? (id & 0xffffu) : (id & 0x0fffffffu);
+    return type == 1 || type == 4;
+}
+
 // The place an ID names, moved; false when it names no moved object.
 bool movedId(uint32_t id, const PlaceMap &places, uint32_t *moved) {
-    uint32_t type = id >> 28;
-    uint32_t place = type == 4 ? (id & 0xffffu) : (id & 0x0fffffffu);
-    if (type != 1 && type != 4) return false;
+    uint32_t place = 0;
+    if (!objectPlaceOf(id, &place)) return false;
     auto found = places.find(place);
     if (found == places.end() || found->second == place) return false;
-    *moved = type == 4 ? ((id & ~0xffffu) | found->second) : ((1u << 28) | found->second);
+    *moved = (id >> 28) == 4 ? ((id & ~0xffffu) | found->second) : ((1u << 28) | found->second);
     return true;
 }
 
-// The line's reference written anew, or the line as it is.
-std::string renumberedLine(std::string_view line, const PlaceMap &places) {
+// The item a line names: ParentItem and TargetItem by ID, GoalObject and
+// ParentObject by an ordinal that counts objects from 1 (given as the
+// object's ID).
+struct Reference {
+    std::string word;  // with its blank
+    uint32_t id = 0;
+    bool ordinal = false;
+};
+
+bool referenceIn(std::string_view line, Reference *reference) {
     for (const char *word : {"ParentItem ", "TargetItem "}) {
         if (!startsWith(line, word)) continue;
         std::string_view value = line.substr(std::char_traits<char>::length(word));
-        if (value.size() != 8) return std::string(line);
-        uint32_t id = 0, moved = 0;
-        if (std::sscanf(std::string(value).c_str(), "%8x", &id) != 1 || !movedId(id, places, &moved)) {
-            return std::string(line);
-        }
-        char text[16];
-        std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(moved));
-        return std::string(word) + text;
+        reference->word = word;
+        return value.size() == 8 && std::sscanf(std::string(value).c_str(), "%8x", &reference->id) == 1;
     }
-    // Ordinals that count objects from 1.
     for (const char *word : {"GoalObject ", "ParentObject "}) {
         if (!startsWith(line, word)) continue;
         std::string value(line.substr(std::char_traits<char>::length(word)));
         if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 9) {
-            return std::string(line);
+            return false;
         }
         uint32_t ordinal = static_cast<uint32_t>(std::stoul(value));
-        uint32_t moved = 0;
-        if (ordinal == 0 || !movedId((1u << 28) | (ordinal - 1), places, &moved)) return std::string(line);
-        return std::string(word) + std::to_string((moved & 0x0fffffffu) + 1);
+        *reference = {word, (1u << 28) | (ordinal - 1), true};
+        return ordinal != 0;
     }
-    return std::string(line);
+    return false;
+}
+
+// The line's reference written anew, or the line as it is.
+std::string renumberedLine(std::string_view line, const PlaceMap &places) {
+    Reference reference;
+    uint32_t moved = 0;
+    if (!referenceIn(line, &reference) || !movedId(reference.id, places, &moved)) return std::string(line);
+    if (reference.ordinal) return reference.word + std::to_string((moved & 0x0fffffffu) + 1);
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(moved));
+    return reference.word + text;
+}
+
+// Each line of text without its ending.
+template <typename Visit>
+void eachLine(const std::string &text, Visit visit) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        size_t content = end;
+        while (content > at && (text[content - 1] == '\n' || text[content - 1] == '\r')) --content;
+        visit(std::string_view(text).substr(at, content - at), std::string_view(text).substr(content, end - content));
+        at = end;
+    }
 }
 
 const size_t several = static_cast<size_t>(-1);
@@ -113,15 +145,27 @@ void placeByNames(const std::vector<std::string> &recorded, const std::vector<st
 std::string renumbered(const std::string &text, int sceneVersion, const PlaceMap &places) {
     if (sceneVersion >= 4 || places.empty()) return text;
     std::string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        end = end == std::string::npos ? text.size() : end + 1;
-        size_t content = end;
-        while (content > at && (text[content - 1] == '\n' || text[content - 1] == '\r')) --content;
-        out += renumberedLine(std::string_view(text).substr(at, content - at), places);
-        out.append(text, content, end - content);
-        at = end;
-    }
+    eachLine(text, [&](std::string_view line, std::string_view ending) {
+        out += renumberedLine(line, places);
+        out += ending;
+    });
     return out;
+}
+
+std::string unplacedReference(const std::string &text, int sceneVersion, const PlaceMap &places, size_t recorded,
+                              size_t now) {
+    if (sceneVersion >= 4) return "";
+    bool moved = recorded != now;
+    for (const auto &[was, is] : places) moved = moved || was != is;
+    std::string found;
+    if (!moved) return found;
+    eachLine(text, [&](std::string_view line, std::string_view) {
+        Reference reference;
+        uint32_t place = 0;
+        if (found.empty() && referenceIn(line, &reference) && objectPlaceOf(reference.id, &place) && place < recorded &&
+            !places.count(place)) {
+            found = std::string(line);
+        }
+    });
+    return found;
 }

@@ -30,4 +30,11 @@ void placeByNames(const std::vector<std::string> &recorded, const std::vector<st
 // IDs (version 4 on), as it is.
 std::string renumbered(const std::string &text, int sceneVersion, const PlaceMap &places);
 
+// Where objects have moved (added, deleted or reordered since), the first
+// line of text that names one of the recorded objects (of recorded; now
+// stand in the scene) whose place now is not known, with its bones; "" when
+// none does, or nothing moved: such a line cannot be renumbered.
+std::string unplacedReference(const std::string &text, int sceneVersion, const PlaceMap &places, size_t recorded,
+                              size_t now);
+
 #endif

@@ -236,6 +236,10 @@ void Planner::choose() {
 
 std::vector<Placed> Planner::changesToApply() {
     std::vector<Placed> applied;
+    size_t objectsNow = 0;
+    for (const FileItem &item : scene_.items) {
+        objectsNow += item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
+    }
     for (size_t k = 0; k < record_.sections.size(); ++k) {
         for (size_t c = 0; c < section(k).changes.size(); ++c) {
             const RecordedChange &change = section(k).changes[c];
@@ -246,7 +250,14 @@ std::vector<Placed> Planner::changesToApply() {
             } else if (found(k) && changeAt_[k][c] == notFound) {
                 refuse(k, whyNot_[k][c]);
             } else if (found(k)) {
-                applied.push_back({k, c, changeAt_[k][c]});
+                std::string unplaced = unplacedReference(change.original, record_.sceneVersion, places_,
+                                                         record_.objects.size(), objectsNow);
+                if (unplaced.empty()) {
+                    applied.push_back({k, c, changeAt_[k][c]});
+                } else {
+                    refuse(k, "\"" + unplaced + "\" names an object that is gone since or one of several of its name, "
+                              "and which it is now cannot be told");
+                }
             }
         }
     }

@@ -131,7 +131,8 @@ TEST(RestoreEdits, EachEditStaysAndOnlyWhatTheConversionTookGoesBack) {
 // LWSC 3 again: two nulls of one name that the conversion leaves alone, and
 // a rig whose removed bone targets the second of them (10000001). Objects
 // added before or between them move that null; the bone put back must name
-// it where it stands now.
+// it where it stands now. With one of them deleted, which one is left
+// cannot be told, and the restore is refused rather than guessed.
 const char twinsScene[] = "LWSC\n3\n\n"
                           "AddNullObject Twin\nShadowOptions 7\n\n"
                           "AddNullObject Twin\nShadowOptions 7\n\n"
@@ -155,6 +156,10 @@ const EditCase twinCases[] = {
       {"ParentItem 10000002", "ParentItem 10000003"},
       {"TargetItem 10000001", "TargetItem 10000002"}},
      0, "objects restored: 1"},
+    {"one of them deleted: which one the bone targets cannot be told, refused",
+     {{"AddNullObject Twin\nShadowOptions 7\n\n", ""}},
+     {},
+     1, "N_arm.lwo: \"TargetItem 10000001\" names an object that is gone since or one of several of its name"},
     {"an object added after both: nothing moves but the rig",
      {{"\n\nAddNullObject N_arm", std::string("\n\n") + extraNull + "AddNullObject N_arm"}},
      {{"\n\nLoadObjectLayer", std::string("\n\n") + extraNull + "LoadObjectLayer"},
@@ -162,7 +167,7 @@ const EditCase twinCases[] = {
      0, "objects restored: 1"},
 };
 
-TEST(RestoreEdits, ABoneTargetingOneOfTwoNullsOfANameFollowsItWhenObjectsMove) {
+TEST(RestoreEdits, ABoneTargetingOneOfTwoNullsOfANameFollowsItOrIsRefused) {
     std::string folder = emptyTestFolder("restore-twins");
     std::string scene = folder + "/twins.lws", converted = folder + "/light.lws", restored = folder + "/full.lws";
     std::ofstream(scene, std::ios::binary) << twinsScene;
@@ -176,6 +181,10 @@ TEST(RestoreEdits, ABoneTargetingOneOfTwoNullsOfANameFollowsItWhenObjectsMove) {
         std::remove(restored.c_str());
         ASSERT_EQ(runRestore({converted, "-o", restored}, &report), row.exitCode) << row.name << "\n" << report;
         EXPECT_NE(report.find(row.said), std::string::npos) << row.name << "\n" << report;
+        if (row.exitCode != 0) {
+            EXPECT_FALSE(fileExists(restored)) << row.name;
+            continue;
+        }
         EXPECT_EQ(fileContent(restored), edited(twinsScene, row.ofOriginal)) << row.name;
     }
 }
