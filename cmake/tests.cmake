@@ -83,11 +83,16 @@ add_test(NAME scenefile.non_ascii_names
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/non_ascii_names.sh ${PROJECT_BINARY_DIR}/non-ascii-names
           $<TARGET_FILE:vacuize> $<TARGET_FILE:vacuize>)
 set_tests_properties(scenefile.non_ascii_names PROPERTIES LABELS scenefile ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
-# SIGINT at random moments of a batch of large scenes, 50 times (and SIGTERM, SIGHUP).
+# SIGINT at random moments of a batch of large scenes, 50 times (and SIGTERM,
+# SIGHUP), of convert and of restore.
 add_test(NAME scenefile.interrupt_batch
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 52 20000
-          $<TARGET_FILE:vacuize>)
-set_tests_properties(scenefile.interrupt_batch PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 600)
+          convert $<TARGET_FILE:vacuize>)
+add_test(NAME scenefile.interrupt_restore_batch
+  COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 52 20000
+          restore $<TARGET_FILE:vacuize>)
+set_tests_properties(scenefile.interrupt_batch scenefile.interrupt_restore_batch PROPERTIES
+  ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 600)
 # Converted and restored by the program, every kept scene comes back.
 add_test(NAME scenefile.restore_round_trip
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/restore_round_trip.sh ${PROJECT_BINARY_DIR}/restore-round-trip
@@ -95,7 +100,7 @@ add_test(NAME scenefile.restore_round_trip
 set_tests_properties(scenefile.restore_round_trip PROPERTIES
   ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}" TIMEOUT 180)
 set_tests_properties(scenefile.file_faults scenefile.kill_during_write scenefile.interrupt_batch
-  scenefile.restore_round_trip PROPERTIES
+  scenefile.interrupt_restore_batch scenefile.restore_round_trip PROPERTIES
   LABELS scenefile)
 # What `cmake --install` puts under a prefix runs from there.
 add_test(NAME install.programs_and_module
@@ -106,7 +111,8 @@ add_test(NAME converter.help_matches_man_page
           ${PROJECT_BINARY_DIR}/vacuize.1)
 add_test(NAME converter.json_results_match_schema
   COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/check_json_results.py $<TARGET_FILE:vacuize>
-          ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_BINARY_DIR}/json-results)
+          ${PROJECT_SOURCE_DIR}/docs/convert-result.schema.json ${PROJECT_SOURCE_DIR}/docs/restore-result.schema.json
+          ${PROJECT_BINARY_DIR}/json-results)
 set_tests_properties(converter.json_results_match_schema PROPERTIES ENVIRONMENT "${VACUIZE_SANITIZER_ENVIRONMENT}")
 add_test(NAME converter.killed_batch_run_again
   COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/kill_batch_rerun.sh $<TARGET_FILE:vacuize>

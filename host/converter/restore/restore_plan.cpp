@@ -126,24 +126,14 @@ void Planner::locate() {
     }
 }
 
-// Objects that no section records keep their implicit IDs only where they
-// stand; one whose name is once in the record and once in the scene is
-// found by it, so that lines put back that name it are renumbered too.
+// Objects that no section records are found by their names in order, so
+// that lines put back that name them are renumbered too.
 void Planner::placeObjectsByName(const std::vector<size_t> &objectPlace) {
-    std::unordered_map<std::string, size_t> recorded, now;  // a name's place; notFound: several
-    auto note = [](std::unordered_map<std::string, size_t> &places, const std::string &name, size_t place) {
-        auto [at, fresh] = places.emplace(name, place);
-        if (!fresh) at->second = notFound;
-    };
-    for (size_t place = 0; place < record_.objects.size(); ++place) note(recorded, record_.objects[place], place);
+    std::vector<std::string> now;
     for (size_t i = 0; i < scene_.items.size(); ++i) {
-        if (objectPlace[i] != notFound) note(now, scene_.items[i].name, objectPlace[i]);
+        if (objectPlace[i] != notFound) now.push_back(scene_.items[i].name);
     }
-    for (const auto &[name, place] : recorded) {
-        auto at = now.find(name);
-        if (place == notFound || at == now.end() || at->second == notFound) continue;
-        places_.emplace(static_cast<uint32_t>(place), static_cast<uint32_t>(at->second));
-    }
+    placeByNames(record_.objects, now, places_);
 }
 
 // The pattern of a change, its IDs as the scene numbers them now; without
@@ -232,6 +222,7 @@ void Planner::choose() {
         if (matches_[k].kind == SectionMatch::Kind::Refused) {
             refuse(k, "cannot be found without doubt: " + matches_[k].reason);
         } else if (!found(k)) {
+            plan_.deleted.push_back(s.name);
             plan_.notes.push_back(s.name + ": deleted since the conversion; skipped");
         } else {
             restoring_.insert(s.id);
@@ -245,6 +236,10 @@ void Planner::choose() {
 
 std::vector<Placed> Planner::changesToApply() {
     std::vector<Placed> applied;
+    size_t objectsNow = 0;
+    for (const FileItem &item : scene_.items) {
+        objectsNow += item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
+    }
     for (size_t k = 0; k < record_.sections.size(); ++k) {
         for (size_t c = 0; c < section(k).changes.size(); ++c) {
             const RecordedChange &change = section(k).changes[c];
@@ -255,7 +250,14 @@ std::vector<Placed> Planner::changesToApply() {
             } else if (found(k) && changeAt_[k][c] == notFound) {
                 refuse(k, whyNot_[k][c]);
             } else if (found(k)) {
-                applied.push_back({k, c, changeAt_[k][c]});
+                std::string unplaced = unplacedReference(change.original, record_.sceneVersion, places_,
+                                                         record_.objects.size(), objectsNow);
+                if (unplaced.empty()) {
+                    applied.push_back({k, c, changeAt_[k][c]});
+                } else {
+                    refuse(k, "\"" + unplaced + "\" names an object that is gone since or one of several of its name, "
+                              "and which it is now cannot be told");
+                }
             }
         }
     }
@@ -336,11 +338,14 @@ void Planner::leftSidecar(const std::vector<Placed> &applied) {
         if (section(k).converted && found(k) && !restoring_.count(section(k).id)) left.insert(section(k).id);
     }
     // Every field as it was but the two long lists, which are made anew
-    // from what is left: a whole restore copies neither.
+    // from what is left (a whole restore copies neither), and the source,
+    // which the restore writes of its own.
     const nlohmann::json &was = sidecar_.document;
     nlohmann::json document = nlohmann::json::object();
     for (auto field = was.begin(); field != was.end(); ++field) {
-        if (field.key() != "items" && field.key() != "restore") document[field.key()] = field.value();
+        if (field.key() != "items" && field.key() != "restore" && field.key() != "source") {
+            document[field.key()] = field.value();
+        }
     }
     nlohmann::json &block = document["restore"];
     for (auto field = was.at("restore").begin(); field != was.at("restore").end(); ++field) {

@@ -25,9 +25,10 @@ struct RestoreChoice {
 
 struct RestorePlan {
     std::string scene;    // the restored scene's text
-    std::string sidecar;  // the sidecar left beside it
+    std::string sidecar;  // the sidecar left beside it: a JSON object, without its source
     size_t objectsRestored = 0;
     size_t objectsLeft = 0;                // not chosen: the sidecar keeps them
+    std::vector<std::string> deleted;      // names of the converted objects gone since: skipped
     std::vector<std::string> notes;        // deleted objects skipped, names that cannot stay
     std::vector<std::string> refusals;     // any: nothing may be written
 };

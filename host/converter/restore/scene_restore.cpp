@@ -1,12 +1,18 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/scene_restore.h"
 
+#include <new>
+
+#include <nlohmann/json.hpp>
+
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/scene_reader.h"
+#include "scenefile/sha256.h"
+#include "scenefile/sidecar_source.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {
@@ -19,11 +25,38 @@ std::string outputProblem(const RestoreRequest &request) {
     return requestProblem(asConvert);
 }
 
-int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors) {
+// What a restored pair is made from: the converted scene's bytes, its
+// sidecar's and the choice of objects.
+std::string restoreOptions(const RestoreRequest &request) {
+    uint64_t size = 0;
+    std::string ignored;
+    nlohmann::ordered_json record = {{"restore",
+                                      {{"only", request.choice.names},
+                                       {"onlyPattern", request.choice.patterns},
+                                       {"sidecarSha256", fileSha256(sidecarPath(request.scenePath), &size, &ignored)}}}};
+    return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+PairWriteSetup pairSetup(const RestoreRequest &request, std::ostream &errors) {
+    PairWriteSetup setup;
+    setup.modelPath = request.scenePath;
+    setup.waitSeconds = request.waitSeconds;
+    setup.note = [&errors](const std::string &note) { errors << messagePrefix() << "note: " << note << std::endl; };
+    return setup;
+}
+
+int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome &outcome) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
     SceneFile scene = readSceneFile(request.scenePath);
+    SidecarSource source = sourceOf(scene.text, restoreOptions(request));
+    if (!request.force && outputIsCurrent(request.outputPath, source)) {
+        if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
+        outcome.upToDate = true;
+        return CONVERT_DONE;
+    }
     Sidecar sidecar = readSidecar(sidecarPath(request.scenePath));
     RestorePlan plan = planRestore(scene, sidecar, request.choice);
+    outcome.refusals = plan.refusals;
     if (!plan.refusals.empty()) {
         for (const std::string &refusal : plan.refusals) {
             errors << messagePrefix() << request.scenePath << ": " << refusal << "\n";
@@ -31,21 +64,43 @@ int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &
         errors << messagePrefix() << request.scenePath << ": nothing written\n";
         return CONVERT_REFUSED;
     }
-    for (const std::string &note : plan.notes) errors << messagePrefix() << request.scenePath << ": note: " << note << "\n";
+    outcome.notes = plan.notes;
+    outcome.deleted = plan.deleted;
+    if (!request.quiet) {
+        for (const std::string &note : plan.notes) {
+            errors << messagePrefix() << request.scenePath << ": note: " << note << "\n";
+        }
+    }
     replaceOutputPair(
         request.outputPath, sidecarPath(request.outputPath),
         [&](std::ostream &stream) { stream.write(plan.scene.data(), static_cast<std::streamsize>(plan.scene.size())); },
         [&](std::ostream &stream) {
-            stream.write(plan.sidecar.data(), static_cast<std::streamsize>(plan.sidecar.size()));
-        });
-    out << "objects restored: " << plan.objectsRestored << ", left for a later restore: " << plan.objectsLeft << "\n";
-    out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
+            // The source goes first, where a later run looks for it.
+            size_t rest = plan.sidecar.compare(0, 2, "{\n") == 0 ? 2 : plan.sidecar.size();
+            stream << "{\n" << sourceLine(source);
+            stream.write(plan.sidecar.data() + rest, static_cast<std::streamsize>(plan.sidecar.size() - rest));
+        },
+        pairSetup(request, errors));
+    outcome.objectsRestored = plan.objectsRestored;
+    outcome.objectsLeft = plan.objectsLeft;
+    if (!request.quiet) {
+        out << restoreSummaryText(outcome) << "\n";
+        out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
+    }
     return CONVERT_DONE;
 }
 
 }  // namespace
 
-int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors) {
+bool restoredPairIsCurrent(const RestoreRequest &request) {
+    SidecarSource source;
+    return fileSource(request.scenePath, restoreOptions(request), &source) &&
+           outputIsCurrent(request.outputPath, source);
+}
+
+int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome *outcome) {
+    RestoreOutcome ignored;
+    RestoreOutcome &told = outcome ? *outcome : ignored;
     std::string problem = fileProblem(request.scenePath);
     if (problem.empty()) problem = fileProblem(sidecarPath(request.scenePath));
     if (problem.empty()) problem = outputProblem(request);
@@ -54,13 +109,16 @@ int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostr
         return CONVERT_BAD_INPUT;
     }
     try {
-        return restoreRead(request, out, errors);
+        return restoreRead(request, out, errors, told);
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
     } catch (const RestoreError &error) {
         errors << messagePrefix() << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << messagePrefix() << request.scenePath
+               << ": out of memory: restoring it needs more memory than this process may have; nothing written\n";
     }
     return CONVERT_BAD_INPUT;
 }

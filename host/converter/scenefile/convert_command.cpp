@@ -5,24 +5,18 @@
 #include <memory>
 #include <sstream>
 #include <chrono>
-#include <map>
-#include <set>
 
 #include "patterns/glob_pattern.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/interrupts.h"
-#include "platform/memory.h"
 #include "platform/path_parts.h"
-#include "platform/processes.h"
 #include "platform/program.h"
-#include "scenefile/batch_memory.h"
+#include "scenefile/batch_call.h"
 #include "scenefile/conversion_checks.h"
+#include "scenefile/convert_batch.h"
 #include "scenefile/message_prefix.h"
-#include "scenefile/output_collisions.h"
 #include "scenefile/output_layout.h"
 #include "scenefile/path_kinds.h"
-#include "scenefile/scene_batch.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/scene_input.h"
 #include "scenefile/scene_result.h"
@@ -169,45 +163,6 @@ std::string callProblem(const ConvertArguments &arguments) {
     return problem;
 }
 
-// Two scenes of one call never write one file, and no scene writes over
-// another scene of the call.
-std::string outputsProblem(const ConvertArguments &arguments) {
-    std::map<std::string, std::string> written;  // output, as the system sees it: its scene
-    for (size_t i = 0; i < arguments.scenes.size(); ++i) {
-        const std::string &scene = arguments.scenes[i], &output = arguments.outputs[i];
-        if (output.empty()) continue;
-        auto known = written.emplace(absolutePath(output), scene);
-        if (!known.second) {
-            return known.first->second + " and " + scene + " would both be written to " + output +
-                   (arguments.outputFolder.empty() ? "" : "; give --relative-to a folder above both");
-        }
-        for (const std::string &other : arguments.scenes) {
-            if (other != scene && (sameFile(other, output) || sameFile(other, sidecarPath(output)))) {
-                return "the output of " + scene + " would replace the scene " + other;
-            }
-        }
-    }
-    return "";
-}
-
-// The folders below --output-dir that the outputs go into.
-std::string makeOutputFolders(const ConvertArguments &arguments) {
-    if (arguments.outputFolder.empty()) return "";
-    std::set<std::string> folders;
-    for (const std::string &output : arguments.outputs) folders.insert(parentFolder(output));
-    for (const std::string &folder : folders) {
-        std::string error;
-        if (!folder.empty() && !makeFolders(folder, &error)) return "cannot make the folder " + folder + ": " + error;
-    }
-    return "";
-}
-
-std::vector<PlannedOutput> plannedOutputs(const ConvertArguments &arguments) {
-    std::vector<PlannedOutput> planned;
-    for (size_t i = 0; i < arguments.scenes.size(); ++i) planned.push_back({arguments.scenes[i], arguments.outputs[i]});
-    return planned;
-}
-
 int checkAll(const ConvertArguments &arguments) {
     int worst = CONVERT_DONE;
     for (const std::string &scene : arguments.scenes) worst = std::max(worst, checkSceneFile(scene, std::cout, std::cerr));
@@ -269,10 +224,7 @@ int runOne(const ConvertArguments &arguments, std::ostream &human) {
     int code = convertSceneFile(request, human, std::cerr, &report);
     // An interrupt while nothing is written ends the run at once; one during
     // a write ends it once the write has cleaned up.
-    if (interrupted()) {
-        std::cerr << messagePrefix() << "interrupted: 0 of 1 scenes done" << std::endl;
-        return interruptExitCode();
-    }
+    if (int interruptCode = interruptOfOneScene()) return interruptCode;
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     printResult(arguments, {request.scenePath, request.outputPath, code == CONVERT_DONE ? report.status : SceneStatus::Failed,
                             code, report.summary, report.warnings, seconds});
@@ -298,36 +250,18 @@ std::vector<BatchScene> scenesToRun(const ConvertArguments &arguments, std::ostr
     return scenes;
 }
 
-unsigned batchJobs(const ConvertArguments &arguments, const std::vector<BatchScene> &scenes) {
-    if (arguments.jobs) return arguments.jobs;
-    std::vector<uint64_t> objects;
-    for (const BatchScene &scene : scenes) objects.push_back(declaredObjects(scene.scenePath));
-    return jobsWithinMemory(objects, availableMemoryBytes(), processorCount());
-}
-
-// Only this machine's share of the scenes, with --shard.
-std::string keepShard(ConvertArguments &arguments) {
-    if (arguments.shard.empty()) return "";
-    Shard shard;
-    std::string problem;
-    if (!parseShard(arguments.shard, &shard, &problem)) return problem;
-    std::vector<std::string> kept;
-    for (const std::string &scene : arguments.scenes) {
-        if (inShard(scene, shard)) kept.push_back(scene);
-    }
-    arguments.scenes = kept;
-    return "";
-}
-
 int runConvert(ConvertArguments &arguments) {
     catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
-    std::string problem = keepShard(arguments);
+    std::string problem = keepShard(arguments.shard, &arguments.scenes);
     if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
     if (arguments.worker && problem.empty()) return runWorker(arguments);
     if (problem.empty()) problem = callProblem(arguments);
-    if (problem.empty()) problem = outputsProblem(arguments);
-    if (problem.empty()) problem = outputCollisionProblem(plannedOutputs(arguments));
-    if (problem.empty() && !arguments.check) problem = makeOutputFolders(arguments);
+    if (problem.empty()) {
+        problem = batchOutputsProblem(arguments.scenes, arguments.outputs, !arguments.outputFolder.empty());
+    }
+    if (problem.empty() && !arguments.check && !arguments.outputFolder.empty()) {
+        problem = makeOutputFolders(arguments.outputs);
+    }
     if (!problem.empty()) {
         std::cerr << messagePrefix() << problem << "\n";
         return CONVERT_BAD_INPUT;
@@ -341,7 +275,7 @@ int runConvert(ConvertArguments &arguments) {
     if (arguments.scenes.size() == 1 && arguments.shard.empty()) return runOne(arguments, human);
     size_t upToDate = 0;
     std::vector<BatchScene> scenes = scenesToRun(arguments, human, &upToDate);
-    return runSceneBatch(scenes, batchJobs(arguments, scenes), isTerminal(2), std::cout, std::cerr,
+    return runSceneBatch(scenes, convertBatchKind(), batchJobs(arguments.jobs, scenes), isTerminal(2), std::cout, std::cerr,
                          {arguments.json, arguments.quiet}, upToDate);
 }
 

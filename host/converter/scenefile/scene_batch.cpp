@@ -9,7 +9,6 @@
 #include "platform/processes.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
-#include "scenefile/scene_result.h"
 #include "scenefile/sidecar_writer.h"
 
 namespace {
@@ -24,41 +23,25 @@ struct SceneRun {
     std::unique_ptr<WorkerProcess> worker;
     std::string output;  // not yet read into lines
     size_t objects = 0;
-    int code = CONVERT_DONE;
-    bool hasSummary = false;
-    SceneReport report;
+    WorkerEnd end;
     std::string errors;
     std::chrono::steady_clock::time_point started;
-    double seconds = 0;
-    bool outcomeUnknown = false;  // its output or exit code could not be had
 };
 
-// The status as one word of a summary line, and back.
-const SceneStatus statuses[] = {SceneStatus::Converted, SceneStatus::UpToDate, SceneStatus::NothingToConvert};
-
-std::string statusWord(SceneStatus status) {
-    std::string word = statusText(status);
-    for (char &character : word) character = character == ' ' ? '-' : character;
-    return word;
-}
-
 void readLine(const std::string &line, SceneRun &run) {
-    std::istringstream words(line);
-    std::string word;
-    words >> word;
-    if (word == progressWord) {
+    size_t blank = line.find(' ');
+    std::string key = line.substr(0, blank), rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (key == progressWord) {
+        std::istringstream words(rest);
         size_t objects = 0;
         if (words >> objects) run.objects = objects;
-    } else if (word == warningWord) {
-        run.report.warnings.push_back(line.substr(sizeof warningWord));
-    } else if (word == summaryWord) {
-        std::string status;
-        ConvertSummary &s = run.report.summary;
-        run.hasSummary = static_cast<bool>(words >> status >> s.objectsConverted >> s.nullsRenamed >>
-                                           s.bonesRemoved >> s.serversRemoved >> s.shadowOptionsSwitched);
-        for (SceneStatus known : statuses) {
-            if (status == statusWord(known)) run.report.status = known;
-        }
+    } else if (key == summaryWord) {
+        std::istringstream words(rest);
+        run.end.summary.clear();
+        for (std::string word; words >> word;) run.end.summary.push_back(word);
+        run.end.hasSummary = true;
+    } else if (!key.empty()) {
+        run.end.lists[key].push_back(rest);
     }
 }
 
@@ -68,7 +51,7 @@ void startWorker(const BatchScene &scene, SceneRun &run) {
     std::string error;
     if (!run.worker->start(scene.workerArguments, &error)) {
         run.worker.reset();
-        run.code = CONVERT_BAD_INPUT;
+        run.end.code = CONVERT_BAD_INPUT;
         run.errors = messagePrefix() + scene.scenePath + ": cannot start a worker: " + error + "\n";
     }
 }
@@ -87,7 +70,7 @@ void cleanUpAfter(const BatchScene &scene, SceneRun &run) {
 }
 
 // Takes in what the worker wrote; true once it has ended.
-bool pollWorker(const BatchScene &scene, SceneRun &run) {
+bool pollWorker(const BatchKind &kind, const BatchScene &scene, SceneRun &run) {
     if (!run.worker) return true;
     bool outputOpen = run.worker->readAvailable(1, &run.output);
     bool errorsOpen = run.worker->readAvailable(2, &run.errors);
@@ -97,25 +80,27 @@ bool pollWorker(const BatchScene &scene, SceneRun &run) {
     }
     if (run.output.size() > keptErrorBytes) run.output.clear();
     if (outputOpen || errorsOpen) return false;
-    run.code = run.worker->wait();
+    WorkerEnd &end = run.end;
+    end.code = run.worker->wait();
     if (!run.worker->failure().empty()) {
-        run.code = CONVERT_BAD_INPUT;
-        run.outcomeUnknown = true;
+        end.code = CONVERT_BAD_INPUT;
+        end.outcomeUnknown = true;
         run.errors += messagePrefix() + scene.scenePath + ": cannot follow its worker: " + run.worker->failure() + "\n";
     }
     run.worker.reset();
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
-    if (run.code == CONVERT_DONE && !run.hasSummary) run.code = CONVERT_CRASHED;
-    if (run.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
+    end.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - run.started).count();
+    bool whole = end.hasSummary && end.summary.size() == kind.summaryWords;
+    if (end.code == CONVERT_DONE && !whole) end.code = CONVERT_CRASHED;
+    if (end.code == CONVERT_CRASHED && run.errors.find("crash") == std::string::npos) {
         run.errors += messagePrefix() + scene.scenePath + ": the worker crashed\n";
     }
-    if (run.code == CONVERT_CRASHED) cleanUpAfter(scene, run);
+    if (end.code == CONVERT_CRASHED) cleanUpAfter(scene, run);
     return true;
 }
 
-const char *failure(int code) {
+std::string failure(const BatchKind &kind, int code) {
     switch (code) {
-    case CONVERT_REFUSED: return "refused by the plug-in";
+    case CONVERT_REFUSED: return kind.refusal;
     case CONVERT_BAD_INPUT: return "bad input";
     default: return "crashed";
     }
@@ -123,10 +108,11 @@ const char *failure(int code) {
 
 class ProgressDisplay {
 public:
-    ProgressDisplay(bool shown, std::ostream &errors) : shown_(shown), errors_(errors) {}
+    ProgressDisplay(bool shown, const std::string &verb, std::ostream &errors)
+        : shown_(shown), verb_(verb), errors_(errors) {}
     void show(size_t scenesDone, size_t scenes, size_t objects) {
         if (!shown_) return;
-        std::string line = "converting: " + std::to_string(scenesDone) + " of " + std::to_string(scenes) +
+        std::string line = verb_ + ": " + std::to_string(scenesDone) + " of " + std::to_string(scenes) +
                            " scenes done, " + std::to_string(objects) + " objects done";
         errors_ << "\r" << line << std::string(width_ > line.size() ? width_ - line.size() : 0, ' ') << std::flush;
         width_ = line.size();
@@ -139,39 +125,24 @@ public:
 
 private:
     bool shown_;
+    std::string verb_;
     std::ostream &errors_;
     size_t width_ = 0;
 };
 
 // One scene's line for people: its warnings, then how it ended.
-void reportHuman(const BatchScene &scene, const SceneRun &run, std::ostream &human) {
-    for (const std::string &warning : run.report.warnings) {
+void reportHuman(const BatchKind &kind, const BatchScene &scene, const WorkerEnd &end, std::ostream &human) {
+    for (const std::string &warning : end.list(warningWord)) {
         human << messagePrefix() << scene.scenePath << ": warning: " << warning << "\n";
     }
     human << scene.scenePath << ": ";
-    if (run.code != CONVERT_DONE) {
-        human << "failed (exit " << run.code << ", " << failure(run.code) << "); "
-              << (run.outcomeUnknown ? "whether it wrote its output is not known" : "nothing written");
-    } else if (run.report.status == SceneStatus::NothingToConvert) {
-        human << "nothing to convert: the scene has no loaded object";
-    } else if (run.report.status == SceneStatus::UpToDate) {
-        human << "up to date: " << scene.outputPath;
+    if (end.code != CONVERT_DONE) {
+        human << "failed (exit " << end.code << ", " << failure(kind, end.code) << "); "
+              << (end.outcomeUnknown ? "whether it wrote its output is not known" : "nothing written");
     } else {
-        human << summaryText(run.report.summary) << (scene.outputPath.empty() ? "" : "; wrote " + scene.outputPath);
+        human << kind.doneText(scene, end);
     }
     human << "\n" << std::flush;
-}
-
-SceneResult resultOf(const BatchScene &scene, const SceneRun &run) {
-    SceneResult result;
-    result.input = scene.scenePath;
-    result.output = scene.outputPath;
-    result.status = run.code == CONVERT_DONE ? run.report.status : SceneStatus::Failed;
-    result.exitCode = run.code;
-    result.counts = run.report.summary;
-    result.warnings = run.report.warnings;
-    result.seconds = run.seconds;
-    return result;
 }
 
 // Stops the running workers at once and clears what each left: a pair
@@ -194,6 +165,18 @@ void stopWorkers(const std::vector<BatchScene> &scenes, std::vector<SceneRun> &r
 
 }  // namespace
 
+const std::vector<std::string> &WorkerEnd::list(const std::string &key) const {
+    static const std::vector<std::string> none;
+    auto found = lists.find(key);
+    return found == lists.end() ? none : found->second;
+}
+
+std::string workerLine(const std::string &key, const std::string &text) {
+    std::string line = key + " " + text;
+    for (char &character : line) character = character == '\n' || character == '\r' ? ' ' : character;
+    return line + "\n";
+}
+
 void WorkerProgress::operator()(size_t converted) {
     auto now = std::chrono::steady_clock::now();
     if (now - last_ < std::chrono::milliseconds(50)) return;
@@ -201,39 +184,30 @@ void WorkerProgress::operator()(size_t converted) {
     *out_ << progressWord << " " << converted << "\n" << std::flush;
 }
 
-std::string workerSummaryLines(const SceneReport &report) {
-    std::string lines;
-    for (const std::string &warning : report.warnings) lines += std::string(warningWord) + " " + warning + "\n";
-    const ConvertSummary &summary = report.summary;
-    return lines + summaryWord + " " + statusWord(report.status) + " " + std::to_string(summary.objectsConverted) + " " +
-           std::to_string(summary.nullsRenamed) + " " + std::to_string(summary.bonesRemoved) + " " +
-           std::to_string(summary.serversRemoved) + " " + std::to_string(summary.shadowOptionsSwitched) + "\n";
-}
-
-int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool progressLine, std::ostream &out,
-                  std::ostream &errors, const BatchOutput &output, size_t upToDate) {
+int runSceneBatch(const std::vector<BatchScene> &scenes, const BatchKind &kind, unsigned jobs, bool progressLine,
+                  std::ostream &out, std::ostream &errors, const BatchOutput &output, size_t upToDate) {
     // Interrupts are only noted: the loop stops the workers and cleans up.
     deferInterrupts(true);
     jobs = std::min(jobs, workerLimit());
     std::vector<SceneRun> runs(scenes.size());
     std::vector<size_t> running;
+    std::vector<const WorkerEnd *> doneEnds;
     size_t next = 0, finished = 0, done = upToDate;
-    ProgressDisplay progress(progressLine && !output.quiet, errors);
-    ConvertSummary total;
+    ProgressDisplay progress(progressLine && !output.quiet, kind.progressVerb, errors);
     int worst = CONVERT_DONE;
     std::ostream &human = output.json ? errors : out;
     auto report = [&](size_t i) {
         SceneRun &run = runs[i];
         progress.clear();
         errors << run.errors << std::flush;
-        if (!output.quiet) reportHuman(scenes[i], run, human);
-        if (output.json) out << sceneResultJson(resultOf(scenes[i], run)) << std::flush;
-        if (run.code == CONVERT_DONE) {
-            total.add(run.report.summary);
-            run.objects = run.report.summary.objectsConverted + run.report.summary.nullsRenamed;
+        if (!output.quiet) reportHuman(kind, scenes[i], run.end, human);
+        if (output.json) out << kind.resultJson(scenes[i], run.end) << std::flush;
+        if (run.end.code == CONVERT_DONE) {
+            doneEnds.push_back(&run.end);
+            run.objects = kind.objectsDone(run.end);
             ++done;
         }
-        worst = std::max(worst, run.code);
+        worst = std::max(worst, run.end.code);
         ++finished;
     };
     // Shown before the first worker starts: starting the others can take
@@ -254,7 +228,7 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
         }
         for (size_t k = 0; k < running.size();) {
             size_t i = running[k];
-            if (!pollWorker(scenes[i], runs[i])) {
+            if (!pollWorker(kind, scenes[i], runs[i])) {
                 ++k;
                 continue;
             }
@@ -274,7 +248,7 @@ int runSceneBatch(const std::vector<BatchScene> &scenes, unsigned jobs, bool pro
     size_t all = scenes.size() + upToDate;
     if (!output.quiet) {
         human << "total: " << all << " scenes, " << done << " done (" << upToDate << " up to date), " << all - done
-              << " failed; " << summaryText(total) << "\n";
+              << " failed; " << kind.totalText(doneEnds) << "\n";
     }
     return worst;
 }

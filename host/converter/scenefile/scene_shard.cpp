@@ -41,3 +41,16 @@ bool inShard(const std::string &scenePath, const Shard &shard) {
     unsigned long long head = std::stoull(digest.hexDigest().substr(0, 12), nullptr, 16);
     return head % shard.count == shard.index - 1;
 }
+
+std::string keepShard(const std::string &text, std::vector<std::string> *scenes) {
+    if (text.empty()) return "";
+    Shard shard;
+    std::string problem;
+    if (!parseShard(text, &shard, &problem)) return problem;
+    std::vector<std::string> kept;
+    for (const std::string &scene : *scenes) {
+        if (inShard(scene, shard)) kept.push_back(scene);
+    }
+    *scenes = kept;
+    return "";
+}

@@ -7,6 +7,7 @@
 #define VACUIZE_SCENEFILE_SCENE_SHARD_H
 
 #include <string>
+#include <vector>
 
 struct Shard {
     unsigned index = 1;  // K, from 1
@@ -17,5 +18,9 @@ struct Shard {
 bool parseShard(const std::string &text, Shard *shard, std::string *problem);
 
 bool inShard(const std::string &scenePath, const Shard &shard);
+
+// Keeps only the scenes of the share "K/N" (none given: all); says what is
+// wrong with the text, or "".
+std::string keepShard(const std::string &text, std::vector<std::string> *scenes);
 
 #endif

@@ -355,27 +355,47 @@ all_dead() {
   done
 }
 
+# The same large scenes converted, for the batches of restore.
+"${standin[@]}" convert "$work"/large?.lws --output-dir "$work/light" --select-all --jobs 3 >"$work/log" 2>&1 ||
+  fail "the large scenes converted for restore"
+# A batch of COMMAND over the large scenes given (of convert, or their
+# converted scenes for restore), written below OUT; it replaces the shell
+# it runs in, so that a background one is the batch itself.
+batch_of() {
+  local command=$1 out=$2
+  shift 2
+  if [ "$command" = convert ]; then
+    exec "${standin[@]}" convert "${@/#/$work/}" --output-dir "$out" --select-all "${jobs[@]}"
+  fi
+  exec "${standin[@]}" restore "${@/#/$work/light/}" --output-dir "$out" "${jobs[@]}"
+}
+
 if [ $under_wine -eq 1 ]; then
-  # Under Wine each Windows process is a process of its own here, named by
-  # its command line: the batch's and its workers' name this test's folder.
-  rm -rf "$work/batch"
-  mkdir "$work/batch"
-  "${standin[@]}" convert "$work"/large?.lws --output-dir "$work/batch" --select-all --jobs 3 >"$work/log" 2>&1 &
-  launcher=$!
-  workers=
-  for _ in $(seq 200); do
-    workers=$(ps -eo pid=,args= | grep -F -- "convert --worker" | grep -F -- "$work/large" | grep -v grep |
+  for command in convert restore; do
+    # Under Wine each Windows process is a process of its own here, named by
+    # its command line: the batch's and its workers' name this test's folder.
+    rm -rf "$work/batch"
+    mkdir "$work/batch"
+    jobs=(--jobs 3)
+    batch_of $command "$work/batch" large1.lws large2.lws large3.lws large4.lws large5.lws large6.lws \
+      >"$work/log" 2>&1 &
+    launcher=$!
+    workers=
+    for _ in $(seq 200); do
+      workers=$(ps -eo pid=,args= | grep -F -- "$command --worker" | grep -F -- "$work/" | grep -F large | grep -v grep |
+        awk '{ print $1 }')
+      [ -n "$workers" ] && break
+      sleep 0.05
+    done
+    program=$(basename "${standin[${#standin[@]}-1]}")
+    batch=$(ps -eo pid=,args= | grep -F -- "$program $command $work/" | grep -F large1.lws | grep -v 'grep\|start.exe' |
       awk '{ print $1 }')
-    [ -n "$workers" ] && break
-    sleep 0.05
+    [ -n "$batch" ] && kill -9 $batch
+    wait $launcher 2>/dev/null
+    sleep 2
+    check "$command: workers die with their batch (kill -9 of the batch, a job object)" \
+      eval '[ -n "$batch" ] && [ -n "$workers" ] && all_dead $workers'
   done
-  program=$(basename "${standin[${#standin[@]}-1]}")
-  batch=$(ps -eo pid=,args= | grep -F -- "$program convert $work/large1.lws" | grep -v 'grep\|start.exe' | awk '{ print $1 }')
-  [ -n "$batch" ] && kill -9 $batch
-  wait $launcher 2>/dev/null
-  sleep 2
-  check "workers die with their batch (kill -9 of the batch, a job object)" \
-    eval '[ -n "$batch" ] && [ -n "$workers" ] && all_dead $workers'
   skip "permissions, owners, the other worker cases, locks and open-file limits: native only"
   exit $status
 fi
@@ -401,13 +421,14 @@ check "--in-place keeps the scene's and the sidecar's modes (and owners, as root
   '[ $code -eq 0 ] && [ "$(mode_of "$work/kept.lws")" = 640 ] && [ "$(mode_of "$work/kept.lws.vacuize.json")" = 604 ] &&
    { [ "$(id -u)" -ne 0 ] || [ "$(stat -c %u:%g "$work/kept.lws" "$work/kept.lws.vacuize.json" | sort -u)" = 65534:65534 ]; }'
 
-# Workers and their batch.
+# Workers and their batch, of each command.
 workers_of() { pgrep -P "$1" | tr '\n' ' '; }
 start_batch() {
   rm -rf "$work/batch"
   mkdir "$work/batch"
   set -m
-  "${standin[@]}" convert "$work"/large[1-4].lws --output-dir "$work/batch" --select-all --jobs 4 >"$work/log" 2>&1 &
+  jobs=(--jobs 4)
+  batch_of $1 "$work/batch" large1.lws large2.lws large3.lws large4.lws >"$work/log" 2>&1 &
   batch=$!
   set +m
   for _ in $(seq 100); do [ -n "$(workers_of $batch)" ] && break; sleep 0.05; done
@@ -418,43 +439,51 @@ all_gone() {
   sleep 0.5
   all_dead $workers
 }
-start_batch
-kill -9 $batch
-wait $batch 2>/dev/null
-check "workers die with their batch (kill -9 of the batch)" eval '[ -n "$workers" ] && all_gone'
-for worker in $workers; do kill -9 "$worker" 2>/dev/null; done
-start_batch
-kill -TERM $batch
-wait $batch
-code=$?
-check "SIGTERM to a batch: its workers end, nothing is left, exit 143" \
-  eval '[ $code -eq 143 ] && [ -n "$workers" ] && all_gone && no_leftovers "$work/batch" && says "interrupted:"'
-start_batch
-victim_worker=${workers%% *}
-kill -9 "$victim_worker"
-wait $batch
-code=$?
-check "a worker killed by SIGKILL: the batch cleans up after it" \
-  eval '[ $code -eq 3 ] && no_leftovers "$work/batch" && says "the worker crashed"'
+for command in convert restore; do
+  start_batch $command
+  kill -9 $batch
+  wait $batch 2>/dev/null
+  check "$command: workers die with their batch (kill -9 of the batch)" eval '[ -n "$workers" ] && all_gone'
+  for worker in $workers; do kill -9 "$worker" 2>/dev/null; done
+  start_batch $command
+  kill -TERM $batch
+  wait $batch
+  code=$?
+  check "$command: SIGTERM to a batch: its workers end, nothing is left, exit 143" \
+    eval '[ $code -eq 143 ] && [ -n "$workers" ] && all_gone && no_leftovers "$work/batch" && says "interrupted:"'
+  start_batch $command
+  victim_worker=${workers%% *}
+  kill -9 "$victim_worker"
+  wait $batch
+  code=$?
+  check "$command: a worker killed by SIGKILL: the batch cleans up after it" \
+    eval '[ $code -eq 3 ] && no_leftovers "$work/batch" && says "the worker crashed"'
+done
 
-# Another process holds the output's lock.
-fresh_out
-flock "$out.vacuize-journal" sleep 6 &
-holder=$!
-sleep 0.3
-started=$(date +%s%N)
-convert "$scene" -o "$out" --wait 2
-code=$?
-waited=$((($(date +%s%N) - started) / 1000000))
-kill $holder 2>/dev/null
-wait $holder 2>/dev/null
-check "a held lock is said, and --wait 2 ends the wait" \
-  eval '[ $code -eq 2 ] && says "waiting for another run that writes $out" && says "held it for 2 seconds" &&
-        [ $waited -lt 5000 ] && old_scene && old_sidecar'
+# Another process holds the output's lock, for convert and for restore.
+for command in convert restore; do
+  fresh_out
+  flock "$out.vacuize-journal" sleep 6 &
+  holder=$!
+  sleep 0.3
+  started=$(date +%s%N)
+  if [ $command = convert ]; then
+    convert "$scene" -o "$out" --wait 2
+  else
+    timeout 60 "${standin[@]}" restore "$work/light/large1.lws" -o "$out" --wait 2 >"$work/log" 2>&1
+  fi
+  code=$?
+  waited=$((($(date +%s%N) - started) / 1000000))
+  kill $holder 2>/dev/null
+  wait $holder 2>/dev/null
+  check "$command: a held lock is said, and --wait 2 ends the wait" \
+    eval '[ $code -eq 2 ] && says "waiting for another run that writes $out" && says "held it for 2 seconds" &&
+          [ $waited -lt 5000 ] && old_scene && old_sidecar'
+done
 
 # --jobs beyond the open-file limit.
-rm -rf "$work/many" "$work/many-out"
-mkdir "$work/many" "$work/many-out"
+rm -rf "$work/many" "$work/many-out" "$work/many-back"
+mkdir "$work/many" "$work/many-out" "$work/many-back"
 cp "$work/simple_cube.lwo" "$work/many/"
 for s in $(seq 60); do cp "$scene" "$work/many/s$s.lws"; done
 (ulimit -n 128 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
@@ -462,5 +491,10 @@ for s in $(seq 60); do cp "$scene" "$work/many/s$s.lws"; done
 code=$?
 check "--jobs 1000 with 128 open files allowed: every scene converted" \
   eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed"'
+(ulimit -n 128 && "${standin[@]}" restore "$work"/many-out/s*.lws --output-dir "$work/many-back" --jobs 1000 \
+  >"$work/log" 2>&1)
+code=$?
+check "restore --jobs 1000 with 128 open files allowed: every scene restored" \
+  eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed" && cmp -s "$scene" "$work/many-back/s1.lws"'
 
 exit $status

@@ -4,14 +4,17 @@
 # scenes it finished, no temporary or journal stays, every output pair is
 # the one before whole or the new one whole, and a second run completes the
 # batch with the bytes of a batch that was never stopped.
-#   interrupt_batch.sh FOLDER ROUNDS OBJECTS STANDIN...
-# Every round sends SIGINT, and the last two SIGTERM and SIGHUP.
+#   interrupt_batch.sh FOLDER ROUNDS OBJECTS convert|restore STANDIN...
+# A batch of convert converts the scenes; one of restore restores their
+# conversions (made once, before the rounds), which must give the scenes
+# back. Every round sends SIGINT, and the last two SIGTERM and SIGHUP.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mkdir -p "$1" && cd "$1" && pwd)/interrupt-batch.$$
 rounds=$2
 objects=$3
-shift 3
+command=$4
+shift 4
 standin=("$@")
 rm -rf "$work"
 mkdir -p "$work/scenes"
@@ -26,12 +29,27 @@ for ((s = 1; s <= scenes; s++)); do
     printf "AmbientColor 1 1 1\n" }' >"$work/scenes/s$s.lws"
 done
 inputs=("$work"/scenes/s*.lws)
-batch() { exec "${standin[@]}" convert "${inputs[@]}" --output-dir "$1" --select-all --disable-shadows --prefix N_ --jobs 3; }
+convert_batch() { exec "${standin[@]}" convert "${inputs[@]}" --output-dir "$1" --select-all --disable-shadows --prefix N_ --jobs 3; }
+done_word="objects converted"
+if [ "$command" = restore ]; then
+  (convert_batch "$work/light") >/dev/null 2>&1 || { echo "FAIL the conversion to restore"; exit 1; }
+  inputs=("$work"/light/s*.lws)
+  done_word="objects restored"
+fi
+batch() {
+  if [ "$command" = restore ]; then exec "${standin[@]}" restore "${inputs[@]}" --output-dir "$1" --jobs 3; fi
+  convert_batch "$1"
+}
 
 mkdir "$work/reference"
 start=$(date +%s%N)
 (batch "$work/reference") >/dev/null 2>&1 || { echo "FAIL the uninterrupted batch"; exit 1; }
 full=$((($(date +%s%N) - start) / 1000))  # microseconds
+if [ "$command" = restore ]; then
+  for ((s = 1; s <= scenes; s++)); do
+    cmp -s "$work/scenes/s$s.lws" "$work/reference/s$s.lws" || { echo "FAIL s$s.lws not restored whole"; exit 1; }
+  done
+fi
 
 seed_old_pairs() {
   rm -rf "$work/out"
@@ -75,7 +93,7 @@ for ((r = 1; r <= rounds; r++)); do
     finished_first=$((finished_first + 1))
   elif [ $got -eq $code ] && grep -qE "interrupted: [0-9]+ of $scenes scenes done" "$work/log"; then
     interrupted=$((interrupted + 1))
-  elif [ $got -eq $code ] && ! grep -q "objects converted" "$work/log"; then
+  elif [ $got -eq $code ] && ! grep -q "$done_word" "$work/log"; then
     # The signal came before the program could catch it (what it left is
     # checked below as after any other round).
     before_start=$((before_start + 1))
@@ -107,7 +125,7 @@ for ((r = 1; r <= rounds; r++)); do
     status=1
   fi
 done
-echo "rounds: $rounds of a $scenes-scene batch of $objects objects each ($((full / 1000)) ms uninterrupted):" \
+echo "$command: rounds: $rounds of a $scenes-scene batch of $objects objects each ($((full / 1000)) ms uninterrupted):" \
   "interrupted $interrupted, before it started $before_start, finished before the signal $finished_first; pairs after: old $old_pairs, new $new_pairs"
 [ $status -eq 0 ] && echo "PASS every interrupt left whole pairs and nothing else"
 exit $status

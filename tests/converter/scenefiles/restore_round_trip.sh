@@ -2,7 +2,9 @@
 # Every kept scene, with LF and with CRLF line endings, converted and then
 # restored by the given vacuize (a wrapper such as wine may come first) under
 # sets of options that have each flag on and off, must come back byte for
-# byte: one PASS or FAIL line per option set.
+# byte: one PASS or FAIL line per option set. Both run as batches of
+# workers; restore's gives a --json line "restored" a scene, and run again
+# "up to date".
 #   restore_round_trip.sh FOLDER VACUIZE...
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -39,13 +41,23 @@ for k in "${!option_sets[@]}"; do
     status=1
     continue
   fi
-  "$@" restore "${converted[@]}" --output-dir "$folder/restored" >"$folder/restore-$k.log" 2>&1
+  # A batch of workers, each scene's result a --json line; run again, each is up to date.
+  "$@" restore "${converted[@]}" --output-dir "$folder/restored" --jobs 4 --json >"$folder/restore-$k.json" \
+    2>"$folder/restore-$k.log"
+  "$@" restore "${converted[@]}" --output-dir "$folder/restored" --jobs 4 --json >"$folder/again-$k.json" \
+    2>>"$folder/restore-$k.log"
   differ=()
   for scene in "${converted[@]}"; do
     name=$(basename "$scene")
     cmp -s "$folder/in/$name" "$folder/restored/$name" || differ+=("$name")
   done
-  if [ ${#differ[@]} -eq 0 ]; then
+  restored=$(grep -c '"status":"restored","exitCode":0' "$folder/restore-$k.json")
+  current=$(grep -c '"status":"up to date","exitCode":0' "$folder/again-$k.json")
+  if [ "$restored" -ne ${#converted[@]} ] || [ "$current" -ne ${#converted[@]} ]; then
+    echo "FAIL $restored restored and $current up to date of ${#converted[@]} with ${options:-no options}" \
+      "(see $folder/restore-$k.json, $folder/again-$k.json)"
+    status=1
+  elif [ ${#differ[@]} -eq 0 ]; then
     echo "PASS ${#converted[@]} scenes restored byte for byte with: ${options:-no options}"
   else
     echo "FAIL not the scene again with ${options:-no options}: ${differ[*]} (see $folder/restore-$k.log)"

@@ -11,7 +11,7 @@
 #include "call_fault_plan.h"
 #include "pair_folder.h"
 #include "scenefile/output_files.h"
-#include "scenefile/scene_batch.h"
+#include "scenefile/convert_batch.h"
 
 namespace {
 
@@ -242,7 +242,7 @@ struct Batch {
             scenes.push_back({pair.scene, pair.output, worker});
         }
         std::ostringstream out, errors;
-        int code = runSceneBatch(scenes, 2, false, out, errors);
+        int code = runSceneBatch(scenes, convertBatchKind(), 2, false, out, errors);
         *report = out.str() + errors.str();
         return code;
     }

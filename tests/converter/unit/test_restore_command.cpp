@@ -1,9 +1,15 @@
 // The restore command: some objects at a time with the rest kept for later,
-// items found by their written IDs, sidecars it cannot use, and outputs.
+// items found by their written IDs, sidecars it cannot use, outputs, and
+// batches in workers as convert runs them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "restore/restore_batch.h"
 #include "test_scenefile_support.h"
 
 namespace {
@@ -104,6 +110,124 @@ TEST_F(RestoreCommand, InPlaceReplacesTheSceneAndItsSidecar) {
     EXPECT_EQ(fileContent(light), original);
     // The sidecar beside it records nothing more to restore.
     EXPECT_NE(fileContent(light + ".vacuize.json").find("\"sections\": []"), std::string::npos);
+}
+
+// Scenes in folders of their own and scenes named like options (given after
+// --, as `vacuize restore -- *` gives them), each restored by a worker into
+// the mirrored output folder; one whose sidecar has no record is refused
+// alone, and the batch ends with its exit code. Then in two shares.
+TEST_F(RestoreCommand, ABatchRestoresEachSceneInAWorkerOfItsOwn) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> originals = {"scenes/rig_v5.lws", "scenes/bones_v3.lws"};
+    const std::vector<std::string> scenes = {"a/s.lws", "b/s.lws", "--only=x.lws", "-o", "--worker", "c/s.lws"};
+    std::string light = folder + "/light";
+    for (const char *sub : {"/a", "/b", "/c"}) fs::create_directories(light + sub);
+    for (size_t k = 0; k < scenes.size(); ++k) {
+        std::string made = converted(originals[k % 2], {"--select-all", "--prefix", "N_", "--remove-bones"});
+        fs::rename(made, light + "/" + scenes[k]);
+        fs::rename(made + ".vacuize.json", light + "/" + scenes[k] + ".vacuize.json");
+    }
+    std::ofstream(light + "/c/s.lws.vacuize.json", std::ios::trunc) << "{\"items\": []}\n";
+    std::vector<std::string> line = {"restore", "--output-dir", folder + "/full", "--jobs", "2", "--"};
+    line.insert(line.end(), scenes.begin(), scenes.end());
+    ASSERT_EQ(runProgram(VACUIZE_PATH, line, &report, light), 1) << report;
+    for (size_t k = 0; k + 1 < scenes.size(); ++k) {
+        EXPECT_EQ(fileContent(folder + "/full/" + scenes[k]), fileContent(sceneFilesPath(originals[k % 2])))
+            << scenes[k] << "\n" << report;
+    }
+    EXPECT_FALSE(fileExists(folder + "/full/c/s.lws"));
+    for (const char *said : {"c/s.lws: the sidecar was written by a vacuize that kept no record",
+                             "c/s.lws: failed (exit 1, refused); nothing written",
+                             "a/s.lws: objects restored: 3, left for a later restore: 0, deleted since: 0; wrote ",
+                             "total: 6 scenes, 5 done (0 up to date), 1 failed; objects restored: 11,"}) {
+        EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+    }
+    // Two shares of the same list restore each scene once between them.
+    fs::remove_all(folder + "/full");
+    size_t said = 0;
+    for (const char *shard : {"--shard=1/2", "--shard=2/2"}) {
+        std::vector<std::string> share = {"restore", "--output-dir", folder + "/full", shard, "--"};
+        share.insert(share.end(), scenes.begin(), scenes.end() - 1);
+        ASSERT_EQ(runProgram(VACUIZE_PATH, share, &report, light), 0) << report;
+        for (size_t at = 0; (at = report.find("; wrote ", at)) != std::string::npos; ++at) ++said;
+    }
+    EXPECT_EQ(said, scenes.size() - 1);
+    for (size_t k = 0; k + 1 < scenes.size(); ++k) EXPECT_TRUE(fileExists(folder + "/full/" + scenes[k])) << scenes[k];
+}
+
+// What the batch makes of restore's workers: a scene restored with a null
+// deleted since, one refused by name, and one whose worker ended without
+// its summary (crashed), each a --json line of its own and a line for people.
+TEST_F(RestoreCommand, ABatchTellsEachWorkersOutcome) {
+    struct Row {
+        const char *scene;
+        const char *worker;  // the worker's script
+        const char *status;
+        int exitCode;
+        const char *said;
+    };
+    const Row rows[] = {
+        {"kept.lws", "echo 'note N_box: deleted since the conversion; skipped'; echo 'deleted N_box'; "
+                     "echo 'summary restored 2 1'",
+         "restored", 0, "kept.lws: objects restored: 2, left for a later restore: 1, deleted since: 1; wrote out/kept.lws"},
+        {"refused.lws", "echo 'refusal N_cone: cannot be found without doubt'; exit 1", "failed", 1,
+         "refused.lws: failed (exit 1, refused); nothing written"},
+        {"crashed.lws", "echo 'summary restored'; echo 'progress 5'", "failed", 3,
+         "crashed.lws: failed (exit 3, crashed)"},
+    };
+    std::vector<BatchScene> scenes;
+    for (const Row &row : rows) {
+        scenes.push_back({row.scene, std::string("out/") + row.scene, {"/bin/sh", "-c", row.worker}});
+    }
+    std::ostringstream out, errors;
+    EXPECT_EQ(runSceneBatch(scenes, restoreBatchKind(), 2, false, out, errors, {true, false}), CONVERT_CRASHED);
+    std::istringstream lines(out.str());
+    std::map<std::string, nlohmann::json> results;
+    for (std::string text; std::getline(lines, text);) {
+        nlohmann::json result = nlohmann::json::parse(text);
+        results[result["input"]] = result;
+    }
+    for (const Row &row : rows) {
+        nlohmann::json result = results[row.scene];
+        EXPECT_EQ(result["status"], row.status) << row.scene << "\n" << out.str();
+        EXPECT_EQ(result["exitCode"], row.exitCode) << row.scene;
+        EXPECT_NE(errors.str().find(row.said), std::string::npos) << row.said << "\n" << errors.str();
+    }
+    EXPECT_EQ(results["kept.lws"]["deleted"], nlohmann::json::array({"N_box"}));
+    EXPECT_EQ(results["kept.lws"]["counts"]["deletedSkipped"], 1);
+    EXPECT_EQ(results["kept.lws"]["warnings"].size(), 1u);
+    EXPECT_EQ(results["refused.lws"]["refusals"], nlohmann::json::array({"N_cone: cannot be found without doubt"}));
+    EXPECT_NE(errors.str().find("total: 3 scenes, 1 done (0 up to date), 2 failed; objects restored: 2,"),
+              std::string::npos)
+        << errors.str();
+}
+
+// Run again, a restore whose output pair was made from the same scene, the
+// same sidecar and the same choice leaves it alone; anything else restores.
+TEST_F(RestoreCommand, ARestoreRunAgainIsUpToDateOnlyForTheSameInputs) {
+    std::string light = converted("scenes/rig_v5.lws", {"--select-all", "--prefix", "N_"});
+    std::string full = folder + "/full.lws";
+    struct Row {
+        const char *name;
+        std::vector<std::string> more;  // after the scene and -o
+        bool sidecarEdited;             // a blank added to the input's sidecar first
+        bool upToDate;
+    };
+    const Row rows[] = {
+        {"the same again", {}, false, true},
+        {"--force", {"--force"}, false, false},
+        {"another choice", {"--only", "missing"}, false, false},
+        {"that choice again", {"--only", "missing"}, false, true},
+        {"the input's sidecar changed", {"--only", "missing"}, true, false},
+    };
+    ASSERT_EQ(runRestore({light, "-o", full}, &report), 0) << report;
+    for (const Row &row : rows) {
+        if (row.sidecarEdited) std::ofstream(light + ".vacuize.json", std::ios::app) << " ";
+        std::vector<std::string> line = {light, "-o", full};
+        line.insert(line.end(), row.more.begin(), row.more.end());
+        ASSERT_EQ(runRestore(line, &report), 0) << row.name << "\n" << report;
+        EXPECT_EQ(report.find("up to date: " + full) != std::string::npos, row.upToDate) << row.name << "\n" << report;
+    }
 }
 
 }  // namespace

@@ -128,4 +128,65 @@ TEST(RestoreEdits, EachEditStaysAndOnlyWhatTheConversionTookGoesBack) {
     }
 }
 
+// LWSC 3 again: two nulls of one name that the conversion leaves alone, and
+// a rig whose removed bone targets the second of them (10000001). Objects
+// added before or between them move that null; the bone put back must name
+// it where it stands now. With one of them deleted, which one is left
+// cannot be told, and the restore is refused rather than guessed.
+const char twinsScene[] = "LWSC\n3\n\n"
+                          "AddNullObject Twin\nShadowOptions 7\n\n"
+                          "AddNullObject Twin\nShadowOptions 7\n\n"
+                          "LoadObjectLayer 1 objects/arm.lwo\nBoneFalloffType 5\n"
+                          "AddBone\nBoneName Root\nBoneRestLength 1\nParentItem 10000002\nTargetItem 10000001\n"
+                          "ShadowOptions 7\n\n"
+                          "AmbientColor 1 1 1\n";
+
+const char extraNull[] = "AddNullObject Extra\nShadowOptions 7\n\n";
+
+const EditCase twinCases[] = {
+    {"an object added before both",
+     {{"\n\nAddNullObject Twin", std::string("\n\n") + extraNull + "AddNullObject Twin"}},
+     {{"\n\nAddNullObject Twin", std::string("\n\n") + extraNull + "AddNullObject Twin"},
+      {"ParentItem 10000002", "ParentItem 10000003"},
+      {"TargetItem 10000001", "TargetItem 10000002"}},
+     0, "objects restored: 1"},
+    {"an object added between them",
+     {{"ShadowOptions 7\n\nAddNullObject Twin", std::string("ShadowOptions 7\n\n") + extraNull + "AddNullObject Twin"}},
+     {{"ShadowOptions 7\n\nAddNullObject Twin", std::string("ShadowOptions 7\n\n") + extraNull + "AddNullObject Twin"},
+      {"ParentItem 10000002", "ParentItem 10000003"},
+      {"TargetItem 10000001", "TargetItem 10000002"}},
+     0, "objects restored: 1"},
+    {"one of them deleted: which one the bone targets cannot be told, refused",
+     {{"AddNullObject Twin\nShadowOptions 7\n\n", ""}},
+     {},
+     1, "N_arm.lwo: \"TargetItem 10000001\" names an object that is gone since or one of several of its name"},
+    {"an object added after both: nothing moves but the rig",
+     {{"\n\nAddNullObject N_arm", std::string("\n\n") + extraNull + "AddNullObject N_arm"}},
+     {{"\n\nLoadObjectLayer", std::string("\n\n") + extraNull + "LoadObjectLayer"},
+      {"ParentItem 10000002", "ParentItem 10000003"}},
+     0, "objects restored: 1"},
+};
+
+TEST(RestoreEdits, ABoneTargetingOneOfTwoNullsOfANameFollowsItOrIsRefused) {
+    std::string folder = emptyTestFolder("restore-twins");
+    std::string scene = folder + "/twins.lws", converted = folder + "/light.lws", restored = folder + "/full.lws";
+    std::ofstream(scene, std::ios::binary) << twinsScene;
+    std::string report;
+    ASSERT_EQ(runConvert({scene, "-o", converted, "--select-all", "--remove-bones", "--prefix", "N_"}, &report), 0)
+        << report;
+    const std::string convertedText = fileContent(converted);
+    ASSERT_EQ(convertedText.find("TargetItem"), std::string::npos) << convertedText;
+    for (const EditCase &row : twinCases) {
+        std::ofstream(converted, std::ios::binary | std::ios::trunc) << edited(convertedText, row.ofConverted);
+        std::remove(restored.c_str());
+        ASSERT_EQ(runRestore({converted, "-o", restored}, &report), row.exitCode) << row.name << "\n" << report;
+        EXPECT_NE(report.find(row.said), std::string::npos) << row.name << "\n" << report;
+        if (row.exitCode != 0) {
+            EXPECT_FALSE(fileExists(restored)) << row.name;
+            continue;
+        }
+        EXPECT_EQ(fileContent(restored), edited(twinsScene, row.ofOriginal)) << row.name;
+    }
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "scenefile/scene_batch.h"
+#include "scenefile/convert_batch.h"
 #include "test_scenefile_support.h"
 
 namespace {
@@ -67,7 +67,7 @@ TEST(SceneFileBatch, NeverMoreWorkersThanJobs) {
             scenes.push_back({name, "", {"/bin/sh", "-c", script, folder, name}});
         }
         std::ostringstream out, errors;
-        EXPECT_EQ(runSceneBatch(scenes, jobs, false, out, errors), CONVERT_DONE) << out.str() << errors.str();
+        EXPECT_EQ(runSceneBatch(scenes, convertBatchKind(), jobs, false, out, errors), CONVERT_DONE) << out.str() << errors.str();
         std::istringstream seen(fileContent(folder + "/seen"));
         unsigned most = 0, runs = 0;
         for (unsigned live; seen >> live; ++runs) most = std::max(most, live);
