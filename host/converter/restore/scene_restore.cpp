@@ -1,6 +1,8 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/scene_restore.h"
 
+#include <new>
+
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
@@ -61,6 +63,8 @@ int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostr
         errors << messagePrefix() << error.what() << "\n";
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << outOfMemoryLine(request.scenePath, "restoring", "; nothing written");
     }
     return CONVERT_BAD_INPUT;
 }
