@@ -317,28 +317,20 @@ convert "$work/A/Scene.lws" "$work/A/scene.lws" --output-dir "$work/one" --selec
 code=$?
 check "A/Scene.lws and A/scene.lws into one folder: refused, naming both" \
   eval '[ $code -eq 2 ] && says "$work/A/Scene.lws and $work/A/scene.lws" && [ -z "$(ls -A "$work/one")" ]'
-if [ $under_wine -eq 1 ]; then
-  skip "an accented name composed and decomposed: the Windows build does not get such names whole yet"
-else
 cp "$scene" "$work/A/sc$(printf '\xc3\xa9')ne.lws"
 cp "$scene" "$work/A/sce$(printf '\xcc\x81')ne.lws"
 convert "$work/A/sc$(printf '\xc3\xa9')ne.lws" "$work/A/sce$(printf '\xcc\x81')ne.lws" --output-dir "$work/one" --select-all
 code=$?
 check "one accented name composed and decomposed into one folder: refused" \
   eval '[ $code -eq 2 ] && says "which are one file" && [ -z "$(ls -A "$work/one")" ]'
-fi
 
 # A name of 240 bytes: the temporaries' names are shortened to fit.
 long=$(printf 'l%.0s' $(seq 236)).lws
-if [ $under_wine -eq 1 ]; then
-  skip "a scene name of 240 bytes: its path is over the 260 characters the Windows build's calls take yet"
-else
-  cp "$scene" "$work/$long"
-  fresh_out
-  convert "$work/$long" -o "$work/out/$long" --select-all
-  code=$?
-  check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
-fi
+cp "$scene" "$work/$long"
+fresh_out
+convert "$work/$long" -o "$work/out/$long" --select-all
+code=$?
+check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
 
 # Large scenes, so that a batch of them still runs when it is killed.
 awk -v n=30000 'BEGIN { printf "LWSC\n5\n\n"
