@@ -266,6 +266,8 @@ plant_journal() {
   hard-link) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
     rm "$tmp"
     ln "$work/victim" "$tmp" ;;
+  nobody-owned) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
+    chown 65534:65534 "$tmp" ;;
   other-output) printf '%s\nprepare other.lws.0123456789abcdef.vacuize-tmp other.lws.vacuize.json.0123456789abcdef.vacuize-tmp\n' \
     "$header" >"$journal"
     printf 'other\n' >"$folder/other.lws.0123456789abcdef.vacuize-tmp" ;;
@@ -275,6 +277,9 @@ plant_journal() {
   esac
 }
 journal_kinds="committed cut link hard-link other-output empty binary huge"
+# A temporary of another user's needs root to make (under Wine its owner is
+# then not the runner's user either).
+[ "$(id -u)" -eq 0 ] && journal_kinds="$journal_kinds nobody-owned"
 printf 'new scene\n' >"$work/victim"
 for kind in $journal_kinds; do
   rm -rf "$work/planted" "$work/elsewhere"
@@ -302,6 +307,8 @@ for kind in $journal_kinds; do
   check "a $kind journal beside the output: the write goes on, nothing outside changes" eval \
     '[ $code -eq 0 ] && new_pair && [ "$(cat "$work/victim")" = "new scene" ] && [ ! -e "$out.vacuize-journal" ] &&
      case $kind in committed|cut|empty) true ;; hard-link) [ $under_wine -eq 1 ] || says "set aside" ;;
+       nobody-owned) says "set aside $out.vacuize-journal as" && says "which belongs to another user" &&
+         [ "$(stat -c %u "$work/out/x.lws.0123456789abcdef.vacuize-tmp")" = 65534 ] ;;
        *) says "set aside $out.vacuize-journal as" ;; esac'
 done
 
