@@ -3,6 +3,7 @@
 // its workers) gets the event. Wine ignores a signal sent to the Wine
 // process, but delivers this. Exits with the program's exit code.
 //   console_interrupt.exe MILLISECONDS PROGRAM [ARGUMENTS...]
+// Exits 124 when the program has not ended a minute after the Ctrl-C.
 // (Only Ctrl-C: Wine 8 refuses to give Ctrl-Break to a console.)
 #include <windows.h>
 
@@ -78,7 +79,12 @@ int main() {
         std::fprintf(stderr, "console_interrupt: the Ctrl-C was not given: error %lu\n", GetLastError());
         TerminateProcess(started.hProcess, 2);
     }
-    WaitForSingleObject(started.hProcess, INFINITE);
+    // A minute is far more than any cleanup takes: a program still there is
+    // said to hang, and the test goes on.
+    if (WaitForSingleObject(started.hProcess, 60000) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "console_interrupt: the program has not ended a minute after the Ctrl-C\n");
+        return 124;
+    }
     DWORD code = 2;
     GetExitCodeProcess(started.hProcess, &code);
     return static_cast<int>(code);
