@@ -3,7 +3,8 @@
 # The native flavour checks the Linux archive, packed from two Release
 # builds that scripts/package and scripts/test make; the 64-bit Windows
 # flavour checks the ZIP, packed from this build and from one more that they
-# make, and runs its converter under Wine.
+# make, and runs its converter under Wine. The native flavour also runs the
+# first Linux release build's converter under an address-space limit.
 
 # A setup test that holds when the release builds' files are there.
 function(vacuize_release_builds_precondition fixture)
@@ -31,6 +32,14 @@ if(NOT WIN32)
   add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_linux_tarball.sh ${packs}
     vacuize-${PROJECT_VERSION} ${PROJECT_VERSION} ${VACUIZE_BUILD_EPOCH})
   set_tests_properties(${name} PROPERTIES LABELS package TIMEOUT 120 FIXTURES_REQUIRED linux-release-builds)
+  # Under an address-space limit, which the sanitizer build cannot run
+  # under, every run ends with its result or with out of memory.
+  list(GET VACUIZE_LINUX_RELEASE_BUILDS 0 release)
+  vacuize_release_builds_precondition(linux-release-build ${release})
+  set(name scenefile.native.address_space_limit)
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/address_space_limit.sh
+    ${release}/$<TARGET_FILE_NAME:vacuize> ${PROJECT_BINARY_DIR}/address-space-limit)
+  set_tests_properties(${name} PROPERTIES LABELS scenefile TIMEOUT 600 FIXTURES_REQUIRED linux-release-build)
 elseif(VACUIZE_FLAVOUR STREQUAL windows64)
   set(VACUIZE_WINDOWS64_AGAIN ${PROJECT_SOURCE_DIR}/build/windows64-release-again CACHE PATH
     "Another 64-bit Windows Release build, in a folder of another name, whose ZIP must be this build's bytes")

@@ -61,6 +61,22 @@ add_test(NAME ${name}
 vacuize_wine_tests(${name})
 set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 300)
 
+# Ctrl-C at random moments of a batch, given to its console by a program of
+# this build (Wine ignores signals sent to its processes).
+add_executable(console_interrupt ${PROJECT_SOURCE_DIR}/tests/wine/console_interrupt.cpp)
+target_compile_options(console_interrupt PRIVATE -Wall -Wextra -Wpedantic)
+target_link_libraries(console_interrupt PRIVATE shell32)
+target_link_options(console_interrupt PRIVATE -static)
+foreach(command convert restore)
+  set(name scenefile.${VACUIZE_FLAVOUR}.interrupt_${command}_batch)
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/interrupt_batch.sh ${PROJECT_BINARY_DIR}/interrupt-batch 12 20000
+            ${command} wine $<TARGET_FILE:vacuize>)
+  vacuize_wine_tests(${name})
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT CONSOLE_INTERRUPT=$<TARGET_FILE:console_interrupt>)
+  set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600)
+endforeach()
+
 # Names outside the code page and a long path, read from the UTF-16 command
 # line by both programs, give the native converter's bytes.
 foreach(program vacuize standin)

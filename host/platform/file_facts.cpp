@@ -6,6 +6,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <aclapi.h>
+
+#include <vector>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +36,36 @@ bool knownByItsName(HANDLE handle, const std::string &path) {
     return CompareStringOrdinal(name.c_str(), -1, final.c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
+// One part of this process's token: its user, or the owner it gives the
+// files it makes (an administrator's elevated token gives them to the
+// Administrators group); empty when it cannot be read.
+std::vector<char> tokenPart(TOKEN_INFORMATION_CLASS part) {
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    GetTokenInformation(token, part, nullptr, 0, &size);
+    std::vector<char> data(size);
+    if (size == 0 || !GetTokenInformation(token, part, data.data(), size, &size)) data.clear();
+    CloseHandle(token);
+    return data;
+}
+
+// Whether the open file's owner is this process's user, or the owner its
+// token gives new files: what a file this tool made has.
+bool ownedByThisProcess(HANDLE handle) {
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetSecurityInfo(handle, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                        &descriptor) != ERROR_SUCCESS) {
+        return false;
+    }
+    std::vector<char> user = tokenPart(TokenUser), madeBy = tokenPart(TokenOwner);
+    bool owned = owner && ((!user.empty() && EqualSid(owner, reinterpret_cast<TOKEN_USER *>(user.data())->User.Sid)) ||
+                           (!madeBy.empty() && EqualSid(owner, reinterpret_cast<TOKEN_OWNER *>(madeBy.data())->Owner)));
+    LocalFree(descriptor);
+    return owned;
+}
+
 }  // namespace
 
 FileFacts fileFacts(const std::string &path, Links links, std::string *reason) {
@@ -41,13 +74,21 @@ FileFacts fileFacts(const std::string &path, Links links, std::string *reason) {
     facts.kind = entryKind(path, links, reason);
     if (facts.kind == EntryKind::Missing) return facts;
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (links == Links::Kept ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE handle = CreateFileW(systemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, flags, nullptr);
+    auto open = [&](DWORD access) {
+        return CreateFileW(systemPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, flags, nullptr);
+    };
+    // The owner is read through the handle. A file whose owner this user
+    // may not read is another's: it is still looked at.
+    HANDLE handle = open(READ_CONTROL);
+    bool ownerReadable = handle != INVALID_HANDLE_VALUE;
+    if (!ownerReadable) handle = open(0);
     BY_HANDLE_FILE_INFORMATION info;
     bool known = handle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(handle, &info);
     if (known && links == Links::Kept && facts.kind == EntryKind::File && !knownByItsName(handle, path)) {
         facts.kind = EntryKind::Link;
     }
+    bool owned = known && ownerReadable && ownedByThisProcess(handle);
     if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
     if (!known) {
         facts.version = "unknown";
@@ -56,7 +97,7 @@ FileFacts fileFacts(const std::string &path, Links links, std::string *reason) {
     }
     facts.links = info.nNumberOfLinks;
     facts.size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    facts.ownedByRunner = true;
+    facts.ownedByRunner = owned;
     facts.identity = identityOf(info);
     uint64_t written = (static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                        info.ftLastWriteTime.dwLowDateTime;

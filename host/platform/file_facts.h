@@ -16,7 +16,7 @@ struct FileFacts {
     EntryKind kind = EntryKind::Missing;
     uint64_t links = 0;
     uint64_t size = 0;
-    bool ownedByRunner = false;  // where the system keeps no owner: true
+    bool ownedByRunner = false;  // by the user (or, on Windows, the owner of new files) running this
     std::string identity;        // the device and the file's number; "" when missing
     std::string version;         // the identity, size and time of the last write; "none" when missing
 };

@@ -2,27 +2,55 @@
 
 #include "common/memory.h"
 
-SortedValues::SortedValues() : values(nullptr), count(0), hint(0) {}
+SortedValues::SortedValues() : owned(nullptr), viewed(nullptr), count(0), descending(false), hint(0) {}
 
-SortedValues::~SortedValues() { releaseBlock(values); }
+SortedValues::~SortedValues() { releaseBlock(owned); }
+
+void SortedValues::clear() {
+    releaseBlock(owned);
+    owned = nullptr;
+    viewed = nullptr;
+    count = 0;
+    descending = false;
+    hint = 0;
+}
+
+// Which way the values run already: both ways for fewer than two.
+template <class Number>
+static void findOrder(Number number, size_t count, bool *ascending, bool *falling) {
+    *ascending = true;
+    *falling = true;
+    for (size_t i = 1; i < count && (*ascending || *falling); ++i) {
+        if (number(i - 1) > number(i)) *ascending = false;
+        if (number(i - 1) < number(i)) *falling = false;
+    }
+}
 
 bool SortedValues::take(void *const *source, size_t sourceCount) {
-    releaseBlock(values);
-    values = nullptr;
-    count = 0;
-    hint = 0;
+    clear();
     if (sourceCount > SIZE_MAX / sizeof(uintptr_t)) return false;
-    values = static_cast<uintptr_t *>(allocateBlock(sizeof(uintptr_t) * sourceCount));
-    if (!values) return false;
-    for (size_t i = 0; i < sourceCount; ++i) values[i] = reinterpret_cast<uintptr_t>(source[i]);
+    owned = static_cast<uintptr_t *>(allocateBlock(sizeof(uintptr_t) * sourceCount));
+    if (!owned) return false;
+    for (size_t i = 0; i < sourceCount; ++i) owned[i] = reinterpret_cast<uintptr_t>(source[i]);
     count = sourceCount;
     sort();
     return true;
 }
 
+bool SortedValues::view(void *const *source, size_t sourceCount) {
+    clear();
+    bool ascending, falling;
+    findOrder([source](size_t i) { return reinterpret_cast<uintptr_t>(source[i]); }, sourceCount, &ascending, &falling);
+    if (!ascending && !falling) return false;
+    viewed = source;
+    count = sourceCount;
+    descending = !ascending;
+    return true;
+}
+
 bool SortedValues::contains(const void *value) const {
     uintptr_t key = reinterpret_cast<uintptr_t>(value);
-    if (hint < count && values[hint] == key) {
+    if (hint < count && at(hint) == key) {
         hint += 1;
         return true;
     }
@@ -30,13 +58,13 @@ bool SortedValues::contains(const void *value) const {
     size_t high = count;
     while (low < high) {
         size_t middle = low + (high - low) / 2;
-        if (values[middle] < key) {
+        if (before(at(middle), key)) {
             low = middle + 1;
         } else {
             high = middle;
         }
     }
-    if (low == count || values[low] != key) return false;
+    if (low == count || at(low) != key) return false;
     hint = low + 1;
     return true;
 }
@@ -58,19 +86,12 @@ static void siftDown(uintptr_t *values, size_t top, size_t end) {
 // often comes sorted, either way round: those take one pass. Anything else
 // is heap-sorted, in place and without recursion.
 void SortedValues::sort() {
-    bool ascending = true;
-    bool descending = true;
-    for (size_t i = 1; i < count && (ascending || descending); ++i) {
-        if (values[i - 1] > values[i]) ascending = false;
-        if (values[i - 1] < values[i]) descending = false;
-    }
+    uintptr_t *values = owned;
+    bool ascending, falling;
+    findOrder([values](size_t i) { return values[i]; }, count, &ascending, &falling);
     if (ascending) return;
-    if (descending) {
-        for (size_t low = 0, high = count - 1; low < high; ++low, --high) {
-            uintptr_t swap = values[low];
-            values[low] = values[high];
-            values[high] = swap;
-        }
+    if (falling) {
+        descending = true;
         return;
     }
     for (size_t top = count / 2; top-- > 0;) siftDown(values, top, count);

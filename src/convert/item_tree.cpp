@@ -1,7 +1,6 @@
 #include "convert/item_tree.h"
 
 #include "common/memory.h"
-#include "common/sorted_values.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
     : item(item), type(-1), parent(parent), children(0), marked(0), childLost(0), walkCursor(0) {}
@@ -93,31 +92,15 @@ bool ItemTree::isWhole() {
     return whole;
 }
 
-static bool listContains(const ItemId *list, ItemId item) {
-    for (const ItemId *entry = list; *entry; ++entry) {
-        if (*entry == item) return true;
-    }
-    return false;
-}
-
-void ItemTree::markSelected(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo) {
-    static const ItemId emptyList[] = {nullptr};
-    const ItemId *list = interfaceInfo->selectedItems ? interfaceInfo->selectedItems : emptyList;
+void ItemTree::markSelected(const HostItemInfo *itemInfo, SelectedItems &selected) {
     // The selection cannot change while the tree is marked, so its first
-    // item's type and its members are read once.
-    bool anySelected = list[0] != nullptr;
-    int32_t selectedType = anySelected ? itemInfo->type(list[0]) : -1;
-    size_t length = 0;
-    while (list[length]) ++length;
-    // Sorted, each node's lookup is a binary search; without the memory,
-    // a walk through the list.
-    SortedValues sorted;
-    bool ready = sorted.take(list, length);
+    // item's type is read once.
+    bool anySelected = selected.first() != nullptr;
+    int32_t selectedType = anySelected ? itemInfo->type(selected.first()) : -1;
     visitPreorder(&root, [&](ItemNode *node) {
         node->marked = 0;
         if (!anySelected || node->type != selectedType || node == &root) return;
-        bool selected = ready ? sorted.contains(node->item) : listContains(list, node->item);
-        if (selected) node->marked = 1;
+        if (selected.contains(node->item)) node->marked = 1;
     });
 }
 
@@ -138,7 +121,7 @@ uint32_t ItemTree::countMarked(int32_t type) {
 // Depth first below each top-level item through the host's own links, with
 // the depth of the marked item the walk is below (-1 when none) in place of
 // a stack.
-static uint32_t countBelow(const HostItemInfo *itemInfo, ItemId top, const ItemId *selected,
+static uint32_t countBelow(const HostItemInfo *itemInfo, ItemId top, SelectedItems &selected,
                            bool includeDescendants) {
     uint32_t count = 0;
     ItemId node = top;
@@ -146,7 +129,7 @@ static uint32_t countBelow(const HostItemInfo *itemInfo, ItemId top, const ItemI
     int32_t markedDepth = -1;
     for (;;) {
         bool isObject = itemInfo->type(node) == ITEM_OBJECT;
-        bool marked = markedDepth >= 0 || (isObject && listContains(selected, node));
+        bool marked = markedDepth >= 0 || (isObject && selected.contains(node));
         if (marked && isObject) ++count;
         if (marked && markedDepth < 0 && includeDescendants) markedDepth = depth;
         if (ItemId child = itemInfo->firstChild(node)) {
@@ -168,11 +151,9 @@ static uint32_t countBelow(const HostItemInfo *itemInfo, ItemId top, const ItemI
     }
 }
 
-uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
-                               bool includeDescendants) {
-    const ItemId *selected = interfaceInfo->selectedItems;
+uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, SelectedItems &selected, bool includeDescendants) {
     // Only a selection led by an object marks anything, as in markSelected.
-    if (!selected || !selected[0] || itemInfo->type(selected[0]) != ITEM_OBJECT) return 0;
+    if (!selected.first() || itemInfo->type(selected.first()) != ITEM_OBJECT) return 0;
     uint32_t count = 0;
     static const int32_t topLevelTypes[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
     for (int32_t type : topLevelTypes) {

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "common/ptr_array.h"
+#include "convert/selected_items.h"
 #include "abi/host_api.h"
 
 class ItemNode {
@@ -55,8 +56,7 @@ private:
 
 // How many objects marking a whole tree would mark, counted straight from
 // the host with no memory of our own: for a tree that lost nodes.
-uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo,
-                               bool includeDescendants);
+uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, SelectedItems &selected, bool includeDescendants);
 
 // The one walk of the tree: calls visit(node) on start and on every node
 // below it, a node before its children, children in their order, until a
@@ -96,9 +96,9 @@ public:
     ItemTree &operator=(const ItemTree &) = delete;
 
     void buildTree(const HostItemInfo *itemInfo);
-    // Marks the nodes whose items are in the host's live selection and have
-    // the type of its first item; clears every other mark.
-    void markSelected(const HostItemInfo *itemInfo, const HostInterfaceInfo *interfaceInfo);
+    // Marks the nodes whose items are in the selection and have the type of
+    // its first item; clears every other mark.
+    void markSelected(const HostItemInfo *itemInfo, SelectedItems &selected);
     void markDescendants();
     uint32_t countMarked(int32_t type);
     // False when any node lost a child for lack of memory.

@@ -15,15 +15,18 @@ enum : size_t { UNCHANGED_MESSAGE_SIZE = 100 };
 
 void RunContext::convertSelection() {
     captureSelection();
+    // Before the tree, so that the selection's copy, when one is needed,
+    // is not the request that finds the memory gone.
+    SelectedItems selected(interfaceInfo->selectedItems);
     ItemTree tree;
     tree.buildTree(itemInfo);
-    tree.markSelected(itemInfo, interfaceInfo);
+    tree.markSelected(itemInfo, selected);
     if (optionValues.includeDescendants) tree.markDescendants();
     // A tree that lost nodes for lack of memory cannot reach every object:
     // how many it should have converted comes from the host, before any
     // command changes the scene or the selection.
     bool whole = tree.isWhole();
-    uint32_t expected = whole ? 0 : countObjectsToConvert(itemInfo, interfaceInfo, optionValues.includeDescendants);
+    uint32_t expected = whole ? 0 : countObjectsToConvert(itemInfo, selected, optionValues.includeDescendants);
 
     char title[TITLE_LINE_SIZE];
     formatTitleLine(title, sizeof title);

@@ -117,8 +117,7 @@ int restoreSceneFile(const RestoreRequest &request, std::ostream &out, std::ostr
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
     } catch (const std::bad_alloc &) {
-        errors << messagePrefix() << request.scenePath
-               << ": out of memory: restoring it needs more memory than this process may have; nothing written\n";
+        errors << outOfMemoryLine(request.scenePath, "restoring", "; nothing written");
     }
     return CONVERT_BAD_INPUT;
 }

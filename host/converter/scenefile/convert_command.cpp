@@ -66,7 +66,8 @@ Exit codes (of a batch: the worst of its scenes'):
   0  done, up to date or nothing to convert (--check: the same bytes)
   1  the plug-in refused or broke the host's contract (--check: bytes differ)
   2  bad input: the scene, a name, a folder, the command line, the module,
-     or output that cannot be written
+     output that cannot be written, or a scene that needs more memory
+     than the process may have ("out of memory")
   3  the scene's worker crashed
 Nothing is written for a scene that does not end with 0.
 Example:

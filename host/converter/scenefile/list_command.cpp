@@ -3,6 +3,7 @@
 
 #include <iostream>
 #include <memory>
+#include <new>
 
 #include <nlohmann/json.hpp>
 
@@ -90,6 +91,8 @@ int listScene(const ListRequest &request, std::ostream &out, std::ostream &error
         return CONVERT_DONE;
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << request.scenePath << ": " << error.what() << "\n";
+    } catch (const std::bad_alloc &) {
+        errors << outOfMemoryLine(request.scenePath, "listing");
     }
     return CONVERT_BAD_INPUT;
 }

@@ -224,8 +224,7 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
     } catch (const OutputError &error) {
         errors << messagePrefix() << error.what() << "\n";
     } catch (const std::bad_alloc &) {
-        errors << messagePrefix() << request.scenePath
-               << ": out of memory: converting it needs more memory than this process may have; nothing written\n";
+        errors << outOfMemoryLine(request.scenePath, "converting", "; nothing written");
     }
     return CONVERT_BAD_INPUT;
 }
@@ -255,7 +254,7 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
     } catch (const SceneFileError &error) {
         errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
     } catch (const std::bad_alloc &) {
-        errors << messagePrefix() << scenePath << ": out of memory: reading it needs more memory than this process may have\n";
+        errors << outOfMemoryLine(scenePath, "reading");
     }
     return CONVERT_BAD_INPUT;
 }

@@ -266,6 +266,8 @@ plant_journal() {
   hard-link) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
     rm "$tmp"
     ln "$work/victim" "$tmp" ;;
+  nobody-owned) printf '%s\n%s\n%s\n' "$header" "$prepare" "$commit" >"$journal"
+    chown 65534:65534 "$tmp" ;;
   other-output) printf '%s\nprepare other.lws.0123456789abcdef.vacuize-tmp other.lws.vacuize.json.0123456789abcdef.vacuize-tmp\n' \
     "$header" >"$journal"
     printf 'other\n' >"$folder/other.lws.0123456789abcdef.vacuize-tmp" ;;
@@ -275,6 +277,9 @@ plant_journal() {
   esac
 }
 journal_kinds="committed cut link hard-link other-output empty binary huge"
+# A temporary of another user's needs root to make (under Wine its owner is
+# then not the runner's user either).
+[ "$(id -u)" -eq 0 ] && journal_kinds="$journal_kinds nobody-owned"
 printf 'new scene\n' >"$work/victim"
 for kind in $journal_kinds; do
   rm -rf "$work/planted" "$work/elsewhere"
@@ -302,6 +307,8 @@ for kind in $journal_kinds; do
   check "a $kind journal beside the output: the write goes on, nothing outside changes" eval \
     '[ $code -eq 0 ] && new_pair && [ "$(cat "$work/victim")" = "new scene" ] && [ ! -e "$out.vacuize-journal" ] &&
      case $kind in committed|cut|empty) true ;; hard-link) [ $under_wine -eq 1 ] || says "set aside" ;;
+       nobody-owned) says "set aside $out.vacuize-journal as" && says "which belongs to another user" &&
+         [ "$(stat -c %u "$work/out/x.lws.0123456789abcdef.vacuize-tmp")" = 65534 ] ;;
        *) says "set aside $out.vacuize-journal as" ;; esac'
 done
 
@@ -317,28 +324,20 @@ convert "$work/A/Scene.lws" "$work/A/scene.lws" --output-dir "$work/one" --selec
 code=$?
 check "A/Scene.lws and A/scene.lws into one folder: refused, naming both" \
   eval '[ $code -eq 2 ] && says "$work/A/Scene.lws and $work/A/scene.lws" && [ -z "$(ls -A "$work/one")" ]'
-if [ $under_wine -eq 1 ]; then
-  skip "an accented name composed and decomposed: the Windows build does not get such names whole yet"
-else
 cp "$scene" "$work/A/sc$(printf '\xc3\xa9')ne.lws"
 cp "$scene" "$work/A/sce$(printf '\xcc\x81')ne.lws"
 convert "$work/A/sc$(printf '\xc3\xa9')ne.lws" "$work/A/sce$(printf '\xcc\x81')ne.lws" --output-dir "$work/one" --select-all
 code=$?
 check "one accented name composed and decomposed into one folder: refused" \
   eval '[ $code -eq 2 ] && says "which are one file" && [ -z "$(ls -A "$work/one")" ]'
-fi
 
 # A name of 240 bytes: the temporaries' names are shortened to fit.
 long=$(printf 'l%.0s' $(seq 236)).lws
-if [ $under_wine -eq 1 ]; then
-  skip "a scene name of 240 bytes: its path is over the 260 characters the Windows build's calls take yet"
-else
-  cp "$scene" "$work/$long"
-  fresh_out
-  convert "$work/$long" -o "$work/out/$long" --select-all
-  code=$?
-  check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
-fi
+cp "$scene" "$work/$long"
+fresh_out
+convert "$work/$long" -o "$work/out/$long" --select-all
+code=$?
+check "a scene name of 240 bytes is written" eval '[ $code -eq 0 ] && [ -f "$work/out/$long.vacuize.json" ] && no_leftovers "$work/out"'
 
 # Large scenes, so that a batch of them still runs when it is killed.
 awk -v n=30000 'BEGIN { printf "LWSC\n5\n\n"

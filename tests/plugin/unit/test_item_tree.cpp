@@ -38,8 +38,8 @@ protected:
     void SetUp() override { host.begin(); }
     void build() { tree.buildTree(host.service<HostItemInfo>("LW Item Info 3")); }
     void markSelected() {
-        tree.markSelected(host.service<HostItemInfo>("LW Item Info 3"),
-                          host.service<HostInterfaceInfo>("LW Interface Info 3"));
+        SelectedItems selected(host.service<HostInterfaceInfo>("LW Interface Info 3")->selectedItems);
+        tree.markSelected(host.service<HostItemInfo>("LW Item Info 3"), selected);
     }
 };
 
@@ -160,26 +160,40 @@ TEST_F(ItemTreeTest, DeepSelectionMarksItsSubtreeOnly) {
     EXPECT_EQ(tree.countMarked(ITEM_BONE), 1u);
 }
 
-TEST_F(ItemTreeTest, MarkingWithoutMemoryForTheSortedSelectionGivesTheSameMarks) {
-    std::vector<ItemId> selected;
+// A selection in order is searched where it is; one out of order is copied
+// and sorted, and without memory for the copy searched from the last find.
+// Every way marks the same items, and the objects counted from the host
+// for a tree that lost nodes are those marked.
+TEST_F(ItemTreeTest, EveryOrderOfTheSelectionWithAndWithoutMemoryGivesTheSameMarks) {
+    std::vector<ItemId> ascending;
     for (int i = 0; i < 30; ++i) {
         ItemId id = host.add(ITEM_OBJECT, "o" + std::to_string(i));
-        if (i % 3 == 0) selected.push_back(id);
+        if (i % 3 == 0) ascending.push_back(id);
     }
     build();
-    host.select(selected);
-    markSelected();
-    std::string expected = marks(host, tree);
-    EXPECT_EQ(tree.countMarked(ITEM_OBJECT), 10u);
-    host.select({});
-    markSelected();
-    host.select(selected);
-    {
-        FailingAllocations failing;
-        markSelected();
-        EXPECT_EQ(failing.failed(), 1);
+    std::vector<ItemId> descending(ascending.rbegin(), ascending.rend());
+    std::vector<ItemId> shuffled = ascending;
+    std::swap(shuffled[1], shuffled[7]);
+    std::swap(shuffled[0], shuffled[4]);
+    const HostItemInfo *itemInfo = host.service<HostItemInfo>("LW Item Info 3");
+    const HostInterfaceInfo *interfaceInfo = host.service<HostInterfaceInfo>("LW Interface Info 3");
+    struct Case {
+        const char *name;
+        const std::vector<ItemId> *order;
+        bool memory;
+        long refused;
+    };
+    const Case cases[] = {{"ascending", &ascending, false, 0}, {"descending", &descending, false, 0},
+                          {"shuffled", &shuffled, true, 0}, {"shuffled without memory", &shuffled, false, 1}};
+    for (const Case &c : cases) {
+        host.select(*c.order);
+        FailingAllocations failing(c.memory ? 1000 : 1);
+        SelectedItems selected(interfaceInfo->selectedItems);
+        tree.markSelected(itemInfo, selected);
+        EXPECT_EQ(failing.failed(), c.refused) << c.name;
+        EXPECT_EQ(marks(host, tree), "o0 o3 o6 o9 o12 o15 o18 o21 o24 o27 ") << c.name;
+        EXPECT_EQ(countObjectsToConvert(itemInfo, selected, false), 10u) << c.name;
     }
-    EXPECT_EQ(marks(host, tree), expected);
 }
 
 TEST_F(ItemTreeTest, NodeThatFindsNoSlotIsDroppedWithItsSubtree) {

@@ -41,6 +41,31 @@ TEST(SortedValues, FindsExactlyItsValuesWhateverTheirOrder) {
     }
 }
 
+// Values already in order are viewed where they are, either way round,
+// with no memory at all; any other order is not taken.
+TEST(SortedValues, ViewsValuesInOrderWithoutACopy) {
+    std::vector<uintptr_t> numbers;
+    for (uintptr_t n = 0; n < 100; ++n) numbers.push_back(0x1001 + 2 * n);
+    std::vector<uintptr_t> descending(numbers.rbegin(), numbers.rend());
+    HeapGate refusing([](long, size_t) { return false; });
+    for (const std::vector<uintptr_t> &order : {numbers, descending, std::vector<uintptr_t>{9}}) {
+        SortedValues set;
+        std::vector<void *> input = values(order);
+        ASSERT_TRUE(set.view(input.data(), input.size()));
+        for (uintptr_t n = 0x1000; n < 0x1001 + 2 * 100 + 2; ++n)
+            EXPECT_EQ(set.contains(value(n)), std::find(order.begin(), order.end(), n) != order.end()) << n;
+        // Out of the order they run (the hint no help).
+        if (order.size() > 1) {
+            for (uintptr_t n : descending) EXPECT_TRUE(set.contains(value(n))) << n;
+        }
+    }
+    SortedValues set;
+    std::vector<void *> unordered = values({5, 3, 9});
+    EXPECT_FALSE(set.view(unordered.data(), unordered.size()));
+    EXPECT_FALSE(set.contains(value(5)));
+    EXPECT_EQ(refusing.refused(), 0);
+}
+
 TEST(SortedValues, EmptyAndWithoutMemory) {
     SortedValues set;
     EXPECT_FALSE(set.contains(value(1)));
