@@ -54,7 +54,6 @@ batch_on_console() {
   batch_arguments "$1"
   exec "${standin[0]}" "$console" $(($2 / 1000)) "${standin[@]:1}" "${arguments[@]}"
 }
-}
 
 mkdir "$work/reference"
 start=$(date +%s%N)
