@@ -1,25 +1,18 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/restore_record_reader.h"
 
+#include <limits>
+
 #include "platform/regular_file.h"
+#include "restore/json_pull_reader.h"
 #include "scenefile/json_text.h"
 #include "scenefile/restore_record.h"
 
 namespace {
 
-std::string wholeFile(const std::string &path) {
-    RegularFile file;
-    std::string error;
-    if (!file.open(path, &error)) throw RestoreError(error);
-    std::string text;
-    char buffer[1 << 16];
-    for (;;) {
-        long long got = file.read(buffer, sizeof buffer);
-        if (got < 0) throw RestoreError("cannot read " + path + ": " + file.lastError());
-        if (got == 0) return text;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-}
+// A block of texts is closed once it holds this much; one text longer
+// than that has a block of its own.
+constexpr size_t blockSize = 16 << 20;
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -28,96 +21,362 @@ int hexDigit(char c) {
     throw RestoreError("a text of the record is not hex digits");
 }
 
-std::optional<std::string> optionalText(const nlohmann::json &value) {
-    if (value.is_null()) return std::nullopt;
-    return recordText(value);
-}
-
-std::vector<std::string> texts(const nlohmann::json &values) {
-    std::vector<std::string> out;
-    for (const nlohmann::json &value : values) out.push_back(recordText(value));
-    return out;
-}
-
-RecordedChange readChange(const nlohmann::json &value) {
-    RecordedChange change;
-    change.forId = value.at("for").get<std::string>();
-    change.line = value.at("line").get<size_t>();
-    change.place = value.at("place").get<size_t>();
-    change.replaces = value.at("replaces").get<size_t>();
-    change.nth = value.at("nth").get<size_t>();
-    change.of = value.at("of").get<size_t>();
-    change.before = optionalText(value.at("before"));
-    change.after = optionalText(value.at("after"));
-    change.converted = recordText(value.at("converted"));
-    change.original = recordText(value.at("original"));
-    return change;
-}
-
-RecordedSection readSection(const nlohmann::json &value) {
-    RecordedSection section;
-    section.id = value.at("id").get<std::string>();
-    section.idValue = static_cast<uint32_t>(std::stoul(section.id, nullptr, 16));
-    section.kind = value.at("kind").get<std::string>();
-    section.converted = value.at("converted").get<bool>();
-    section.loadedObject = value.at("loadedObject").get<bool>();
-    section.name = recordText(value.at("name"));
-    section.originalName = recordText(value.at("originalName"));
-    section.layer = value.at("layer").get<int>();
-    section.line = value.at("line").get<size_t>();
-    section.lines = value.at("lines").get<size_t>();
-    if (value.contains("place")) {
-        section.place = value.at("place").get<size_t>();
-        section.previousObjects = texts(value.at("previousObjects"));
-        section.nextObjects = texts(value.at("nextObjects"));
+// The fields an entry must have, as bits: each one read sets its own.
+class Fields {
+public:
+    void saw(unsigned bit) { seen_ |= 1u << bit; }
+    bool has(unsigned bit) const { return (seen_ >> bit) & 1u; }
+    void require(unsigned count, const char *const names[], const char *entry) const {
+        for (unsigned bit = 0; bit < count; ++bit) {
+            if (!has(bit)) throw JsonSyntaxError(std::string(entry) + " without \"" + names[bit] + "\"");
+        }
     }
-    for (const nlohmann::json &change : value.at("changes")) section.changes.push_back(readChange(change));
-    return section;
+
+private:
+    unsigned seen_ = 0;
+};
+
+class RecordReader {
+public:
+    RecordReader(JsonPullReader &json, Sidecar &sidecar, const std::string &name)
+        : json_(json), sidecar_(sidecar), name_(name) {}
+    void readDocument();
+
+private:
+    std::string &openBlock();
+    RecordText readText();
+    RecordText readPlainString();
+    void readTextList(std::vector<RecordText> *texts);
+    void readItems();
+    void readRecord();
+    void readSection();
+    void readChange();
+
+    JsonPullReader &json_;
+    Sidecar &sidecar_;
+    const std::string &name_;
+    RestoreRecord *record_ = nullptr;
+    std::string key_, scratch_;
+};
+
+std::string &RecordReader::openBlock() {
+    std::vector<std::string> &blocks = record_->blocks;
+    if (blocks.empty() || blocks.back().size() >= blockSize) {
+        blocks.emplace_back();
+        blocks.back().reserve(blockSize + blockSize / 16);
+    }
+    return blocks.back();
+}
+
+RecordText finished(const std::vector<std::string> &blocks, size_t begin) {
+    size_t length = blocks.back().size() - begin;
+    if (length > std::numeric_limits<uint32_t>::max()) throw JsonSyntaxError("a text of the record is too long");
+    return {static_cast<uint32_t>(blocks.size() - 1), static_cast<uint32_t>(begin), static_cast<uint32_t>(length)};
+}
+
+// A JSON string, or {"bytes": "hex"} for a text that is not UTF-8.
+RecordText RecordReader::readText() {
+    std::string &block = openBlock();
+    const size_t begin = block.size();
+    if (json_.next() == '"') {
+        json_.readString(&block);
+        return finished(record_->blocks, begin);
+    }
+    if (json_.next() != '{') throw JsonSyntaxError("a text of the record is neither a string nor its bytes");
+    json_.beginObject();
+    bool hasBytes = false;
+    while (json_.nextMember(&key_)) {
+        if (key_ != "bytes") {
+            json_.skipValue();
+            continue;
+        }
+        hasBytes = true;
+        scratch_.clear();
+        json_.readString(&scratch_);
+        if (scratch_.size() % 2) throw RestoreError("a text of the record has an odd number of hex digits");
+        block.resize(begin);
+        for (size_t i = 0; i < scratch_.size(); i += 2) {
+            block += static_cast<char>(hexDigit(scratch_[i]) * 16 + hexDigit(scratch_[i + 1]));
+        }
+    }
+    if (!hasBytes) throw JsonSyntaxError("a text of the record without its \"bytes\"");
+    return finished(record_->blocks, begin);
+}
+
+RecordText RecordReader::readPlainString() {
+    std::string &block = openBlock();
+    const size_t begin = block.size();
+    json_.readString(&block);
+    return finished(record_->blocks, begin);
+}
+
+void RecordReader::readTextList(std::vector<RecordText> *texts) {
+    texts->clear();
+    json_.beginArray();
+    while (json_.nextElement()) texts->push_back(readText());
+}
+
+// Each entry's ID and where it stands, for the sidecar a restore leaves.
+void RecordReader::readItems() {
+    sidecar_.items.clear();
+    json_.beginArray();
+    while (json_.nextElement()) {
+        SidecarItem item;
+        bool object = json_.next() == '{';
+        item.span.begin = json_.offset();
+        if (!object) {
+            json_.skipValue();
+        } else {
+            json_.beginObject();
+            while (json_.nextMember(&key_)) {
+                if (key_ == "id" && json_.next() == '"') {
+                    item.id.emplace();
+                    json_.readString(&*item.id);
+                } else {
+                    if (key_ == "id") item.id.reset();
+                    json_.skipValue();
+                }
+            }
+        }
+        item.span.end = json_.offset();
+        sidecar_.items.push_back(std::move(item));
+    }
+}
+
+const char *const changeFields[] = {"for", "line", "place", "replaces", "nth", "of", "before", "after", "converted",
+                                    "original"};
+
+void RecordReader::readChange() {
+    RecordedChange change;
+    Fields fields;
+    json_.beginObject();
+    while (json_.nextMember(&key_)) {
+        const std::string key = key_;
+        size_t *count = key == "line" ? &change.line : key == "replaces" ? &change.replaces : key == "nth" ? &change.nth
+                                       : key == "of"                       ? &change.of
+                                                                           : nullptr;
+        if (count || key == "place") {
+            size_t value = static_cast<size_t>(json_.readCount());
+            if (count) *count = value;
+            fields.saw(key == "line" ? 1 : key == "place" ? 2 : key == "replaces" ? 3 : key == "nth" ? 4 : 5);
+        } else if (key == "for") {
+            change.forId = readPlainString();
+            fields.saw(0);
+        } else if (key == "before" || key == "after") {
+            std::optional<RecordText> &side = key == "before" ? change.before : change.after;
+            fields.saw(key == "before" ? 6 : 7);
+            side.reset();
+            if (!json_.readNull()) side = readText();
+        } else if (key == "converted") {
+            change.converted = readText();
+            fields.saw(8);
+        } else if (key == "original") {
+            change.original = readText();
+            fields.saw(9);
+        } else {
+            json_.skipValue();
+        }
+    }
+    fields.require(10, changeFields, "a change");
+    record_->changes.push_back(change);
+}
+
+const char *const sectionFields[] = {"id", "kind", "converted", "loadedObject", "name", "originalName",
+                                     "layer", "line", "lines", "changes"};
+
+void RecordReader::readSection() {
+    RecordedSection section;
+    Fields fields;
+    bool hasPlace = false, hasPrevious = false, hasNext = false;
+    std::vector<RecordText> previous, next;
+    json_.next();
+    section.span.begin = json_.offset();
+    section.firstChange = record_->changes.size();
+    json_.beginObject();
+    while (json_.nextMember(&key_)) {
+        const std::string key = key_;
+        if (key == "id") {
+            section.id = readPlainString();
+            fields.saw(0);
+        } else if (key == "kind") {
+            section.kind = readPlainString();
+            fields.saw(1);
+        } else if (key == "converted" || key == "loadedObject") {
+            (key == "converted" ? section.converted : section.loadedObject) = json_.readBool();
+            fields.saw(key == "converted" ? 2 : 3);
+        } else if (key == "name" || key == "originalName") {
+            (key == "name" ? section.name : section.originalName) = readText();
+            fields.saw(key == "name" ? 4 : 5);
+        } else if (key == "layer") {
+            json_.readInteger();
+            fields.saw(6);
+        } else if (key == "line" || key == "lines" || key == "place") {
+            size_t value = static_cast<size_t>(json_.readCount());
+            (key == "line" ? section.line : key == "lines" ? section.lines : section.place) = value;
+            if (key == "place") hasPlace = true;
+            if (key != "place") fields.saw(key == "line" ? 7 : 8);
+        } else if (key == "previousObjects" || key == "nextObjects") {
+            readTextList(key == "previousObjects" ? &previous : &next);
+            (key == "previousObjects" ? hasPrevious : hasNext) = true;
+        } else if (key == "changes") {
+            record_->changes.resize(section.firstChange);
+            json_.beginArray();
+            while (json_.nextElement()) readChange();
+            fields.saw(9);
+        } else {
+            json_.skipValue();
+        }
+    }
+    section.span.end = json_.offset();
+    fields.require(10, sectionFields, "a section");
+    if (hasPlace && !(hasPrevious && hasNext)) throw JsonSyntaxError("a section with its place but not its neighbours");
+    // The ID is read as the record's reader always did, so that the same IDs pass.
+    section.idValue = static_cast<uint32_t>(std::stoul(std::string(record_->text(section.id)), nullptr, 16));
+    section.changeCount = record_->changes.size() - section.firstChange;
+    section.neighbours = record_->neighbours.size();
+    if (hasPlace) {
+        section.previousObjects = static_cast<uint32_t>(previous.size());
+        section.nextObjects = static_cast<uint32_t>(next.size());
+        record_->neighbours.insert(record_->neighbours.end(), previous.begin(), previous.end());
+        record_->neighbours.insert(record_->neighbours.end(), next.begin(), next.end());
+    }
+    record_->sections.push_back(section);
+}
+
+const char *const recordFields[] = {"format", "sceneVersion", "convertedSize", "convertedSha256", "sections"};
+
+void RecordReader::readRecord() {
+    sidecar_.record.emplace();
+    sidecar_.otherRecordFields.clear();
+    record_ = &*sidecar_.record;
+    Fields fields;
+    json_.beginObject();
+    while (json_.nextMember(&key_)) {
+        const std::string key = key_;
+        if (key == "format") {
+            int64_t format = json_.readInteger();
+            if (format != restoreRecordFormat) {
+                throw RestoreError(name_ + ": its record is of format " + std::to_string(format) +
+                                   "; this vacuize reads " + std::to_string(restoreRecordFormat));
+            }
+            fields.saw(0);
+        } else if (key == "sceneVersion") {
+            record_->sceneVersion = static_cast<int>(json_.readInteger());
+            fields.saw(1);
+        } else if (key == "convertedSize") {
+            record_->convertedSize = json_.readCount();
+            fields.saw(2);
+        } else if (key == "convertedSha256") {
+            record_->convertedSha256.clear();
+            json_.readString(&record_->convertedSha256);
+            fields.saw(3);
+        } else if (key == "sections") {
+            record_->sections.clear();
+            record_->changes.clear();
+            record_->neighbours.clear();
+            json_.beginArray();
+            while (json_.nextElement()) readSection();
+            fields.saw(4);
+        } else if (key == "objects") {
+            readTextList(&record_->objects);
+            record_->hasObjects = true;
+        } else {
+            sidecar_.otherRecordFields[key] = json_.rawValue();
+        }
+    }
+    fields.require(5, recordFields, "a record");
+}
+
+void RecordReader::readDocument() {
+    json_.beginObject();
+    while (json_.nextMember(&key_)) {
+        if (key_ == "items") {
+            readItems();
+        } else if (key_ == "restore") {
+            readRecord();
+        } else {
+            std::string key = key_;
+            sidecar_.otherFields[key] = json_.rawValue();
+        }
+    }
+    json_.finish();
+    sidecar_.size = json_.offset();
+}
+
+void readInto(Sidecar &sidecar, const JsonPullReader::Source &source, const std::string &name) {
+    JsonPullReader json(source);
+    try {
+        RecordReader(json, sidecar, name).readDocument();
+    } catch (const JsonSyntaxError &error) {
+        throw RestoreError(name + ": not a sidecar vacuize can read (" + error.what() + ")");
+    } catch (const std::logic_error &) {
+        throw RestoreError(name + ": an ID of the record is not hex digits");
+    }
 }
 
 }  // namespace
 
-std::string recordText(const nlohmann::json &value) {
-    if (value.is_string()) return value.get<std::string>();
-    std::string hex = value.at("bytes").get<std::string>();
-    if (hex.size() % 2) throw RestoreError("a text of the record has an odd number of hex digits");
-    std::string text;
-    for (size_t i = 0; i < hex.size(); i += 2) text += static_cast<char>(hexDigit(hex[i]) * 16 + hexDigit(hex[i + 1]));
-    return text;
-}
-
-nlohmann::json recordTextValue(const std::string &text) {
+nlohmann::json recordTextValue(std::string_view text) {
     std::string quoted;
-    if (appendJsonString(quoted, text)) return text;
+    if (appendJsonString(quoted, text)) return std::string(text);
     std::string hex;
     for (char character : text) appendHex(hex, static_cast<unsigned char>(character));
     return nlohmann::json{{"bytes", hex}};
 }
 
-Sidecar readSidecar(const std::string &path) { return parseSidecar(wholeFile(path), path); }
-
-Sidecar parseSidecar(const std::string &text, const std::string &path) {
+Sidecar readSidecar(const std::string &path) {
+    RegularFile file;
+    std::string error;
+    if (!file.open(path, &error)) throw RestoreError(error);
     Sidecar sidecar;
-    try {
-        sidecar.document = nlohmann::json::parse(text);
-        if (!sidecar.document.contains("restore")) return sidecar;
-        const nlohmann::json &block = sidecar.document.at("restore");
-        int format = block.at("format").get<int>();
-        if (format != restoreRecordFormat) {
-            throw RestoreError(path + ": its record is of format " + std::to_string(format) + "; this vacuize reads " +
-                               std::to_string(restoreRecordFormat));
-        }
-        RestoreRecord record;
-        record.sceneVersion = block.at("sceneVersion").get<int>();
-        record.convertedSize = block.at("convertedSize").get<uint64_t>();
-        record.convertedSha256 = block.at("convertedSha256").get<std::string>();
-        for (const nlohmann::json &section : block.at("sections")) record.sections.push_back(readSection(section));
-        if (block.contains("objects")) record.objects = texts(block.at("objects"));
-        sidecar.record = std::move(record);
-    } catch (const nlohmann::json::exception &error) {
-        throw RestoreError(path + ": not a sidecar vacuize can read (" + error.what() + ")");
-    } catch (const std::logic_error &) {
-        throw RestoreError(path + ": an ID of the record is not hex digits");
-    }
+    sidecar.path = path;
+    readInto(
+        sidecar,
+        [&](char *buffer, size_t count) {
+            long long got = file.read(buffer, count);
+            if (got < 0) throw RestoreError("cannot read " + path + ": " + file.lastError());
+            return static_cast<size_t>(got);
+        },
+        path);
     return sidecar;
+}
+
+Sidecar parseSidecar(const std::string &text, const std::string &name) {
+    Sidecar sidecar;
+    sidecar.text = text;
+    size_t at = 0;
+    readInto(
+        sidecar,
+        [&](char *buffer, size_t count) {
+            size_t part = std::min(count, text.size() - at);
+            text.copy(buffer, part, at);
+            at += part;
+            return part;
+        },
+        name);
+    return sidecar;
+}
+
+nlohmann::json Sidecar::entry(const SidecarSpan &span) const {
+    std::string raw;
+    if (path.empty()) {
+        raw = text.substr(static_cast<size_t>(span.begin), static_cast<size_t>(span.end - span.begin));
+    } else {
+        RegularFile file;
+        std::string error;
+        if (!file.open(path, &error)) throw RestoreError(error);
+        raw.resize(static_cast<size_t>(span.end - span.begin));
+        bool whole = file.size() == size && file.seek(span.begin);
+        for (size_t got = 0; whole && got < raw.size();) {
+            long long part = file.read(&raw[got], raw.size() - got);
+            whole = part > 0;
+            got += whole ? static_cast<size_t>(part) : 0;
+        }
+        if (!whole) throw RestoreError(path + ": changed while it was read; nothing written");
+    }
+    try {
+        return nlohmann::json::parse(raw);
+    } catch (const nlohmann::json::exception &) {
+        throw RestoreError((path.empty() ? std::string("the sidecar") : path) + ": changed while it was read; nothing written");
+    }
 }

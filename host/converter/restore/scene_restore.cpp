@@ -1,6 +1,9 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/scene_restore.h"
 
+#include <optional>
+
+#include "platform/regular_file.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
@@ -19,26 +22,59 @@ std::string outputProblem(const RestoreRequest &request) {
     return requestProblem(asConvert);
 }
 
+// The converted scene's text, whole: a scene found unedited is not read
+// into items and lines at all, only copied with the changes put back.
+std::string sceneText(const std::string &path) {
+    RegularFile file;
+    std::string error;
+    if (!file.open(path, &error)) throw SceneFileError(0, error);
+    std::string text;
+    try {
+        text.resize(static_cast<size_t>(file.size()));
+        size_t had = 0;
+        for (;;) {
+            if (had == text.size()) text.resize(had + (1 << 20));
+            long long got = file.read(&text[had], text.size() - had);
+            if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
+            if (got == 0) break;
+            had += static_cast<size_t>(got);
+        }
+        text.resize(had);
+    } catch (const std::bad_alloc &) {
+        throw SceneFileError(0, "the scene (" + std::to_string(file.size()) +
+                                    " bytes) is too large for this program's memory");
+    }
+    return text;
+}
+
 int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
-    SceneFile scene = readSceneFile(request.scenePath);
+    std::string text = sceneText(request.scenePath);
     Sidecar sidecar = readSidecar(sidecarPath(request.scenePath));
-    RestorePlan plan = planRestore(scene, sidecar, request.choice);
-    if (!plan.refusals.empty()) {
-        for (const std::string &refusal : plan.refusals) {
+    std::optional<SceneFile> edited;
+    if (sidecar.record && !uneditedSince(text, *sidecar.record)) edited = parseSceneText(std::move(text));
+    RestorePlan plan({edited ? edited->text : text, edited ? &*edited : nullptr}, sidecar, request.choice);
+    if (!plan.refusals().empty()) {
+        for (const std::string &refusal : plan.refusals()) {
             errors << messagePrefix() << request.scenePath << ": " << refusal << "\n";
         }
         errors << messagePrefix() << request.scenePath << ": nothing written\n";
         return CONVERT_REFUSED;
     }
-    for (const std::string &note : plan.notes) errors << messagePrefix() << request.scenePath << ": note: " << note << "\n";
+    nlohmann::json left = plan.leftSidecar();
+    for (const std::string &note : plan.notes()) {
+        errors << messagePrefix() << request.scenePath << ": note: " << note << "\n";
+    }
+    SceneDigest restored;
     replaceOutputPair(
         request.outputPath, sidecarPath(request.outputPath),
-        [&](std::ostream &stream) { stream.write(plan.scene.data(), static_cast<std::streamsize>(plan.scene.size())); },
+        [&](std::ostream &stream) { restored = plan.writeScene(stream); },
         [&](std::ostream &stream) {
-            stream.write(plan.sidecar.data(), static_cast<std::streamsize>(plan.sidecar.size()));
+            std::string sidecarText = RestorePlan::sidecarText(std::move(left), restored);
+            stream.write(sidecarText.data(), static_cast<std::streamsize>(sidecarText.size()));
         });
-    out << "objects restored: " << plan.objectsRestored << ", left for a later restore: " << plan.objectsLeft << "\n";
+    out << "objects restored: " << plan.objectsRestored() << ", left for a later restore: " << plan.objectsLeft()
+        << "\n";
     out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";
     return CONVERT_DONE;
 }
