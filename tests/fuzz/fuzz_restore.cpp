@@ -27,7 +27,7 @@ namespace {
 
 void checkRestored(const std::string &original, const std::string &converted, const std::string &sidecarText,
                    const Sidecar &sidecar, bool asEdited) {
-    if (!asEdited && !uneditedSince(converted, *sidecar.record)) finding("the record does not name its scene", converted);
+    if (!asEdited && !uneditedSince(sceneDigest(converted), *sidecar.record)) finding("the record does not name its scene", converted);
     std::optional<SceneFile> scene;
     if (asEdited) scene = parseSceneText(converted);
     RestorePlan plan({converted, scene ? &*scene : nullptr}, sidecar, {});

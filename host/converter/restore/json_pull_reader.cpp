@@ -8,7 +8,36 @@ namespace {
 constexpr size_t pieceSize = 1 << 20;
 constexpr size_t longestNumber = 4096;
 
-bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+// The bytes that end a run of plain text in a string.
+struct PlainRunStops {
+    bool stops[256] = {};
+    constexpr PlainRunStops() {
+        for (int c = 0; c < 256; ++c) stops[c] = c == '"' || c == '\\' || c < 0x20 || c >= 0x80;
+    }
+    bool operator[](unsigned char c) const { return stops[c]; }
+};
+constexpr PlainRunStops stopsPlainRun;
+
+// Eight bytes at once, none of which ends a plain run: no quote, no
+// backslash, no control character and nothing above ASCII.
+bool plainWord(const char *bytes) {
+    constexpr uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    auto hasZeroByte = [](uint64_t v) { return (v - ones) & ~v & highs; };
+    uint64_t stops = hasZeroByte(word ^ (ones * '"')) | hasZeroByte(word ^ (ones * '\\')) |
+                     ((word - ones * 0x20) & ~word & highs) | (word & highs);
+    return stops == 0;
+}
+
+// White space between tokens.
+struct SpaceBytes {
+    bool space[256] = {};
+    constexpr SpaceBytes() { space[' '] = space['\n'] = space['\r'] = space['\t'] = true; }
+    bool operator[](char c) const { return space[static_cast<unsigned char>(c)]; }
+};
+constexpr SpaceBytes isSpaceByte;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isNumberByte(char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
@@ -96,18 +125,22 @@ bool JsonPullReader::available(size_t count) {
     return true;
 }
 
-char JsonPullReader::peekAfterSpace() {
+char JsonPullReader::peekPastSpace() {
+    // Indentation is passed eight spaces at a time.
+    constexpr uint64_t spaces = 0x2020202020202020u;
     for (;;) {
-        while (at_ < end_ && isSpace(buffer_[at_])) ++at_;
-        if (at_ < end_) return buffer_[at_];
+        const char *data = buffer_.data();
+        size_t at = at_, end = end_;
+        uint64_t word;
+        while (end - at >= 8 && (std::memcpy(&word, data + at, 8), word == spaces)) at += 8;
+        while (at < end && isSpaceByte[data[at]]) ++at;
+        at_ = at;
+        if (at < end) return data[at];
         if (!available(1)) return '\0';
     }
 }
 
-void JsonPullReader::expect(char c) {
-    if (peekAfterSpace() != c) fail(std::string("'") + c + "' expected");
-    ++at_;
-}
+void JsonPullReader::failExpecting(char c) const { fail(std::string("'") + c + "' expected"); }
 
 void JsonPullReader::expectWord(const char *word) {
     size_t length = std::strlen(word);
@@ -193,11 +226,8 @@ void JsonPullReader::readString(std::string *out) {
     for (;;) {
         if (at_ == end_ && !available(1)) fail("a string without its end");
         const char *from = buffer_.data() + at_, *to = buffer_.data() + end_, *stop = from;
-        while (stop < to) {
-            unsigned char c = static_cast<unsigned char>(*stop);
-            if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++stop;
-        }
+        while (to - stop >= 8 && plainWord(stop)) stop += 8;
+        while (stop < to && !stopsPlainRun[static_cast<unsigned char>(*stop)]) ++stop;
         out->append(from, static_cast<size_t>(stop - from));
         at_ += static_cast<size_t>(stop - from);
         if (stop == to) continue;
@@ -300,6 +330,17 @@ std::string JsonPullReader::numberText() {
 }
 
 uint64_t JsonPullReader::readCount() {
+    // Mostly a few digits within the buffer, read where they stand.
+    if (isDigit(peekAfterSpace()) && available(24)) {
+        const char *digits = buffer_.data() + at_;
+        size_t length = 0;
+        uint64_t value = 0;
+        while (length < 19 && isDigit(digits[length])) value = value * 10 + static_cast<uint64_t>(digits[length++] - '0');
+        if (length < 19 && (digits[0] != '0' || length == 1) && !isNumberByte(digits[length])) {
+            at_ += length;
+            return value;
+        }
+    }
     std::string text = numberText();
     if (text.empty() || text[0] == '-') fail("a whole number, not negative, expected");
     uint64_t value = 0;

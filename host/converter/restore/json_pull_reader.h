@@ -56,8 +56,18 @@ public:
 private:
     [[noreturn]] void fail(const std::string &what) const;
     bool available(size_t count);
-    char peekAfterSpace();
-    void expect(char c);
+    // The next byte that is not white space, or '\0' at the end.
+    char peekAfterSpace() {
+        if (at_ < end_ && !isSpace(buffer_[at_])) return buffer_[at_];
+        return peekPastSpace();
+    }
+    char peekPastSpace();
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    void expect(char c) {
+        if (peekAfterSpace() != c) failExpecting(c);
+        ++at_;
+    }
+    [[noreturn]] void failExpecting(char c) const;
     void expectWord(const char *word);
     std::string numberText();
     void readEscape(std::string *out);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -89,11 +90,14 @@ private:
 
 }  // namespace
 
-bool uneditedSince(const std::string &text, const RestoreRecord &record) {
-    if (text.size() != record.convertedSize) return false;
+SceneDigest sceneDigest(const std::string &text) {
     Sha256 sha;
     sha.add(text.data(), text.size());
-    return sha.hexDigest() == record.convertedSha256;
+    return {text.size(), sha.hexDigest()};
+}
+
+bool uneditedSince(const SceneDigest &scene, const RestoreRecord &record) {
+    return scene.size == record.convertedSize && scene.sha256 == record.convertedSha256;
 }
 
 class RestorePlan::Planner {
@@ -135,7 +139,7 @@ private:
     void choose();
     bool isChosen(size_t k) const;
     void changesToApply();
-    void countLinesPutBack();
+    void countLinesPutBack() const;
     size_t outLine(size_t line) const;
     nlohmann::json leftSections(const std::unordered_set<std::string_view> &left) const;
     nlohmann::json leftItems(const std::unordered_set<std::string_view> &left) const;
@@ -151,19 +155,40 @@ private:
     std::vector<size_t> changeAt_;     // per change of the record: its line now, or notFound
     std::unordered_map<size_t, std::string> whyNot_;  // and why it was not found
     std::vector<char> restoring_;      // per section: its converted object is put back
-    std::unordered_set<std::string_view> restoringIds_;  // the same by ID, for changes recorded elsewhere
+    // The same by ID, for changes recorded in another section: made when needed.
+    mutable std::optional<std::unordered_set<std::string_view>> restoringIds_;
     PlaceMap places_;
     std::vector<Placed> applied_;
-    // Per applied change, the lines the changes before it put in and took out.
-    std::vector<size_t> addedBefore_, removedBefore_;
+    // Per applied change, the lines the changes before it put in and took
+    // out: counted only for the changes a sidecar keeps.
+    mutable std::vector<size_t> addedBefore_, removedBefore_;
 };
 
 // A change goes back with its object: mostly the section's own.
 bool RestorePlan::Planner::restores(size_t k, const RecordedChange &change) const {
     std::string_view id = text(change.forId);
     if (id == text(section(k).id)) return restoring_[k];
-    return restoringIds_.count(id) != 0;
+    if (!restoringIds_) {
+        restoringIds_.emplace();
+        for (size_t s = 0; s < record_.sections.size(); ++s) {
+            if (restoring_[s]) restoringIds_->insert(text(section(s).id));
+        }
+    }
+    return restoringIds_->count(id) != 0;
 }
+
+namespace {
+
+// No two sections have the same ID (nor, so, the same ID text).
+bool idsDiffer(const RestoreRecord &record) {
+    std::vector<uint32_t> ids;
+    ids.reserve(record.sections.size());
+    for (const RecordedSection &section : record.sections) ids.push_back(section.idValue);
+    if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
+    return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
+}  // namespace
 
 void RestorePlan::Planner::locateUnedited() {
     const size_t count = record_.sections.size();
@@ -324,7 +349,6 @@ void RestorePlan::Planner::choose() {
         } else if (!found(k)) {
             notes.push_back(name + ": deleted since the conversion; skipped");
         } else {
-            if (restoringIds_.insert(text(s.id)).second) ++objectsRestored;
             restoring_[k] = 1;
             if (nameNow(k) != text(s.name)) {
                 notes.push_back(name + ": renamed " + std::string(nameNow(k)) + " since the conversion; it takes back " +
@@ -332,10 +356,17 @@ void RestorePlan::Planner::choose() {
             }
         }
     }
-    // Sections of one ID restore together.
-    for (size_t k = 0; k < record_.sections.size(); ++k) {
-        restoring_[k] = restoring_[k] || restoringIds_.count(text(section(k).id));
+    if (idsDiffer(record_)) {
+        objectsRestored = static_cast<size_t>(std::count(restoring_.begin(), restoring_.end(), 1));
+        return;
     }
+    // Sections of one ID restore together, and count once.
+    std::unordered_set<std::string_view> ids;
+    for (size_t k = 0; k < record_.sections.size(); ++k) {
+        if (restoring_[k]) ids.insert(text(section(k).id));
+    }
+    objectsRestored = ids.size();
+    for (size_t k = 0; k < record_.sections.size(); ++k) restoring_[k] = restoring_[k] || ids.count(text(section(k).id));
 }
 
 void RestorePlan::Planner::changesToApply() {
@@ -369,7 +400,7 @@ void RestorePlan::Planner::changesToApply() {
     }
 }
 
-void RestorePlan::Planner::countLinesPutBack() {
+void RestorePlan::Planner::countLinesPutBack() const {
     addedBefore_.assign(applied_.size() + 1, 0);
     removedBefore_.assign(applied_.size() + 1, 0);
     for (size_t i = 0; i < applied_.size(); ++i) {
@@ -401,7 +432,6 @@ void RestorePlan::Planner::run() {
     locate();
     choose();
     changesToApply();
-    if (refusals.empty()) countLinesPutBack();
 }
 
 SceneDigest RestorePlan::Planner::writeScene(std::ostream &out) const {
@@ -465,10 +495,12 @@ nlohmann::json entryOf(const Sidecar &sidecar, const SidecarSpan &span, std::str
 
 // The sections with changes not restored, their lines where they stand now.
 nlohmann::json RestorePlan::Planner::leftSections(const std::unordered_set<std::string_view> &left) const {
+    nlohmann::json sections = nlohmann::json::array();
+    if (left.empty()) return sections;
+    countLinesPutBack();
     std::vector<char> done(record_.changes.size(), 0);
     for (const Placed &p : applied_) done[p.change] = 1;
-    nlohmann::json sections = nlohmann::json::array();
-    for (size_t k = 0; k < record_.sections.size() && !left.empty(); ++k) {
+    for (size_t k = 0; k < record_.sections.size(); ++k) {
         const RecordedSection &s = section(k);
         std::vector<size_t> kept;
         for (size_t c = 0; c < s.changeCount; ++c) {
@@ -530,6 +562,10 @@ nlohmann::json RestorePlan::Planner::leftSidecar() const {
 RestorePlan::RestorePlan(const ConvertedSceneInput &scene, const Sidecar &sidecar, const RestoreChoice &choice) {
     static const RestoreRecord none;
     planner_ = std::make_unique<Planner>(scene, sidecar, sidecar.record ? *sidecar.record : none, choice);
+    if (sidecar.record && scene.edited && !sidecar.record->keptForEdits) {
+        planner_->refusals.push_back("the scene was edited since its record was read");
+        return;
+    }
     if (sidecar.record) {
         planner_->run();
         return;

@@ -29,14 +29,19 @@ struct RestoreChoice {
 
 // The converted scene: its text, and, where it was edited since the
 // conversion, what the reader found in it, by which every item and change
-// is found again. Without that, the scene is taken as unedited.
+// is found again (the record must then be read whole). Without that, the
+// scene is taken as unedited.
 struct ConvertedSceneInput {
     const std::string &text;
     const SceneFile *edited = nullptr;
 };
 
-// True when the text is the converted scene as the record describes it.
-bool uneditedSince(const std::string &text, const RestoreRecord &record);
+// The size and SHA-256 of a scene's text.
+SceneDigest sceneDigest(const std::string &text);
+
+// True when the scene of that digest is the converted scene as the record
+// describes it: unedited since the conversion.
+bool uneditedSince(const SceneDigest &scene, const RestoreRecord &record);
 
 class RestorePlan {
 public:

@@ -1,6 +1,7 @@
 // Part of the converter's restore/: `vacuize restore`, the objects put back into a converted scene.
 #include "restore/restore_record_reader.h"
 
+#include <iterator>
 #include <limits>
 
 #include "platform/regular_file.h"
@@ -26,9 +27,10 @@ class Fields {
 public:
     void saw(unsigned bit) { seen_ |= 1u << bit; }
     bool has(unsigned bit) const { return (seen_ >> bit) & 1u; }
-    void require(unsigned count, const char *const names[], const char *entry) const {
-        for (unsigned bit = 0; bit < count; ++bit) {
-            if (!has(bit)) throw JsonSyntaxError(std::string(entry) + " without \"" + names[bit] + "\"");
+    // The first `required` of names were seen.
+    void require(const std::string_view *names, size_t required, const char *entry) const {
+        for (unsigned bit = 0; bit < required; ++bit) {
+            if (!has(bit)) throw JsonSyntaxError(std::string(entry) + " without \"" + std::string(names[bit]) + "\"");
         }
     }
 
@@ -38,15 +40,16 @@ private:
 
 class RecordReader {
 public:
-    RecordReader(JsonPullReader &json, Sidecar &sidecar, const std::string &name)
-        : json_(json), sidecar_(sidecar), name_(name) {}
+    RecordReader(JsonPullReader &json, Sidecar &sidecar, const std::string &name, const SceneDigest *scene)
+        : json_(json), sidecar_(sidecar), name_(name), scene_(scene) {}
     void readDocument();
 
 private:
     std::string &openBlock();
-    RecordText readText();
+    RecordText readText(bool keep = true);
     RecordText readPlainString();
-    void readTextList(std::vector<RecordText> *texts);
+    void readTextList(std::vector<RecordText> *texts, bool keep = true);
+    bool namesTheScene() const;
     void readItems();
     void readRecord();
     void readSection();
@@ -55,8 +58,11 @@ private:
     JsonPullReader &json_;
     Sidecar &sidecar_;
     const std::string &name_;
+    const SceneDigest *scene_;
     RestoreRecord *record_ = nullptr;
-    std::string key_, scratch_;
+    bool forEdits_ = true;  // the texts that find changes in an edited scene are kept
+    std::string key_, scratch_, unkept_;
+    std::vector<RecordText> previous_, next_;  // a section's neighbours as read
 };
 
 std::string &RecordReader::openBlock() {
@@ -74,13 +80,15 @@ RecordText finished(const std::vector<std::string> &blocks, size_t begin) {
     return {static_cast<uint32_t>(blocks.size() - 1), static_cast<uint32_t>(begin), static_cast<uint32_t>(length)};
 }
 
-// A JSON string, or {"bytes": "hex"} for a text that is not UTF-8.
-RecordText RecordReader::readText() {
-    std::string &block = openBlock();
+// A JSON string, or {"bytes": "hex"} for a text that is not UTF-8; one
+// not kept is read all the same, and checked.
+RecordText RecordReader::readText(bool keep) {
+    unkept_.clear();
+    std::string &block = keep ? openBlock() : unkept_;
     const size_t begin = block.size();
     if (json_.next() == '"') {
         json_.readString(&block);
-        return finished(record_->blocks, begin);
+        return keep ? finished(record_->blocks, begin) : RecordText();
     }
     if (json_.next() != '{') throw JsonSyntaxError("a text of the record is neither a string nor its bytes");
     json_.beginObject();
@@ -100,7 +108,7 @@ RecordText RecordReader::readText() {
         }
     }
     if (!hasBytes) throw JsonSyntaxError("a text of the record without its \"bytes\"");
-    return finished(record_->blocks, begin);
+    return keep ? finished(record_->blocks, begin) : RecordText();
 }
 
 RecordText RecordReader::readPlainString() {
@@ -110,10 +118,18 @@ RecordText RecordReader::readPlainString() {
     return finished(record_->blocks, begin);
 }
 
-void RecordReader::readTextList(std::vector<RecordText> *texts) {
+void RecordReader::readTextList(std::vector<RecordText> *texts, bool keep) {
     texts->clear();
     json_.beginArray();
-    while (json_.nextElement()) texts->push_back(readText());
+    while (json_.nextElement()) {
+        RecordText text = readText(keep);
+        if (keep) texts->push_back(text);
+    }
+}
+
+// The record's size and SHA-256 are those of the scene given.
+bool RecordReader::namesTheScene() const {
+    return scene_ && record_->convertedSize == scene_->size && record_->convertedSha256 == scene_->sha256;
 }
 
 // Each entry's ID and where it stands, for the sidecar a restore leaves.
@@ -143,111 +159,151 @@ void RecordReader::readItems() {
     }
 }
 
-const char *const changeFields[] = {"for", "line", "place", "replaces", "nth", "of", "before", "after", "converted",
-                                    "original"};
+// The index of key among names, or -1. Lengths are compared first, so
+// that most keys are told apart without comparing their text.
+template <size_t count>
+int fieldOf(std::string_view key, const std::string_view (&names)[count]) {
+    for (size_t i = 0; i < count; ++i) {
+        if (names[i].size() == key.size() && names[i][0] == key[0] && names[i] == key) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+constexpr std::string_view changeFields[] = {"for", "line", "place", "replaces", "nth", "of", "before", "after",
+                                             "converted", "original"};
 
 void RecordReader::readChange() {
     RecordedChange change;
     Fields fields;
     json_.beginObject();
     while (json_.nextMember(&key_)) {
-        const std::string key = key_;
-        size_t *count = key == "line" ? &change.line : key == "replaces" ? &change.replaces : key == "nth" ? &change.nth
-                                       : key == "of"                       ? &change.of
-                                                                           : nullptr;
-        if (count || key == "place") {
-            size_t value = static_cast<size_t>(json_.readCount());
-            if (count) *count = value;
-            fields.saw(key == "line" ? 1 : key == "place" ? 2 : key == "replaces" ? 3 : key == "nth" ? 4 : 5);
-        } else if (key == "for") {
+        int field = fieldOf(key_, changeFields);
+        switch (field) {
+        case 0:
             change.forId = readPlainString();
-            fields.saw(0);
-        } else if (key == "before" || key == "after") {
-            std::optional<RecordText> &side = key == "before" ? change.before : change.after;
-            fields.saw(key == "before" ? 6 : 7);
-            side.reset();
-            if (!json_.readNull()) side = readText();
-        } else if (key == "converted") {
-            change.converted = readText();
-            fields.saw(8);
-        } else if (key == "original") {
-            change.original = readText();
-            fields.saw(9);
-        } else {
-            json_.skipValue();
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: {
+            size_t value = static_cast<size_t>(json_.readCount());
+            size_t *counts[] = {&change.line, nullptr, &change.replaces, &change.nth, &change.of};
+            if (counts[field - 1]) *counts[field - 1] = value;
+            break;
         }
+        case 6:
+        case 7: {
+            std::optional<RecordText> &side = field == 6 ? change.before : change.after;
+            side.reset();
+            if (!json_.readNull()) side = readText(forEdits_);
+            break;
+        }
+        case 8:
+            change.converted = readText(forEdits_);
+            break;
+        case 9:
+            change.original = readText();
+            break;
+        default:
+            json_.skipValue();
+            continue;
+        }
+        fields.saw(static_cast<unsigned>(field));
     }
-    fields.require(10, changeFields, "a change");
+    fields.require(changeFields, std::size(changeFields), "a change");
     record_->changes.push_back(change);
 }
 
-const char *const sectionFields[] = {"id", "kind", "converted", "loadedObject", "name", "originalName",
-                                     "layer", "line", "lines", "changes"};
+// The first ten must be there; the place only with the two lists.
+constexpr std::string_view sectionFields[] = {"id",   "kind",  "converted", "loadedObject",    "name",
+                                              "originalName", "layer", "line", "lines", "changes",
+                                              "place", "previousObjects", "nextObjects"};
 
 void RecordReader::readSection() {
     RecordedSection section;
     Fields fields;
-    bool hasPlace = false, hasPrevious = false, hasNext = false;
-    std::vector<RecordText> previous, next;
+    std::vector<RecordText> &previous = previous_, &next = next_;
+    previous.clear();
+    next.clear();
     json_.next();
     section.span.begin = json_.offset();
     section.firstChange = record_->changes.size();
     json_.beginObject();
     while (json_.nextMember(&key_)) {
-        const std::string key = key_;
-        if (key == "id") {
+        int field = fieldOf(key_, sectionFields);
+        switch (field) {
+        case 0:
             section.id = readPlainString();
-            fields.saw(0);
-        } else if (key == "kind") {
+            break;
+        case 1:
             section.kind = readPlainString();
-            fields.saw(1);
-        } else if (key == "converted" || key == "loadedObject") {
-            (key == "converted" ? section.converted : section.loadedObject) = json_.readBool();
-            fields.saw(key == "converted" ? 2 : 3);
-        } else if (key == "name" || key == "originalName") {
-            (key == "name" ? section.name : section.originalName) = readText();
-            fields.saw(key == "name" ? 4 : 5);
-        } else if (key == "layer") {
+            break;
+        case 2:
+            section.converted = json_.readBool();
+            break;
+        case 3:
+            section.loadedObject = json_.readBool();
+            break;
+        case 4:
+            section.name = readText();
+            break;
+        case 5:
+            section.originalName = readText();
+            break;
+        case 6:
             json_.readInteger();
-            fields.saw(6);
-        } else if (key == "line" || key == "lines" || key == "place") {
-            size_t value = static_cast<size_t>(json_.readCount());
-            (key == "line" ? section.line : key == "lines" ? section.lines : section.place) = value;
-            if (key == "place") hasPlace = true;
-            if (key != "place") fields.saw(key == "line" ? 7 : 8);
-        } else if (key == "previousObjects" || key == "nextObjects") {
-            readTextList(key == "previousObjects" ? &previous : &next);
-            (key == "previousObjects" ? hasPrevious : hasNext) = true;
-        } else if (key == "changes") {
+            break;
+        case 7:
+            section.line = static_cast<size_t>(json_.readCount());
+            break;
+        case 8:
+            section.lines = static_cast<size_t>(json_.readCount());
+            break;
+        case 9:
             record_->changes.resize(section.firstChange);
             json_.beginArray();
             while (json_.nextElement()) readChange();
-            fields.saw(9);
-        } else {
+            break;
+        case 10:
+            section.place = static_cast<size_t>(json_.readCount());
+            break;
+        case 11:
+        case 12:
+            readTextList(field == 11 ? &previous : &next, forEdits_);
+            break;
+        default:
             json_.skipValue();
+            continue;
         }
+        fields.saw(static_cast<unsigned>(field));
     }
     section.span.end = json_.offset();
-    fields.require(10, sectionFields, "a section");
-    if (hasPlace && !(hasPrevious && hasNext)) throw JsonSyntaxError("a section with its place but not its neighbours");
+    fields.require(sectionFields, 10, "a section");
+    if (fields.has(10) && !(fields.has(11) && fields.has(12))) {
+        throw JsonSyntaxError("a section with its place but not its neighbours");
+    }
     // The ID is read as the record's reader always did, so that the same IDs pass.
     section.idValue = static_cast<uint32_t>(std::stoul(std::string(record_->text(section.id)), nullptr, 16));
     section.changeCount = record_->changes.size() - section.firstChange;
     section.neighbours = record_->neighbours.size();
-    if (hasPlace) {
+    if (fields.has(10)) {
         section.previousObjects = static_cast<uint32_t>(previous.size());
         section.nextObjects = static_cast<uint32_t>(next.size());
         record_->neighbours.insert(record_->neighbours.end(), previous.begin(), previous.end());
         record_->neighbours.insert(record_->neighbours.end(), next.begin(), next.end());
+    } else {
+        section.place = 0;
     }
     record_->sections.push_back(section);
 }
 
-const char *const recordFields[] = {"format", "sceneVersion", "convertedSize", "convertedSha256", "sections"};
+constexpr std::string_view recordFields[] = {"format", "sceneVersion", "convertedSize", "convertedSha256", "sections"};
 
 void RecordReader::readRecord() {
     sidecar_.record.emplace();
     sidecar_.otherRecordFields.clear();
+    forEdits_ = true;
     record_ = &*sidecar_.record;
     Fields fields;
     json_.beginObject();
@@ -271,6 +327,8 @@ void RecordReader::readRecord() {
             json_.readString(&record_->convertedSha256);
             fields.saw(3);
         } else if (key == "sections") {
+            forEdits_ = !namesTheScene();
+            record_->keptForEdits = forEdits_;
             record_->sections.clear();
             record_->changes.clear();
             record_->neighbours.clear();
@@ -284,7 +342,8 @@ void RecordReader::readRecord() {
             sidecar_.otherRecordFields[key] = json_.rawValue();
         }
     }
-    fields.require(5, recordFields, "a record");
+    fields.require(recordFields, std::size(recordFields), "a record");
+    if (!record_->keptForEdits && !namesTheScene()) throw JsonSyntaxError("a record that names two scenes");
 }
 
 void RecordReader::readDocument() {
@@ -303,10 +362,11 @@ void RecordReader::readDocument() {
     sidecar_.size = json_.offset();
 }
 
-void readInto(Sidecar &sidecar, const JsonPullReader::Source &source, const std::string &name) {
+void readInto(Sidecar &sidecar, const JsonPullReader::Source &source, const std::string &name,
+              const SceneDigest *scene) {
     JsonPullReader json(source);
     try {
-        RecordReader(json, sidecar, name).readDocument();
+        RecordReader(json, sidecar, name, scene).readDocument();
     } catch (const JsonSyntaxError &error) {
         throw RestoreError(name + ": not a sidecar vacuize can read (" + error.what() + ")");
     } catch (const std::logic_error &) {
@@ -324,7 +384,7 @@ nlohmann::json recordTextValue(std::string_view text) {
     return nlohmann::json{{"bytes", hex}};
 }
 
-Sidecar readSidecar(const std::string &path) {
+Sidecar readSidecar(const std::string &path, const SceneDigest *scene) {
     RegularFile file;
     std::string error;
     if (!file.open(path, &error)) throw RestoreError(error);
@@ -337,7 +397,7 @@ Sidecar readSidecar(const std::string &path) {
             if (got < 0) throw RestoreError("cannot read " + path + ": " + file.lastError());
             return static_cast<size_t>(got);
         },
-        path);
+        path, scene);
     return sidecar;
 }
 
@@ -353,7 +413,7 @@ Sidecar parseSidecar(const std::string &text, const std::string &name) {
             at += part;
             return part;
         },
-        name);
+        name, nullptr);
     return sidecar;
 }
 

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenefile/restore_record.h"
+
 class RestoreError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -73,6 +75,11 @@ struct RestoreRecord {
     std::vector<RecordText> neighbours;
     std::vector<RecordText> objects;  // implicit IDs: every object's name, in order
     bool hasObjects = false;
+    // False when the record was read for the unedited scene it names: the
+    // texts that only find changes in an edited scene (the lines around a
+    // change, its converted lines, an object's neighbours) were checked,
+    // not kept.
+    bool keptForEdits = true;
     std::vector<std::string> blocks;  // the texts
 
     std::string_view text(RecordText text) const {
@@ -113,8 +120,9 @@ struct Sidecar {
 };
 
 // Throws RestoreError naming the file when it cannot be read, is not JSON,
-// or holds a record of another format.
-Sidecar readSidecar(const std::string &path);
+// or holds a record of another format. Given the converted scene's size
+// and SHA-256, a record of that scene keeps only what an unedited scene needs.
+Sidecar readSidecar(const std::string &path, const SceneDigest *scene = nullptr);
 
 // The same from the sidecar's text; name says whose it is in messages.
 Sidecar parseSidecar(const std::string &text, const std::string &name);

@@ -50,9 +50,10 @@ std::string sceneText(const std::string &path) {
 int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
     std::string text = sceneText(request.scenePath);
-    Sidecar sidecar = readSidecar(sidecarPath(request.scenePath));
+    const SceneDigest digest = sceneDigest(text);
+    Sidecar sidecar = readSidecar(sidecarPath(request.scenePath), &digest);
     std::optional<SceneFile> edited;
-    if (sidecar.record && !uneditedSince(text, *sidecar.record)) edited = parseSceneText(std::move(text));
+    if (sidecar.record && !uneditedSince(digest, *sidecar.record)) edited = parseSceneText(std::move(text));
     RestorePlan plan({edited ? edited->text : text, edited ? &*edited : nullptr}, sidecar, request.choice);
     if (!plan.refusals().empty()) {
         for (const std::string &refusal : plan.refusals()) {
