@@ -118,7 +118,9 @@ private:
     std::string_view text(RecordText t) const { return record_.text(t); }
     const RecordedSection &section(size_t k) const { return record_.sections[k]; }
     const RecordedChange &change(size_t c) const { return record_.changes[c]; }
-    bool found(size_t k) const { return matches_[k].kind == SectionMatch::Kind::Found; }
+    // An unedited scene has every section where it was recorded.
+    bool found(size_t k) const { return !file_ || matches_[k].kind == SectionMatch::Kind::Found; }
+    bool doubtful(size_t k) const { return file_ && matches_[k].kind == SectionMatch::Kind::Refused; }
     std::string_view nameNow(size_t k) const {
         return !file_ || !found(k) ? text(section(k).name) : std::string_view(file_->items[matches_[k].item].name);
     }
@@ -150,7 +152,7 @@ private:
     const Sidecar &sidecar_;
     const RestoreRecord &record_;
     const RestoreChoice &choice_;
-    std::vector<SectionMatch> matches_;
+    std::vector<SectionMatch> matches_;  // edited only
     std::vector<size_t> first_, end_;  // per section: its lines in the scene now
     std::vector<size_t> changeAt_;     // per change of the record: its line now, or notFound
     std::unordered_map<size_t, std::string> whyNot_;  // and why it was not found
@@ -166,6 +168,7 @@ private:
 
 // A change goes back with its object: mostly the section's own.
 bool RestorePlan::Planner::restores(size_t k, const RecordedChange &change) const {
+    if (change.forId == section(k).id) return restoring_[k];
     std::string_view id = text(change.forId);
     if (id == text(section(k).id)) return restoring_[k];
     if (!restoringIds_) {
@@ -183,7 +186,7 @@ namespace {
 bool idsDiffer(const RestoreRecord &record) {
     std::vector<uint32_t> ids;
     ids.reserve(record.sections.size());
-    for (const RecordedSection &section : record.sections) ids.push_back(section.idValue);
+    for (size_t k = 0; k < record.sections.size(); ++k) ids.push_back(record.sections[k].idValue);
     if (!std::is_sorted(ids.begin(), ids.end())) std::sort(ids.begin(), ids.end());
     return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
 }
@@ -193,7 +196,6 @@ bool idsDiffer(const RestoreRecord &record) {
 void RestorePlan::Planner::locateUnedited() {
     const size_t count = record_.sections.size();
     const size_t lines = lineCount(text_);
-    matches_.assign(count, {SectionMatch::Kind::Found, -1, ""});
     for (size_t k = 0; k < count; ++k) {
         const RecordedSection &s = section(k);
         first_[k] = s.line;
@@ -330,8 +332,9 @@ bool RestorePlan::Planner::isChosen(size_t k) const {
 void RestorePlan::Planner::choose() {
     for (const std::string &name : choice_.names) {
         bool known = false;
-        for (const RecordedSection &s : record_.sections) {
-            known = known || (s.converted && (text(s.name) == name || text(s.originalName) == name));
+        for (size_t k = 0; k < record_.sections.size() && !known; ++k) {
+            const RecordedSection &s = section(k);
+            known = s.converted && (text(s.name) == name || text(s.originalName) == name);
         }
         if (!known) refusals.push_back(name + ": no converted object of that name is recorded");
     }
@@ -344,13 +347,13 @@ void RestorePlan::Planner::choose() {
             continue;
         }
         std::string name(text(s.name));
-        if (matches_[k].kind == SectionMatch::Kind::Refused) {
+        if (doubtful(k)) {
             refuse(k, "cannot be found without doubt: " + matches_[k].reason);
         } else if (!found(k)) {
             notes.push_back(name + ": deleted since the conversion; skipped");
         } else {
             restoring_[k] = 1;
-            if (nameNow(k) != text(s.name)) {
+            if (file_ && nameNow(k) != text(s.name)) {
                 notes.push_back(name + ": renamed " + std::string(nameNow(k)) + " since the conversion; it takes back " +
                                 (s.loadedObject ? "its file's name, " : "its name, ") + std::string(text(s.originalName)));
             }
@@ -370,11 +373,12 @@ void RestorePlan::Planner::choose() {
 }
 
 void RestorePlan::Planner::changesToApply() {
+    applied_.reserve(record_.changes.size());
     for (size_t k = 0; k < record_.sections.size(); ++k) {
         const RecordedSection &s = section(k);
         for (size_t c = s.firstChange; c < s.firstChange + s.changeCount; ++c) {
             if (!restores(k, change(c))) continue;
-            if (matches_[k].kind == SectionMatch::Kind::Refused) {
+            if (doubtful(k)) {
                 refuse(k, "a line of " + std::string(text(change(c).forId)) +
                               " stands in it, and it cannot be found without doubt: " + matches_[k].reason);
             } else if (found(k) && changeAt_[c] == notFound) {
@@ -526,12 +530,8 @@ nlohmann::json RestorePlan::Planner::leftSections(const std::unordered_set<std::
 }
 
 nlohmann::json RestorePlan::Planner::leftItems(const std::unordered_set<std::string_view> &left) const {
-    nlohmann::json items = nlohmann::json::array();
-    if (left.empty()) return items;
-    for (const SidecarItem &item : sidecar_.items) {
-        if (item.id && left.count(*item.id)) items.push_back(entryOf(sidecar_, item.span, *item.id));
-    }
-    return items;
+    if (left.empty()) return nlohmann::json::array();
+    return sidecar_.itemsOf([&](std::string_view id) { return left.count(id) != 0; });
 }
 
 // The record of what is not restored. Every field as it was but the two
@@ -572,7 +572,7 @@ RestorePlan::RestorePlan(const ConvertedSceneInput &scene, const Sidecar &sideca
     }
     planner_->refusals.push_back(
         "the sidecar was written by a vacuize that kept no record of what a conversion removes: it names " +
-        std::to_string(sidecar.items.size()) + " converted objects and their files, but not their layers, the lines "
+        std::to_string(sidecar.itemCount) + " converted objects and their files, but not their layers, the lines "
                                                 "that went (geometry settings, bones, plug-in blocks) or the shadow "
                                                 "options as they were, so none can be put back; convert the original "
                                                 "scene again");

@@ -63,6 +63,7 @@ private:
     bool forEdits_ = true;  // the texts that find changes in an edited scene are kept
     std::string key_, scratch_, unkept_;
     std::vector<RecordText> previous_, next_;  // a section's neighbours as read
+    std::optional<RecordText> sectionId_;       // the ID of the section being read, once read
 };
 
 std::string &RecordReader::openBlock() {
@@ -132,31 +133,18 @@ bool RecordReader::namesTheScene() const {
     return scene_ && record_->convertedSize == scene_->size && record_->convertedSha256 == scene_->sha256;
 }
 
-// Each entry's ID and where it stands, for the sidecar a restore leaves.
+// Only counted and checked: the sidecar a restore of some objects leaves
+// reads the list again.
 void RecordReader::readItems() {
-    sidecar_.items.clear();
+    sidecar_.itemCount = 0;
+    json_.next();
+    sidecar_.items.begin = json_.offset();
     json_.beginArray();
     while (json_.nextElement()) {
-        SidecarItem item;
-        bool object = json_.next() == '{';
-        item.span.begin = json_.offset();
-        if (!object) {
-            json_.skipValue();
-        } else {
-            json_.beginObject();
-            while (json_.nextMember(&key_)) {
-                if (key_ == "id" && json_.next() == '"') {
-                    item.id.emplace();
-                    json_.readString(&*item.id);
-                } else {
-                    if (key_ == "id") item.id.reset();
-                    json_.skipValue();
-                }
-            }
-        }
-        item.span.end = json_.offset();
-        sidecar_.items.push_back(std::move(item));
+        json_.skipValue();
+        ++sidecar_.itemCount;
     }
+    sidecar_.items.end = json_.offset();
 }
 
 // The index of key among names, or -1. Lengths are compared first, so
@@ -181,6 +169,11 @@ void RecordReader::readChange() {
         switch (field) {
         case 0:
             change.forId = readPlainString();
+            // Mostly the section's own ID: its text is kept once.
+            if (sectionId_ && record_->text(change.forId) == record_->text(*sectionId_)) {
+                record_->blocks[change.forId.block].resize(change.forId.begin);
+                change.forId = *sectionId_;
+            }
             break;
         case 1:
         case 2:
@@ -229,12 +222,14 @@ void RecordReader::readSection() {
     json_.next();
     section.span.begin = json_.offset();
     section.firstChange = record_->changes.size();
+    sectionId_.reset();
     json_.beginObject();
     while (json_.nextMember(&key_)) {
         int field = fieldOf(key_, sectionFields);
         switch (field) {
         case 0:
             section.id = readPlainString();
+            sectionId_ = section.id;
             break;
         case 1:
             section.kind = readPlainString();
@@ -261,7 +256,7 @@ void RecordReader::readSection() {
             section.lines = static_cast<size_t>(json_.readCount());
             break;
         case 9:
-            record_->changes.resize(section.firstChange);
+            record_->changes.truncate(section.firstChange);
             json_.beginArray();
             while (json_.nextElement()) readChange();
             break;
@@ -290,8 +285,8 @@ void RecordReader::readSection() {
     if (fields.has(10)) {
         section.previousObjects = static_cast<uint32_t>(previous.size());
         section.nextObjects = static_cast<uint32_t>(next.size());
-        record_->neighbours.insert(record_->neighbours.end(), previous.begin(), previous.end());
-        record_->neighbours.insert(record_->neighbours.end(), next.begin(), next.end());
+        for (const RecordText &name : previous) record_->neighbours.push_back(name);
+        for (const RecordText &name : next) record_->neighbours.push_back(name);
     } else {
         section.place = 0;
     }
@@ -417,26 +412,60 @@ Sidecar parseSidecar(const std::string &text, const std::string &name) {
     return sidecar;
 }
 
-nlohmann::json Sidecar::entry(const SidecarSpan &span) const {
-    std::string raw;
-    if (path.empty()) {
-        raw = text.substr(static_cast<size_t>(span.begin), static_cast<size_t>(span.end - span.begin));
-    } else {
-        RegularFile file;
+std::string Sidecar::changedSince() const {
+    return (path.empty() ? std::string("the sidecar") : path) + ": changed while it was read; nothing written";
+}
+
+void Sidecar::readAgain(const SidecarSpan &span, const std::function<void(JsonPullReader &)> &read) const {
+    RegularFile file;
+    uint64_t at = span.begin;
+    if (!path.empty()) {
         std::string error;
         if (!file.open(path, &error)) throw RestoreError(error);
-        raw.resize(static_cast<size_t>(span.end - span.begin));
-        bool whole = file.size() == size && file.seek(span.begin);
-        for (size_t got = 0; whole && got < raw.size();) {
-            long long part = file.read(&raw[got], raw.size() - got);
-            whole = part > 0;
-            got += whole ? static_cast<size_t>(part) : 0;
+        if (file.size() != size || !file.seek(span.begin)) throw RestoreError(changedSince());
+    } else if (span.end > text.size()) {
+        throw RestoreError(changedSince());
+    }
+    JsonPullReader json([&](char *buffer, size_t count) {
+        size_t part = static_cast<size_t>(std::min<uint64_t>(count, span.end - at));
+        if (path.empty()) {
+            text.copy(buffer, part, static_cast<size_t>(at));
+        } else {
+            long long got = part ? file.read(buffer, part) : 0;
+            if (got < 0) throw RestoreError("cannot read " + path + ": " + file.lastError());
+            part = static_cast<size_t>(got);
         }
-        if (!whole) throw RestoreError(path + ": changed while it was read; nothing written");
-    }
+        at += part;
+        return part;
+    });
     try {
-        return nlohmann::json::parse(raw);
+        read(json);
+        json.finish();
+    } catch (const JsonSyntaxError &) {
+        throw RestoreError(changedSince());
     } catch (const nlohmann::json::exception &) {
-        throw RestoreError((path.empty() ? std::string("the sidecar") : path) + ": changed while it was read; nothing written");
+        throw RestoreError(changedSince());
     }
+}
+
+nlohmann::json Sidecar::entry(const SidecarSpan &span) const {
+    nlohmann::json value;
+    readAgain(span, [&](JsonPullReader &json) { value = nlohmann::json::parse(json.rawValue()); });
+    return value;
+}
+
+nlohmann::json Sidecar::itemsOf(const std::function<bool(std::string_view id)> &wanted) const {
+    nlohmann::json items = nlohmann::json::array();
+    if (this->items.end == 0) return items;  // the sidecar had no list
+    readAgain(this->items, [&](JsonPullReader &json) {
+        json.beginArray();
+        while (json.nextElement()) {
+            nlohmann::json item = nlohmann::json::parse(json.rawValue());
+            if (item.is_object() && item.contains("id") && item["id"].is_string() &&
+                wanted(item["id"].get<std::string>())) {
+                items.push_back(std::move(item));
+            }
+        }
+    });
+    return items;
 }

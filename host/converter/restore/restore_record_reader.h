@@ -9,6 +9,7 @@
 #define CONVERTER_RESTORE_RESTORE_RECORD_READER_H
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "restore/chunked_list.h"
 #include "scenefile/restore_record.h"
 
 class RestoreError : public std::runtime_error {
@@ -30,6 +32,9 @@ struct RecordText {
     uint32_t block = 0;
     uint32_t begin = 0;
     uint32_t length = 0;
+    bool operator==(const RecordText &other) const {
+        return block == other.block && begin == other.begin && length == other.length;
+    }
 };
 
 // Where a value stands in the sidecar's text: bytes [begin, end).
@@ -70,9 +75,9 @@ struct RestoreRecord {
     int sceneVersion = 0;
     uint64_t convertedSize = 0;
     std::string convertedSha256;
-    std::vector<RecordedSection> sections;
-    std::vector<RecordedChange> changes;
-    std::vector<RecordText> neighbours;
+    ChunkedList<RecordedSection> sections;
+    ChunkedList<RecordedChange> changes;
+    ChunkedList<RecordText> neighbours;
     std::vector<RecordText> objects;  // implicit IDs: every object's name, in order
     bool hasObjects = false;
     // False when the record was read for the unedited scene it names: the
@@ -96,16 +101,13 @@ struct RestoreRecord {
     }
 };
 
-// An entry of the sidecar's "items": its ID when it has one as text.
-struct SidecarItem {
-    std::optional<std::string> id;
-    SidecarSpan span;
-};
+class JsonPullReader;
 
 // The sidecar as read.
 struct Sidecar {
     std::optional<RestoreRecord> record;  // none in sidecars older than the record
-    std::vector<SidecarItem> items;
+    size_t itemCount = 0;                 // the entries of "items"
+    SidecarSpan items;                    // where that list stands
     // Members other than "items" and "restore", and those of "restore" but
     // its lists and numbers, as written.
     std::map<std::string, std::string> otherFields, otherRecordFields;
@@ -117,6 +119,12 @@ struct Sidecar {
     // The entry at span, as JSON; throws RestoreError when it cannot be
     // read again as it was.
     nlohmann::json entry(const SidecarSpan &span) const;
+    // The entries of "items" whose "id" is one of ids, read again in order.
+    nlohmann::json itemsOf(const std::function<bool(std::string_view id)> &wanted) const;
+
+private:
+    std::string changedSince() const;
+    void readAgain(const SidecarSpan &span, const std::function<void(JsonPullReader &)> &read) const;
 };
 
 // Throws RestoreError naming the file when it cannot be read, is not JSON,

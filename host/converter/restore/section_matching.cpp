@@ -170,8 +170,8 @@ std::vector<SectionMatch> matchSections(const SceneFile &scene, const RestoreRec
     Matcher matcher(scene, record);
     std::vector<SectionMatch> matches;
     std::unordered_map<int, size_t> taken;  // item to the section that found it
-    for (const RecordedSection &section : record.sections) {
-        matches.push_back(matcher.match(section));
+    for (size_t k = 0; k < record.sections.size(); ++k) {
+        matches.push_back(matcher.match(record.sections[k]));
         SectionMatch &match = matches.back();
         if (match.kind != SectionMatch::Kind::Found) continue;
         auto [at, fresh] = taken.emplace(match.item, matches.size() - 1);
