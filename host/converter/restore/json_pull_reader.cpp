@@ -33,7 +33,9 @@ bool plainWord(const char *bytes) {
 // White space between tokens.
 struct SpaceBytes {
     bool space[256] = {};
-    constexpr SpaceBytes() { space[' '] = space['\n'] = space['\r'] = space['\t'] = true; }
+    constexpr SpaceBytes() {
+        for (unsigned char c : {' ', '\n', '\r', '\t'}) space[c] = true;
+    }
     bool operator[](char c) const { return space[static_cast<unsigned char>(c)]; }
 };
 constexpr SpaceBytes isSpaceByte;
