@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -16,24 +17,11 @@ namespace {
 
 constexpr size_t notFound = static_cast<size_t>(-1);
 
-// The lines of a text, without their endings.
-std::vector<std::string> lineTexts(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        size_t next = end == std::string::npos ? text.size() : end + 1;
-        size_t content = end == std::string::npos ? text.size() : end;
-        if (content > at && text[content - 1] == '\r') --content;
-        lines.emplace_back(text.substr(at, content - at));
-        at = next;
-    }
-    return lines;
-}
-
+// A text's first line, without its ending.
 std::string firstLine(std::string_view text) {
-    std::vector<std::string> lines = lineTexts(text);
-    return lines.empty() ? "" : lines[0];
+    size_t end = std::min(text.find('\n'), text.size());
+    if (end > 0 && text[end - 1] == '\r') --end;
+    return std::string(text.substr(0, end));
 }
 
 size_t lineCount(std::string_view text) {
@@ -161,6 +149,7 @@ private:
     mutable std::optional<std::unordered_set<std::string_view>> restoringIds_;
     PlaceMap places_;
     std::vector<Placed> applied_;
+    std::vector<std::string_view> sectionLines_, changeLines_;  // reused by locateChanges
     // Per applied change, the lines the changes before it put in and took
     // out: counted only for the changes a sidecar keeps.
     mutable std::vector<size_t> addedBefore_, removedBefore_;
@@ -217,8 +206,10 @@ void RestorePlan::Planner::locate() {
     const SceneFile &scene = *file_;
     matches_ = matchSections(scene, record_);
     const std::vector<size_t> starts = sectionStarts(scene);
-    std::vector<size_t> objectPlace(scene.items.size(), notFound);
-    for (size_t i = 0, place = 0; i < scene.items.size(); ++i) {
+    // Only implicit IDs are renumbered: the places matter only to them.
+    const bool implicitIds = record_.sceneVersion < 4;
+    std::vector<size_t> objectPlace(implicitIds ? scene.items.size() : 0, notFound);
+    for (size_t i = 0, place = 0; i < objectPlace.size(); ++i) {
         FileItemKind kind = scene.items[i].kind;
         if (kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject) objectPlace[i] = place++;
     }
@@ -227,11 +218,11 @@ void RestorePlan::Planner::locate() {
         first_[k] = scene.items[matches_[k].item].declarationLine;
         auto next = std::upper_bound(starts.begin(), starts.end(), first_[k]);
         end_[k] = next == starts.end() ? scene.lines.size() : *next;
-        if (text(section(k).kind) == "object") {
+        if (implicitIds && text(section(k).kind) == "object") {
             places_[static_cast<uint32_t>(section(k).place)] = static_cast<uint32_t>(objectPlace[matches_[k].item]);
         }
     }
-    placeObjectsByName(objectPlace);
+    if (implicitIds) placeObjectsByName(objectPlace);
     for (size_t k = 0; k < count; ++k) {
         if (found(k)) locateChanges(k);
     }
@@ -261,15 +252,28 @@ namespace {
 
 // The pattern of a change, its IDs as the scene numbers them now; without
 // the line before or the line after when those are left out.
-LinePattern changePattern(const std::vector<std::string> &texts, bool withBefore, bool withAfter,
+LinePattern changePattern(const std::vector<std::string_view> &texts, bool withBefore, bool withAfter,
                           const RecordedChange &change) {
     LinePattern pattern;
     pattern.atStart = !change.before;
     pattern.atEnd = !change.after && withAfter;
     size_t from = change.before && !withBefore ? 1 : 0;
     size_t to = change.after && !withAfter ? texts.size() - 1 : texts.size();
-    for (size_t k = from; k < to; ++k) pattern.lines.push_back(texts[k]);
+    pattern.lines.assign(texts.begin() + static_cast<std::ptrdiff_t>(from), texts.begin() + static_cast<std::ptrdiff_t>(to));
     return pattern;
+}
+
+// The lines of a text, without their endings, after those in *lines.
+void addLineViews(std::string_view text, std::vector<std::string_view> *lines) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        size_t content = end == std::string_view::npos ? text.size() : end;
+        if (content > at && text[content - 1] == '\r') --content;
+        lines->push_back(text.substr(at, content - at));
+        at = next;
+    }
 }
 
 }  // namespace
@@ -278,16 +282,25 @@ LinePattern changePattern(const std::vector<std::string> &texts, bool withBefore
 // line was added beside it since, the context on one side alone will do
 // when it occurs once in the section; with neither, the change is refused.
 void RestorePlan::Planner::locateChanges(size_t k) {
-    std::vector<std::string_view> lines;
+    std::vector<std::string_view> &lines = sectionLines_;
+    lines.clear();
     for (size_t line = first_[k]; line < end_[k]; ++line) lines.push_back(file_->lineView(line));
     const RecordedSection &s = section(k);
-    std::string kept;
+    // Texts written anew stay put while their lines are looked for.
+    std::deque<std::string> renumberedTexts;
+    auto now = [&](std::string_view text) -> std::string_view {
+        if (!renumbers()) return text;
+        renumberedTexts.push_back(renumbered(std::string(text), record_.sceneVersion, places_));
+        return renumberedTexts.back();
+    };
+    std::vector<std::string_view> &texts = changeLines_;
     for (size_t c = s.firstChange; c < s.firstChange + s.changeCount; ++c) {
         const RecordedChange &change = record_.changes[c];
-        std::vector<std::string> texts;
-        if (change.before) texts.emplace_back(numberedNow(text(*change.before), &kept));
-        for (std::string &line : lineTexts(numberedNow(text(change.converted), &kept))) texts.push_back(std::move(line));
-        if (change.after) texts.emplace_back(numberedNow(text(*change.after), &kept));
+        texts.clear();
+        renumberedTexts.clear();
+        if (change.before) texts.push_back(now(text(*change.before)));
+        addLineViews(now(text(change.converted)), &texts);
+        if (change.after) texts.push_back(now(text(*change.after)));
         std::vector<size_t> at = patternPlaces(lines, changePattern(texts, true, true, change));
         size_t place = at.size() == change.of && change.nth < at.size() ? at[change.nth] : notFound;
         size_t seen = at.size();

@@ -39,17 +39,21 @@ struct Places {
 class Matcher {
 public:
     Matcher(const SceneFile &scene, const RestoreRecord &record) : scene_(scene), record_(record) {
+        if (record.sceneVersion >= 4) {
+            for (size_t i = 0; i < scene.items.size(); ++i) {
+                if (scene.items[i].kind != FileItemKind::Bone) byId_.emplace(scene.items[i].id, static_cast<int>(i));
+            }
+            return;
+        }
         for (size_t i = 0; i < scene.items.size(); ++i) {
             const FileItem &item = scene.items[i];
             if (item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject) {
                 placesByName_[item.name].push_back(objects_.size());
                 objects_.push_back(static_cast<int>(i));
-            } else if (record.sceneVersion <= 3) {
+            } else {
                 othersByName_[Key().add(kindWord(item.kind)).add(item.name).text()].push_back(static_cast<int>(i));
             }
-            if (record.sceneVersion >= 4 && item.kind != FileItemKind::Bone) byId_.emplace(item.id, static_cast<int>(i));
         }
-        if (record.sceneVersion >= 4) return;
         for (size_t place = 0; place < objects_.size(); ++place) {
             Places &places = besideIndex_[besideKey(objectName(place), place == 0, place == 0 ? "" : objectName(place - 1),
                                                     place + 1 == objects_.size(),
@@ -79,10 +83,11 @@ private:
 
     const SceneFile &scene_;
     const RestoreRecord &record_;
+    // Implicit IDs: the objects, and their places by name, in order.
     std::vector<int> objects_;
-    std::unordered_map<std::string_view, std::vector<size_t>> placesByName_;  // in order
-    // Implicit IDs: the other items by kind and name, and the objects by
-    // their names and the names beside them.
+    std::unordered_map<std::string_view, std::vector<size_t>> placesByName_;
+    // And the other items by kind and name, and the objects by their names
+    // and the names beside them.
     std::unordered_map<std::string, std::vector<int>> othersByName_;
     std::unordered_map<std::string, Places> besideIndex_;
     std::unordered_map<uint32_t, int> byId_;
