@@ -37,8 +37,8 @@ size_t nextLineStart(const std::string &text, size_t at) {
 
 // A change to be put back: where it begins in the scene now.
 struct Placed {
-    size_t section = 0;
-    size_t change = 0;  // in the record's changes
+    uint32_t section = 0;
+    uint32_t change = 0;  // in the record's changes
     size_t line = 0;
 };
 
@@ -121,6 +121,13 @@ private:
         *kept = renumbered(std::string(text), record_.sceneVersion, places_);
         return *kept;
     }
+    size_t firstLineNow(size_t k) const { return file_ ? first_[k] : section(k).line; }
+    size_t endLineNow(size_t k) const { return file_ ? end_[k] : section(k).line + section(k).lines; }
+    size_t lineNow(size_t k, size_t c) const {
+        if (file_) return changeAt_[c];
+        bool fits = endLineNow(k) <= sceneLines_ && change(c).line + change(c).replaces <= endLineNow(k);
+        return fits ? change(c).line : notFound;
+    }
     bool restores(size_t k, const RecordedChange &change) const;
     void locate();
     void locateUnedited();
@@ -141,8 +148,11 @@ private:
     const RestoreRecord &record_;
     const RestoreChoice &choice_;
     std::vector<SectionMatch> matches_;  // edited only
-    std::vector<size_t> first_, end_;  // per section: its lines in the scene now
-    std::vector<size_t> changeAt_;     // per change of the record: its line now, or notFound
+    // Edited only: per section its lines in the scene now, per change of the
+    // record its line now or notFound (unedited: as recorded).
+    std::vector<size_t> first_, end_;
+    std::vector<size_t> changeAt_;
+    size_t sceneLines_ = 0;  // unedited: the lines of the scene
     std::unordered_map<size_t, std::string> whyNot_;  // and why it was not found
     std::vector<char> restoring_;      // per section: its converted object is put back
     // The same by ID, for changes recorded in another section: made when needed.
@@ -182,27 +192,24 @@ bool idsDiffer(const RestoreRecord &record) {
 
 }  // namespace
 
+// Every change at its recorded line, which must lie in its section and the
+// section in the scene.
 void RestorePlan::Planner::locateUnedited() {
-    const size_t count = record_.sections.size();
-    const size_t lines = lineCount(text_);
-    for (size_t k = 0; k < count; ++k) {
+    sceneLines_ = lineCount(text_);
+    for (size_t k = 0; k < record_.sections.size(); ++k) {
         const RecordedSection &s = section(k);
-        first_[k] = s.line;
-        end_[k] = s.line + s.lines;
         for (size_t c = s.firstChange; c < s.firstChange + s.changeCount; ++c) {
-            bool fits = end_[k] <= lines && change(c).line + change(c).replaces <= end_[k];
-            changeAt_[c] = fits ? change(c).line : notFound;
-            if (!fits) whyNot_[c] = "the record does not fit the scene it names";
+            if (lineNow(k, c) == notFound) whyNot_[c] = "the record does not fit the scene it names";
         }
     }
 }
 
 void RestorePlan::Planner::locate() {
+    if (!file_) return locateUnedited();
     const size_t count = record_.sections.size();
     first_.assign(count, 0);
     end_.assign(count, 0);
     changeAt_.assign(record_.changes.size(), notFound);
-    if (!file_) return locateUnedited();
     const SceneFile &scene = *file_;
     matches_ = matchSections(scene, record_);
     const std::vector<size_t> starts = sectionStarts(scene);
@@ -394,10 +401,10 @@ void RestorePlan::Planner::changesToApply() {
             if (doubtful(k)) {
                 refuse(k, "a line of " + std::string(text(change(c).forId)) +
                               " stands in it, and it cannot be found without doubt: " + matches_[k].reason);
-            } else if (found(k) && changeAt_[c] == notFound) {
+            } else if (found(k) && lineNow(k, c) == notFound) {
                 refuse(k, whyNot_.at(c));
             } else if (found(k)) {
-                applied_.push_back({k, c, changeAt_[c]});
+                applied_.push_back({static_cast<uint32_t>(k), static_cast<uint32_t>(c), lineNow(k, c)});
             }
         }
     }
@@ -522,20 +529,22 @@ nlohmann::json RestorePlan::Planner::leftSections(const std::unordered_set<std::
         std::vector<size_t> kept;
         for (size_t c = 0; c < s.changeCount; ++c) {
             size_t at = s.firstChange + c;
-            if (found(k) && !done[at] && left.count(text(change(at).forId)) && changeAt_[at] != notFound) kept.push_back(c);
+            if (found(k) && !done[at] && left.count(text(change(at).forId)) && lineNow(k, at) != notFound) {
+                kept.push_back(c);
+            }
         }
         if (kept.empty()) continue;
         nlohmann::json entry = entryOf(sidecar_, s.span, text(s.id));
         nlohmann::json changes = nlohmann::json::array();
-        size_t first = outLine(first_[k]);
+        size_t first = outLine(firstLineNow(k));
         for (size_t c : kept) {
             nlohmann::json change = entry["changes"][c];
-            change["line"] = outLine(changeAt_[s.firstChange + c]);
-            change["place"] = outLine(changeAt_[s.firstChange + c]) - first;
+            change["line"] = outLine(lineNow(k, s.firstChange + c));
+            change["place"] = outLine(lineNow(k, s.firstChange + c)) - first;
             changes.push_back(change);
         }
         entry["line"] = first;
-        entry["lines"] = outLine(end_[k]) - first;
+        entry["lines"] = outLine(endLineNow(k)) - first;
         entry["changes"] = changes;
         sections.push_back(entry);
     }

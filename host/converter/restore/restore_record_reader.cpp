@@ -176,13 +176,18 @@ void RecordReader::readChange() {
             }
             break;
         case 1:
+            change.line = static_cast<size_t>(json_.readCount());
+            break;
         case 2:
+            json_.readCount();
+            break;
         case 3:
         case 4:
         case 5: {
-            size_t value = static_cast<size_t>(json_.readCount());
-            size_t *counts[] = {&change.line, nullptr, &change.replaces, &change.nth, &change.of};
-            if (counts[field - 1]) *counts[field - 1] = value;
+            uint64_t value = json_.readCount();
+            if (value > std::numeric_limits<uint32_t>::max()) throw JsonSyntaxError("a change's count is too large");
+            uint32_t *counts[] = {&change.replaces, &change.nth, &change.of};
+            *counts[field - 3] = static_cast<uint32_t>(value);
             break;
         }
         case 6:

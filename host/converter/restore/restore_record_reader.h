@@ -43,12 +43,13 @@ struct SidecarSpan {
     uint64_t end = 0;
 };
 
+// Laid out without padding: a record has millions.
 struct RecordedChange {
-    RecordText forId;   // the converted object this change undoes
-    size_t line = 0;    // its first converted line in the converted scene
-    size_t replaces = 0;
-    size_t nth = 0;     // which of the places its context had
-    size_t of = 0;
+    RecordText forId;       // the converted object this change undoes
+    uint32_t replaces = 0;  // lines of the converted scene
+    size_t line = 0;        // its first converted line in the converted scene
+    uint32_t nth = 0;       // which of the places its context had
+    uint32_t of = 0;
     std::optional<RecordText> before, after;
     RecordText converted, original;  // lines with their endings
 };
