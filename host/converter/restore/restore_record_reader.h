@@ -2,9 +2,10 @@
 //
 // The sidecar's record of what the conversion changed, as read back. It is
 // read as it comes, never held whole: the texts go into large blocks of
-// their own and each recorded item into a few fixed fields, and of the rest
-// of the sidecar only where each item stands in it is kept, to be read
-// again for the sidecar that a restore of some objects leaves.
+// their own and each recorded section into a few fixed fields; of the rest
+// of the sidecar only where each section and the list of items stand in it
+// is kept, to be read again for the sidecar that a restore of some objects
+// leaves.
 #ifndef CONVERTER_RESTORE_RESTORE_RECORD_READER_H
 #define CONVERTER_RESTORE_RESTORE_RECORD_READER_H
 
