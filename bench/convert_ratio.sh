@@ -22,14 +22,10 @@ trap 'rm -rf "$folder"' EXIT
 convert=(build/bench/vacuize convert)
 options=(--select-all --disable-shadows)
 
+# shellcheck source=bench/ratio_common.sh
+source bench/ratio_common.sh
+
 # IN: fails when the two programs' scene or sidecar differ.
-# The converter's sidecar holds the rewrite's "items" between the input's
-# "source" and the "restore" record, which the rewrite does not make.
-items_of() {
-  awk '/^  "items"/ { on = 1 }
-    on && /^  "items": \[\],?$|^  \],?$/ { sub(/,$/, ""); print; exit }
-    on { print }' "$1"
-}
 same_bytes() {
   cmp -s "$folder/floor.lws" "$folder/out.lws" &&
     cmp -s <(items_of "$folder/floor.lws.vacuize.json") <(items_of "$folder/out.lws.vacuize.json") ||
@@ -45,16 +41,6 @@ for scene in tests/converter/scenefiles/scenes/*.lws tests/converter/scenefiles/
 done
 [ "$checked" -gt 0 ] || { echo "the converter took none of the sample scenes"; exit 1; }
 echo "the one-pass rewrite wrote the converter's bytes on $checked sample scenes"
-
-# Prints "SECONDS KILOBYTES" of one run of the command: the wall time to the
-# microsecond (time's own is to the hundredth), the peak from /usr/bin/time.
-timed() {
-  local start=$EPOCHREALTIME
-  /usr/bin/time -o "$folder/time" -f '%M' "$@" >/dev/null 2>"$folder/errors" || { cat "$folder/errors"; exit 1; }
-  echo "$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.6f", b - a }') $(tail -n 1 "$folder/time")"
-}
-
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 [ $# -gt 0 ] || set -- 10000 100000 1000000
 echo "load: $(uptime | sed 's/.*load average: //')"

@@ -8,6 +8,8 @@
 // (fuzzed_conversion.h).
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "fuzzed_conversion.h"
@@ -23,19 +25,22 @@ namespace {
     std::abort();
 }
 
-void checkRestored(const std::string &original, const std::string &converted, Sidecar sidecar, bool asEdited) {
-    const std::string record = sidecar.document.dump(1);
-    if (asEdited) sidecar.record->convertedSha256.clear();
-    SceneFile scene = parseSceneText(converted);
-    RestorePlan plan = planRestore(scene, sidecar, {});
-    if (!plan.refusals.empty()) {
-        if (!asEdited) finding("an unedited scene is refused: " + plan.refusals[0], converted);
+void checkRestored(const std::string &original, const std::string &converted, const std::string &sidecarText,
+                   const Sidecar &sidecar, bool asEdited) {
+    if (!asEdited && !uneditedSince(sceneDigest(converted), *sidecar.record)) finding("the record does not name its scene", converted);
+    std::optional<SceneFile> scene;
+    if (asEdited) scene = parseSceneText(converted);
+    RestorePlan plan({converted, scene ? &*scene : nullptr}, sidecar, {});
+    if (!plan.refusals().empty()) {
+        if (!asEdited) finding("an unedited scene is refused: " + plan.refusals()[0], converted);
         return;
     }
-    if (plan.scene != original) {
+    std::ostringstream restored;
+    plan.writeScene(restored);
+    if (restored.str() != original) {
         finding(asEdited ? "restored by context, the scene differs" : "restored, the scene differs",
-                "original:\n" + original + "\nconverted:\n" + converted + "\nrestored:\n" + plan.scene +
-                    "\nsidecar:\n" + record);
+                "original:\n" + original + "\nconverted:\n" + converted + "\nrestored:\n" + restored.str() +
+                    "\nsidecar:\n" + sidecarText);
     }
 }
 
@@ -65,8 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
         finding(std::string("the sidecar does not read back: ") + error.what(), sidecarText);
     }
     try {
-        checkRestored(run.text, converted, sidecar, false);
-        checkRestored(run.text, converted, sidecar, true);
+        checkRestored(run.text, converted, sidecarText, sidecar, false);
+        checkRestored(run.text, converted, sidecarText, sidecar, true);
     } catch (const SceneFileError &error) {
         finding(std::string("the converted scene does not read back: ") + error.what(), converted);
     }

@@ -2,9 +2,11 @@
 #include "restore/scene_restore.h"
 
 #include <new>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/regular_file.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
@@ -45,44 +47,75 @@ PairWriteSetup pairSetup(const RestoreRequest &request, std::ostream &errors) {
     return setup;
 }
 
+// The converted scene's text, whole: a scene found unedited is not read
+// into items and lines at all, only copied with the changes put back.
+std::string sceneText(const std::string &path) {
+    RegularFile file;
+    std::string error;
+    if (!file.open(path, &error)) throw SceneFileError(0, error);
+    std::string text;
+    try {
+        text.resize(static_cast<size_t>(file.size()));
+        size_t had = 0;
+        for (;;) {
+            if (had == text.size()) text.resize(had + (1 << 20));
+            long long got = file.read(&text[had], text.size() - had);
+            if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
+            if (got == 0) break;
+            had += static_cast<size_t>(got);
+        }
+        text.resize(had);
+    } catch (const std::bad_alloc &) {
+        throw SceneFileError(0, "the scene (" + std::to_string(file.size()) +
+                                    " bytes) is too large for this program's memory");
+    }
+    return text;
+}
+
 int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome &outcome) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
-    SceneFile scene = readSceneFile(request.scenePath);
-    SidecarSource source = sourceOf(scene.text, restoreOptions(request));
+    std::string text = sceneText(request.scenePath);
+    const SceneDigest digest = sceneDigest(text);
+    const SidecarSource source{digest.size, digest.sha256, restoreOptions(request)};
     if (!request.force && outputIsCurrent(request.outputPath, source)) {
         if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
         outcome.upToDate = true;
         return CONVERT_DONE;
     }
-    Sidecar sidecar = readSidecar(sidecarPath(request.scenePath));
-    RestorePlan plan = planRestore(scene, sidecar, request.choice);
-    outcome.refusals = plan.refusals;
-    if (!plan.refusals.empty()) {
-        for (const std::string &refusal : plan.refusals) {
+    Sidecar sidecar = readSidecar(sidecarPath(request.scenePath), &digest);
+    std::optional<SceneFile> edited;
+    if (sidecar.record && !uneditedSince(digest, *sidecar.record)) edited = parseSceneText(std::move(text));
+    RestorePlan plan({edited ? edited->text : text, edited ? &*edited : nullptr}, sidecar, request.choice);
+    outcome.refusals = plan.refusals();
+    if (!plan.refusals().empty()) {
+        for (const std::string &refusal : plan.refusals()) {
             errors << messagePrefix() << request.scenePath << ": " << refusal << "\n";
         }
         errors << messagePrefix() << request.scenePath << ": nothing written\n";
         return CONVERT_REFUSED;
     }
-    outcome.notes = plan.notes;
-    outcome.deleted = plan.deleted;
+    outcome.notes = plan.notes();
+    outcome.deleted = plan.deleted();
     if (!request.quiet) {
-        for (const std::string &note : plan.notes) {
+        for (const std::string &note : plan.notes()) {
             errors << messagePrefix() << request.scenePath << ": note: " << note << "\n";
         }
     }
+    nlohmann::json left = plan.leftSidecar();
+    SceneDigest restored;
     replaceOutputPair(
         request.outputPath, sidecarPath(request.outputPath),
-        [&](std::ostream &stream) { stream.write(plan.scene.data(), static_cast<std::streamsize>(plan.scene.size())); },
+        [&](std::ostream &stream) { restored = plan.writeScene(stream); },
         [&](std::ostream &stream) {
             // The source goes first, where a later run looks for it.
-            size_t rest = plan.sidecar.compare(0, 2, "{\n") == 0 ? 2 : plan.sidecar.size();
+            std::string sidecarText = RestorePlan::sidecarText(std::move(left), restored);
+            size_t rest = sidecarText.compare(0, 2, "{\n") == 0 ? 2 : sidecarText.size();
             stream << "{\n" << sourceLine(source);
-            stream.write(plan.sidecar.data() + rest, static_cast<std::streamsize>(plan.sidecar.size() - rest));
+            stream.write(sidecarText.data() + rest, static_cast<std::streamsize>(sidecarText.size() - rest));
         },
         pairSetup(request, errors));
-    outcome.objectsRestored = plan.objectsRestored;
-    outcome.objectsLeft = plan.objectsLeft;
+    outcome.objectsRestored = plan.objectsRestored();
+    outcome.objectsLeft = plan.objectsLeft();
     if (!request.quiet) {
         out << restoreSummaryText(outcome) << "\n";
         out << "wrote " << request.outputPath << " and " << sidecarPath(request.outputPath) << "\n";

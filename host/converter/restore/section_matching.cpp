@@ -12,26 +12,70 @@ SectionMatch found(int item) { return {SectionMatch::Kind::Found, item, ""}; }
 SectionMatch gone() { return {SectionMatch::Kind::Gone, -1, ""}; }
 SectionMatch refused(const std::string &reason) { return {SectionMatch::Kind::Refused, -1, reason}; }
 
+// A key of several texts, each after its length, so that no two lists of
+// texts make the same key.
+class Key {
+public:
+    Key &add(std::string_view part) {
+        size_t length = part.size();
+        text_.append(reinterpret_cast<const char *>(&length), sizeof length);
+        text_.append(part.data(), part.size());
+        return *this;
+    }
+    // The end of the objects on that side, or the object standing there.
+    Key &side(bool atEnd, std::string_view name) { return atEnd ? add("") : add("=").add(name); }
+    const std::string &text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+// Found where it is looked up: how many there are, and the first.
+struct Places {
+    size_t count = 0;
+    size_t first = 0;
+};
+
 class Matcher {
 public:
     Matcher(const SceneFile &scene, const RestoreRecord &record) : scene_(scene), record_(record) {
+        if (record.sceneVersion >= 4) {
+            for (size_t i = 0; i < scene.items.size(); ++i) {
+                if (scene.items[i].kind != FileItemKind::Bone) byId_.emplace(scene.items[i].id, static_cast<int>(i));
+            }
+            return;
+        }
         for (size_t i = 0; i < scene.items.size(); ++i) {
             const FileItem &item = scene.items[i];
             if (item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject) {
                 placesByName_[item.name].push_back(objects_.size());
                 objects_.push_back(static_cast<int>(i));
+            } else {
+                othersByName_[Key().add(kindWord(item.kind)).add(item.name).text()].push_back(static_cast<int>(i));
             }
-            if (item.kind != FileItemKind::Bone) byId_.emplace(item.id, static_cast<int>(i));
+        }
+        for (size_t place = 0; place < objects_.size(); ++place) {
+            Places &places = besideIndex_[besideKey(objectName(place), place == 0, place == 0 ? "" : objectName(place - 1),
+                                                    place + 1 == objects_.size(),
+                                                    place + 1 == objects_.size() ? "" : objectName(place + 1))];
+            if (places.count++ == 0) places.first = place;
         }
     }
     SectionMatch match(const RecordedSection &section) const {
-        return record_.sceneVersion >= 4 ? byId(section) : section.kind == "object" ? objectByName(section)
-                                                                                     : byName(section);
+        return record_.sceneVersion >= 4          ? byId(section)
+               : text(section.kind) == "object" ? objectByName(section)
+                                                  : byName(section);
     }
 
 private:
+    std::string_view text(RecordText t) const { return record_.text(t); }
     const std::string &objectName(size_t place) const { return scene_.items[objects_[place]].name; }
-    bool hasObjectNamed(const std::string &name) const { return placesByName_.count(name) != 0; }
+    bool hasObjectNamed(std::string_view name) const { return placesByName_.count(name) != 0; }
+    static std::string besideKey(std::string_view name, bool first, std::string_view before, bool last,
+                                 std::string_view after) {
+        return Key().add(name).side(first, before).side(last, after).text();
+    }
+    Places besideRecorded(const RecordedSection &section) const;
     bool besideRecorded(const RecordedSection &section, size_t place) const;
     SectionMatch byId(const RecordedSection &section) const;
     SectionMatch byName(const RecordedSection &section) const;
@@ -39,8 +83,13 @@ private:
 
     const SceneFile &scene_;
     const RestoreRecord &record_;
+    // Implicit IDs: the objects, and their places by name, in order.
     std::vector<int> objects_;
-    std::unordered_map<std::string, std::vector<size_t>> placesByName_;  // in order
+    std::unordered_map<std::string_view, std::vector<size_t>> placesByName_;
+    // And the other items by kind and name, and the objects by their names
+    // and the names beside them.
+    std::unordered_map<std::string, std::vector<int>> othersByName_;
+    std::unordered_map<std::string, Places> besideIndex_;
     std::unordered_map<uint32_t, int> byId_;
 };
 
@@ -48,32 +97,40 @@ SectionMatch Matcher::byId(const RecordedSection &section) const {
     auto at = byId_.find(section.idValue);
     if (at == byId_.end()) return gone();
     const FileItem &item = scene_.items[at->second];
-    if (kindWord(item.kind) != section.kind) return gone();
+    if (kindWord(item.kind) != text(section.kind)) return gone();
     if (section.converted && item.kind != FileItemKind::NullObject) {
-        return refused("its ID " + section.id + " now names an object loaded from a file, not its null");
+        return refused("its ID " + std::string(text(section.id)) + " now names an object loaded from a file, not its null");
     }
     return found(at->second);
 }
 
 SectionMatch Matcher::byName(const RecordedSection &section) const {
-    std::vector<int> candidates;
-    for (size_t i = 0; i < scene_.items.size(); ++i) {
-        const FileItem &item = scene_.items[i];
-        if (kindWord(item.kind) == section.kind && item.name == section.name) candidates.push_back(static_cast<int>(i));
-    }
-    if (candidates.empty()) return gone();
+    auto at = othersByName_.find(Key().add(text(section.kind)).add(text(section.name)).text());
+    if (at == othersByName_.end()) return gone();
+    const std::vector<int> &candidates = at->second;
     if (candidates.size() > 1) return refused("the scene now has " + std::to_string(candidates.size()) + " " +
-                                              section.kind + "s of that name");
+                                              std::string(text(section.kind)) + "s of that name");
     return found(candidates[0]);
 }
 
 // The objects recorded on each side stand there still, next to it.
 bool Matcher::besideRecorded(const RecordedSection &section, size_t place) const {
-    bool before = section.previousObjects.empty() ? place == 0
-                                                  : place > 0 && objectName(place - 1) == section.previousObjects.back();
-    bool after = section.nextObjects.empty() ? place + 1 == objects_.size()
-                                             : place + 1 < objects_.size() && objectName(place + 1) == section.nextObjects.front();
+    bool before = section.previousObjects == 0
+                      ? place == 0
+                      : place > 0 && objectName(place - 1) == record_.previousObject(section, section.previousObjects - 1);
+    bool after = section.nextObjects == 0
+                     ? place + 1 == objects_.size()
+                     : place + 1 < objects_.size() && objectName(place + 1) == record_.nextObject(section, 0);
     return before && after;
+}
+
+// The objects of its name that stand between the objects it stood between.
+Places Matcher::besideRecorded(const RecordedSection &section) const {
+    bool first = section.previousObjects == 0, last = section.nextObjects == 0;
+    auto at = besideIndex_.find(
+        besideKey(text(section.name), first, first ? "" : record_.previousObject(section, section.previousObjects - 1),
+                  last, last ? "" : record_.nextObject(section, 0)));
+    return at == besideIndex_.end() ? Places() : at->second;
 }
 
 // By name, and where several nulls have it, the one between the recorded
@@ -81,31 +138,30 @@ bool Matcher::besideRecorded(const RecordedSection &section, size_t place) const
 // neighbours stand beside it still. A null found whose recorded neighbours
 // are all gone from the scene may be another of that name: refused.
 SectionMatch Matcher::objectByName(const RecordedSection &section) const {
-    auto byName = placesByName_.find(section.name);
-    const std::vector<size_t> named = byName == placesByName_.end() ? std::vector<size_t>() : byName->second;
+    auto byName = placesByName_.find(text(section.name));
     auto isNull = [&](size_t place) { return scene_.items[objects_[place]].kind == FileItemKind::NullObject; };
-    if (named.empty()) {
+    if (byName == placesByName_.end()) {
         size_t place = section.place;
         if (place < objects_.size() && isNull(place) && besideRecorded(section, place)) return found(objects_[place]);
         return gone();
     }
+    const std::vector<size_t> &named = byName->second;
     size_t chosen = named[0];
     if (named.size() > 1) {
-        std::vector<size_t> beside;
-        for (size_t place : named) {
-            if (besideRecorded(section, place)) beside.push_back(place);
-        }
-        if (beside.size() != 1) {
+        Places beside = besideRecorded(section);
+        if (beside.count != 1) {
             return refused(std::to_string(named.size()) + " objects now have its name, and " +
-                           (beside.empty() ? "none" : "more than one") + " of them stands between the objects it stood between");
+                           (beside.count == 0 ? "none" : "more than one") + " of them stands between the objects it stood between");
         }
-        chosen = beside[0];
+        chosen = beside.first;
     }
-    std::vector<std::string> neighbours = section.previousObjects;
-    neighbours.insert(neighbours.end(), section.nextObjects.begin(), section.nextObjects.end());
+    std::vector<std::string_view> neighbours;
+    for (size_t k = 0; k < size_t{section.previousObjects} + section.nextObjects; ++k) {
+        neighbours.push_back(text(record_.neighbours[section.neighbours + k]));
+    }
     if (!neighbours.empty() && std::none_of(neighbours.begin(), neighbours.end(),
-                                            [&](const std::string &name) { return hasObjectNamed(name); })) {
-        return refused("none of the objects that stood beside it (" + neighbours.front() +
+                                            [&](std::string_view name) { return hasObjectNamed(name); })) {
+        return refused("none of the objects that stood beside it (" + std::string(neighbours.front()) +
                        (neighbours.size() > 1 ? ", ..." : "") + ") is in the scene now, so the null of that name "
                                                                "may be another");
     }
@@ -119,8 +175,8 @@ std::vector<SectionMatch> matchSections(const SceneFile &scene, const RestoreRec
     Matcher matcher(scene, record);
     std::vector<SectionMatch> matches;
     std::unordered_map<int, size_t> taken;  // item to the section that found it
-    for (const RecordedSection &section : record.sections) {
-        matches.push_back(matcher.match(section));
+    for (size_t k = 0; k < record.sections.size(); ++k) {
+        matches.push_back(matcher.match(record.sections[k]));
         SectionMatch &match = matches.back();
         if (match.kind != SectionMatch::Kind::Found) continue;
         auto [at, fresh] = taken.emplace(match.item, matches.size() - 1);

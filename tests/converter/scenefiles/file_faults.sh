@@ -354,8 +354,15 @@ all_dead() {
   done
 }
 
-# The same large scenes converted, for the batches of restore.
-"${standin[@]}" convert "$work"/large?.lws --output-dir "$work/light" --select-all --jobs 3 >"$work/log" 2>&1 ||
+# Scenes of the same names, larger since restore is quicker than convert,
+# converted for the batches of restore.
+mkdir "$work/for-restore"
+awk -v n=100000 'BEGIN { printf "LWSC\n5\n\n"
+  for (k = 0; k < n; k++) printf "LoadObjectLayer 1 %08x simple_cube.lwo\nShadowOptions 7\n\n", 268435456 + k
+  printf "AmbientColor 1 1 1\n" }' >"$work/for-restore/large.lws"
+for s in 1 2 3 4 5 6; do cp "$work/for-restore/large.lws" "$work/for-restore/large$s.lws"; done
+cp "$here/samples/LWS/simple_cube.lwo" "$work/for-restore/"
+"${standin[@]}" convert "$work"/for-restore/large?.lws --output-dir "$work/light" --select-all --jobs 3 >"$work/log" 2>&1 ||
   fail "the large scenes converted for restore"
 # A batch of COMMAND over the large scenes given (of convert, or their
 # converted scenes for restore), written below OUT; it replaces the shell
