@@ -47,7 +47,7 @@ const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, siz
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                  const SidecarSource *source, const ConvertedLines *lines) {
+                  const SidecarSource *source, const ConvertedLines *lines, const SceneDigest *written) {
     // Each item is made in a small buffer that goes out when it is full.
     const size_t piece = 1 << 16;
     std::string out;
@@ -81,7 +81,7 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
         out += ",\n  ";
         stream.write(out.data(), static_cast<std::streamsize>(out.size()));
         out.clear();
-        writeRestoreRecord(stream, {file, loaded, scene, *lines}, convertedDigest(*lines));
+        writeRestoreRecord(stream, {file, loaded, scene, *lines}, written ? *written : convertedDigest(*lines));
     }
     out += "\n}\n";
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));
