@@ -98,7 +98,7 @@ void Planner::locate() {
             first_[k] = section(k).line;
             end_[k] = section(k).line + section(k).lines;
             for (const RecordedChange &change : section(k).changes) {
-                bool fits = end_[k] <= scene_.lines.size() && change.line + change.replaces <= end_[k];
+                bool fits = end_[k] <= scene_.lineCount() && change.line + change.replaces <= end_[k];
                 changeAt_[k].push_back(fits ? change.line : notFound);
                 whyNot_[k].push_back(fits ? "" : "the record does not fit the scene it names");
             }
@@ -116,7 +116,7 @@ void Planner::locate() {
         if (!found(k)) continue;
         first_[k] = scene_.items[matches_[k].item].declarationLine;
         auto next = std::upper_bound(starts.begin(), starts.end(), first_[k]);
-        end_[k] = next == starts.end() ? scene_.lines.size() : *next;
+        end_[k] = next == starts.end() ? scene_.lineCount() : *next;
         if (section(k).kind == "object") places_[static_cast<uint32_t>(section(k).place)] =
             static_cast<uint32_t>(objectPlace[matches_[k].item]);
     }
@@ -164,7 +164,7 @@ LinePattern changePattern(const std::vector<std::string> &texts, bool withBefore
 // when it occurs once in the section; with neither, the change is refused.
 void Planner::locateChanges(size_t k) {
     std::vector<std::string_view> lines;
-    for (size_t line = first_[k]; line < end_[k]; ++line) lines.push_back(scene_.lineView(line));
+    for (LineCursor line(scene_, first_[k]); line.index() < end_[k]; line.next()) lines.push_back(line.text());
     for (const RecordedChange &change : section(k).changes) {
         std::vector<std::string> texts;
         if (change.before) texts.push_back(renumbered(*change.before, record_.sceneVersion, places_));
@@ -279,10 +279,11 @@ size_t lineCount(const std::string &text) {
 }
 
 void Planner::build(const std::vector<Placed> &applied) {
-    const size_t lines = scene_.lines.size();
+    const size_t lines = scene_.lineCount();
     outLine_.assign(lines + 1, 0);
     size_t out = 0, next = 0, skip = 0;
-    for (size_t line = 0; line <= lines; ++line) {
+    LineCursor cursor(scene_);
+    for (size_t line = 0; line <= lines; ++line, cursor.next()) {
         while (next < applied.size() && applied[next].line == line) {
             const RecordedChange &change = section(applied[next].section).changes[applied[next].change];
             std::string original = renumbered(change.original, record_.sceneVersion, places_);
@@ -297,8 +298,7 @@ void Planner::build(const std::vector<Placed> &applied) {
             --skip;
             continue;
         }
-        const SceneLine &span = scene_.lines[line];
-        plan_.scene.append(scene_.text, span.begin, span.length + span.endingLength);
+        plan_.scene.append(cursor.whole());
         ++out;
     }
 }

@@ -65,14 +65,9 @@ public:
 
 private:
     int topOf(size_t line) const {
-        int owner = c_.file.lineOwner[line];
+        int owner = c_.file.lineOwner(line);
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
-    }
-    bool changed(size_t line) const { return c_.lines.removed(line) || c_.lines.newText(line); }
-    std::string_view convertedText(size_t line) const {
-        const std::string_view *text = c_.lines.newText(line);
-        return text ? *text : c_.file.lineView(line);
     }
     std::string nameNow(size_t item) const {
         const SceneItem *now = c_.scene.find(c_.loaded.itemIds[item]);
@@ -83,10 +78,11 @@ private:
         if (item < 0) return -1;
         return c_.file.items[item].kind == FileItemKind::Bone ? c_.file.items[item].owner : -1;
     }
-    void section(int top, size_t first, size_t end, size_t convertedFirst);
+    void section(const ConvertedSection &section, size_t convertedFirst);
     void appendNeighbours(int top);
     void appendObjectNames();
-    void appendChange(const Change &change, const std::vector<std::string_view> &section, size_t convertedFirst);
+    void appendChange(const Change &change, const ConvertedSection &fates, const std::vector<std::string_view> &section,
+                      size_t convertedFirst);
     void flushIfFull() {
         if (text_.size() < (1 << 16)) return;
         out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
@@ -104,7 +100,7 @@ private:
 // The object whose conversion made the line change: the one that owned the
 // removed bone the line named, or else the line's own section's item.
 int RecordWriter::causeOf(size_t line) const {
-    const int owner = c_.file.lineOwner[line];
+    const int owner = c_.file.lineOwner(line);
     const FileItem &item = c_.file.items[owner];
     int cause = -1;
     if (item.hasParentLine && item.parentLine == line && item.kind != FileItemKind::Bone) cause = boneOwner(item.parent);
@@ -150,8 +146,8 @@ void RecordWriter::appendNeighbours(int top) {
     text_ += "],\n";
 }
 
-void RecordWriter::appendChange(const Change &change, const std::vector<std::string_view> &section,
-                                size_t convertedFirst) {
+void RecordWriter::appendChange(const Change &change, const ConvertedSection &fates,
+                                const std::vector<std::string_view> &section, size_t convertedFirst) {
     LinePattern pattern;
     pattern.atStart = change.place == 0;
     pattern.atEnd = change.place + change.replaced == section.size();
@@ -165,14 +161,15 @@ void RecordWriter::appendChange(const Change &change, const std::vector<std::str
     const SceneFile &file = c_.file;
     std::string converted;
     for (size_t line = change.firstLine; line < change.endLine; ++line) {
-        if (c_.lines.removed(line)) continue;
-        converted += convertedText(line);
-        converted += std::string_view(file.text).substr(file.lines[line].begin + file.lines[line].length,
-                                                        file.lines[line].endingLength);
+        const LineFate &fate = (*fates.lines)[line - fates.first];
+        if (fate.removed) continue;
+        converted += fate.text;
+        converted += std::string_view(file.text).substr(fate.span.begin + fate.span.length, fate.span.endingLength);
     }
-    const SceneLine &last = file.lines[change.endLine - 1];
-    std::string_view original = std::string_view(file.text).substr(
-        file.lines[change.firstLine].begin, last.begin + last.length + last.endingLength - file.lines[change.firstLine].begin);
+    const SceneLine &first = (*fates.lines)[change.firstLine - fates.first].span;
+    const SceneLine &last = (*fates.lines)[change.endLine - 1 - fates.first].span;
+    std::string_view original =
+        std::string_view(file.text).substr(first.begin, last.begin + last.length + last.endingLength - first.begin);
 
     text_ += "        {\"for\": \"" + fileIdText(file.items[causeOf(change.firstLine)].id) + "\", \"line\": " +
              std::to_string(convertedFirst + change.place) + ", \"place\": " + std::to_string(change.place) +
@@ -196,17 +193,19 @@ void RecordWriter::appendChange(const Change &change, const std::vector<std::str
     text_ += "}";
 }
 
-void RecordWriter::section(int top, size_t first, size_t end, size_t convertedFirst) {
+void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst) {
+    const int top = fates.top;
     std::vector<std::string_view> lines;
     std::vector<Change> changes;
-    for (size_t line = first; line < end; ++line) {
-        if (changed(line)) {
+    for (size_t line = fates.first; line < fates.end; ++line) {
+        const LineFate &fate = (*fates.lines)[line - fates.first];
+        if (fate.changed) {
             if (changes.empty() || changes.back().endLine != line) changes.push_back({line, line, lines.size(), 0});
             changes.back().endLine = line + 1;
-            if (c_.lines.removed(line)) continue;
+            if (fate.removed) continue;
             ++changes.back().replaced;
         }
-        lines.push_back(convertedText(line));
+        lines.push_back(fate.text);
     }
     const FileItem &item = c_.file.items[top];
     // Converted: the run acted on the item itself, not only on lines that
@@ -228,7 +227,7 @@ void RecordWriter::section(int top, size_t first, size_t end, size_t convertedFi
     text_ += "      \"changes\": [\n";
     for (size_t k = 0; k < changes.size(); ++k) {
         if (k) text_ += ",\n";
-        appendChange(changes[k], lines, convertedFirst);
+        appendChange(changes[k], fates, lines, convertedFirst);
     }
     text_ += "\n      ]\n    }";
     flushIfFull();
@@ -238,24 +237,23 @@ void RecordWriter::write(const SceneDigest &digest) {
     text_ += "\"restore\": {\n    \"format\": " + std::to_string(restoreRecordFormat) + ",\n    \"sceneVersion\": " +
              std::to_string(c_.file.version) + ",\n    \"convertedSize\": " + std::to_string(digest.size) +
              ",\n    \"convertedSha256\": \"" + digest.sha256 + "\",\n    \"sections\": [";
-    const SceneFile &file = c_.file;
-    std::vector<int> declaring(file.lines.size(), -1);  // the top-level item a line declares
-    for (size_t i = 0; i < file.items.size(); ++i) {
-        if (file.items[i].kind != FileItemKind::Bone) declaring[file.items[i].declarationLine] = static_cast<int>(i);
-    }
-    std::vector<size_t> starts = sectionStarts(file);
     size_t converted = 0;  // converted lines before the section
-    size_t line = 0;
-    for (size_t k = 0; k <= starts.size(); ++k) {
-        size_t end = k < starts.size() ? starts[k] : file.lines.size();
+    c_.lines.forEachSection([&](const ConvertedSection &fates) {
+        if (!fates.changed) {
+            converted += fates.end - fates.first;
+            return;
+        }
         bool anyChange = false;
-        for (size_t at = line; at < end; ++at) anyChange = anyChange || changed(at);
-        if (line < end && declaring[line] >= 0 && anyChange) section(declaring[line], line, end, converted);
-        for (size_t at = line; at < end; ++at) converted += !c_.lines.removed(at);
-        line = end;
-    }
+        size_t kept = 0;
+        for (const LineFate &fate : *fates.lines) {
+            anyChange = anyChange || fate.changed;
+            kept += !fate.removed;
+        }
+        if (fates.top >= 0 && anyChange) section(fates, converted);
+        converted += kept;
+    });
     text_ += *separator_ == ',' ? "\n    ]" : "]";
-    if (file.version <= 3) appendObjectNames();
+    if (c_.file.version <= 3) appendObjectNames();
     text_ += "\n  }";
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }

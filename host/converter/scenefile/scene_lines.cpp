@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-void SceneLineCutter::fail(const std::string &what) const { throw SceneFileError(lines_.size() + 1, what); }
+void SceneLineCutter::fail(const std::string &what) const { throw SceneFileError(lines_.count + 1, what); }
 
 void SceneLineCutter::cut(const std::string &text) {
     const size_t size = text.size();
@@ -17,15 +17,7 @@ void SceneLineCutter::cut(const std::string &text) {
         if (at_ == size) return;
         unsigned char byte = bytes[at_];
         if (byte == '\n') {
-            SceneLine line;
-            line.begin = lineBegin_;
-            line.length = static_cast<uint32_t>(at_ - lineBegin_);
-            line.endingLength = 1;
-            if (line.length > 0 && text[at_ - 1] == '\r') {
-                line.length -= 1;
-                line.endingLength = 2;
-            }
-            lines_.push_back(line);
+            lines_.add(lineBegin_);
             lineBegin_ = at_ + 1;
             continue;
         }
@@ -48,15 +40,12 @@ void SceneLineCutter::cut(const std::string &text) {
 void SceneLineCutter::finish(const std::string &text) {
     if (lineBegin_ == text.size()) return;
     if (text[text.size() - 1] == '\r') fail("a carriage return inside a line (only LF and CRLF line endings are read)");
-    SceneLine line;
-    line.begin = lineBegin_;
-    line.length = static_cast<uint32_t>(text.size() - lineBegin_);
-    lines_.push_back(line);
+    lines_.add(lineBegin_);
     lineBegin_ = text.size();
 }
 
-std::vector<SceneLine> splitSceneLines(const std::string &text) {
-    std::vector<SceneLine> lines;
+SceneLineIndex splitSceneLines(const std::string &text) {
+    SceneLineIndex lines;
     SceneLineCutter cutter(lines);
     cutter.cut(text);
     cutter.finish(text);
