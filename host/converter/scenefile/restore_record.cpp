@@ -70,7 +70,7 @@ private:
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
     std::string nameNow(size_t item) const {
-        const SceneItem *now = c_.scene.find(c_.loaded.itemIds[item]);
+        const SceneItem *now = c_.lines.itemAfter(item);
         return now ? now->name : c_.file.items[item].name;
     }
     int causeOf(size_t line) const;

@@ -39,6 +39,9 @@ struct SceneLineIndex {
     static constexpr size_t markEvery = 64;
     std::vector<size_t> marks;
     size_t count = 0;
+    // Lines that start as a declaration does ("LoadObject...", "Add..."):
+    // an upper bound of the items.
+    size_t declarations = 0;
     void add(size_t begin) {
         if (count % markEvery == 0) marks.push_back(begin);
         ++count;

@@ -185,7 +185,6 @@ class SceneReader {
 public:
     explicit SceneReader(SceneFile &scene) : scene_(scene) {}
     void read();
-    size_t declarationLines() const;
 
 private:
     void readHeader();
@@ -241,22 +240,12 @@ private:
     size_t lineBegin_ = 0;  // of the line being read
 };
 
-// An upper bound of the items from the lines' first words, so that the item
-// list and the ID table are made once at their size instead of moved as
-// they grow.
-size_t SceneReader::declarationLines() const {
-    size_t count = 0;
-    for (LineCursor line(scene_, 2); !line.atEnd(); line.next()) {
-        std::string_view text = line.text();
-        count += text.compare(0, 10, "LoadObject") == 0 || text.compare(0, 3, "Add") == 0;
-    }
-    return count;
-}
-
 void SceneReader::read() {
     readHeader();
     scene_.owners.assign(1, OwnerRun());
-    size_t items = declarationLines();
+    // The item list and the ID table are made once at their size instead
+    // of moved as they grow.
+    size_t items = scene_.lineIndex.declarations;
     scene_.items.reserve(items);
     byId_.reserve(items);
     for (LineCursor line(scene_, 2); !line.atEnd(); line.next()) {
@@ -756,7 +745,9 @@ SceneFile readSceneFile(const std::string &path) {
     uint64_t size = file.size();
     try {
         SceneFile scene;
-        if (size > scene.text.max_size() / 2) tooLarge(size);
+        // Only what the string can hold is tried; whether memory has room
+        // for it, the reservation tells.
+        if (size >= scene.text.max_size()) tooLarge(size);
         scene.text.reserve(static_cast<size_t>(size) + 1);
         SceneLineCutter cutter(scene.lineIndex);
         for (;;) {

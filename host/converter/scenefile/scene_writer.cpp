@@ -64,8 +64,8 @@ class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
               const std::vector<std::vector<int>> &removedSlots)
-        : file_(file), loaded_(loaded), scene_(scene), removedSlots_(removedSlots), kept_(file.items.size(), 0) {
-        for (size_t i = 0; i < file.items.size(); ++i) kept_[i] = scene.find(loaded.itemIds[i]) != nullptr;
+        : file_(file), loaded_(loaded), removedSlots_(removedSlots), after_(file.items.size(), nullptr) {
+        for (size_t i = 0; i < file.items.size(); ++i) after_[i] = scene.find(loaded.itemIds[i]);
         findTargets();
         numberRemainingBones();
         checkAll();
@@ -73,9 +73,10 @@ public:
 
     void forEachSection(const std::function<void(const ConvertedSection &)> &visit) const;
     const SceneFile &file() const { return file_; }
+    const SceneItem *itemAfter(size_t index) const { return after_[index]; }
 
 private:
-    const SceneItem *itemAfter(size_t index) const { return scene_.find(loaded_.itemIds[index]); }
+    bool kept(size_t index) const { return after_[index] != nullptr; }
     bool becomesNull(const FileItem &item, const SceneItem &after) const {
         return isObjectKind(item.kind) && after.isNull &&
                (item.kind == FileItemKind::LoadedObject || after.name != item.name);
@@ -99,11 +100,10 @@ private:
 
     const SceneFile &file_;
     const LoadedScene &loaded_;
-    const Scene &scene_;
     const std::vector<std::vector<int>> &removedSlots_;
-    // Per item, whether it is still in the scene: each line asks of its
-    // owner, and a scene look-up apiece would cost one per line.
-    std::vector<char> kept_;
+    // Per item, what it is in the scene now, or null when it is gone: each
+    // line asks of its owner, and a scene look-up apiece would cost one per line.
+    std::vector<const SceneItem *> after_;
     // Only the IDs target lines name, with their items.
     std::unordered_map<uint32_t, int> targets_;
     std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
@@ -130,7 +130,7 @@ void SceneEdit::numberRemainingBones() {
     for (size_t i = 0; i < file_.items.size(); ++i) {
         const FileItem &one = file_.items[i];
         newId_[i] = one.id;
-        if (file_.version >= 4 || one.kind != FileItemKind::Bone || !kept_[i]) continue;
+        if (file_.version >= 4 || one.kind != FileItemKind::Bone || !kept(i)) continue;
         newId_[i] = implicitBoneId(file_.items[one.owner].id, bonesKept[one.owner]++);
     }
 }
@@ -231,7 +231,7 @@ void SceneEdit::editTargets(size_t index, std::vector<LineEdit> &edits) const {
     for (const std::pair<size_t, uint32_t> &target : item(index).targetLines) {
         int named = targets_.at(target.second);
         if (named < 0) continue;
-        if (!kept_[named]) {
+        if (!kept(named)) {
             edits.push_back(dropping(target.first, target.first + 1));
         } else if (newId_[named] != target.second) {
             edits.push_back(numbering(target.first, "TargetItem " + fileIdText(newId_[named])));
@@ -260,13 +260,15 @@ const std::string *SceneEdit::resolve(LineEdit &edit, std::string_view old) cons
 bool SceneEdit::sectionChanges(size_t firstItem, size_t endItem, const std::vector<LineEdit> &edits) const {
     if (!edits.empty()) return true;
     for (size_t i = firstItem; i < endItem; ++i) {
-        if (!kept_[i]) return true;
+        if (!kept(i)) return true;
     }
     return false;
 }
 
 void SceneEdit::passLines(ConvertedSection &section, std::vector<LineEdit> &edits, OwnerCursor &owners) const {
-    std::stable_sort(edits.begin(), edits.end(), [](const LineEdit &a, const LineEdit &b) { return a.first < b.first; });
+    auto byLine = [](const LineEdit &a, const LineEdit &b) { return a.first < b.first; };
+    // The items' edits mostly come in line order already.
+    if (!std::is_sorted(edits.begin(), edits.end(), byLine)) std::stable_sort(edits.begin(), edits.end(), byLine);
     fates_.clear();
     size_t next = 0, dropEnd = 0;
     LineCursor cursor(file_, section.first, section.beginByte);
@@ -284,7 +286,7 @@ void SceneEdit::passLines(ConvertedSection &section, std::vector<LineEdit> &edit
             }
         }
         int owner = owners.ownerOf(line);
-        fate.removed = line < dropEnd || (owner >= 0 && !kept_[owner]);
+        fate.removed = line < dropEnd || (owner >= 0 && !kept(owner));
         fate.changed = fate.removed || replaced;
         if (!fate.removed) fate.text = replaced ? std::string_view(*replaced) : cursor.text();
         fates_.push_back(fate);
@@ -336,6 +338,8 @@ ConvertedLines::~ConvertedLines() = default;
 void ConvertedLines::forEachSection(const std::function<void(const ConvertedSection &)> &visit) const {
     edit_->forEachSection(visit);
 }
+
+const SceneItem *ConvertedLines::itemAfter(size_t index) const { return edit_->itemAfter(index); }
 
 // Runs of lines kept as they are go out in one piece each.
 void ConvertedLines::write(std::ostream &out) const {

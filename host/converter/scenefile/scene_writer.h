@@ -60,6 +60,8 @@ public:
     // Each section in file order; the fates stay valid during the call.
     void forEachSection(const std::function<void(const ConvertedSection &)> &visit) const;
     void write(std::ostream &out) const;
+    // The file item as the scene holds it now; null when the run removed it.
+    const SceneItem *itemAfter(size_t index) const;
 
 private:
     std::unique_ptr<SceneEdit> edit_;

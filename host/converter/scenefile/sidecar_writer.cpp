@@ -36,9 +36,11 @@ const std::string *originalItemTag(const SceneItem &item) {
     return nullptr;
 }
 
-// The item's tag, or null when it has none or is gone.
-const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, size_t fileItem, const SceneItem **item) {
-    *item = scene.find(loaded.itemIds[fileItem]);
+// The item's tag, or null when it has none or is gone. The converted lines
+// know each item already.
+const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, const ConvertedLines *lines,
+                              size_t fileItem, const SceneItem **item) {
+    *item = lines ? lines->itemAfter(fileItem) : scene.find(loaded.itemIds[fileItem]);
     return *item ? originalItemTag(**item) : nullptr;
 }
 
@@ -59,7 +61,7 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
     std::string original;
     const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
-        const std::string *tag = taggedItem(scene, loaded, i, &item);
+        const std::string *tag = taggedItem(scene, loaded, lines, i, &item);
         if (!tag) continue;
         out += separator;
         out += "    {\n      \"id\": \"";

@@ -290,3 +290,31 @@ TEST(SceneFileReader, CutsLinesTheSameWhereverAPieceEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plain bytes are passed over eight at a time: every byte value, at every
+// place of such a group and across two, is taken or refused as alone.
+TEST(SceneFileReader, RefusesEachControlByteWhereverItStands) {
+    for (int value = 0; value < 256; ++value) {
+        unsigned char byte = static_cast<unsigned char>(value);
+        if (byte == '\n' || byte == '\r') continue;
+        for (size_t place = 0; place < 17; ++place) {
+            std::string line = "Comment " + std::string(24, 'x');
+            line[8 + place] = static_cast<char>(byte);
+            SceneLineIndex lines;
+            SceneLineCutter cutter(lines);
+            std::string text = "LWSC\n5\n" + line + "\n";
+            bool refused = false;
+            try {
+                cutter.cut(text);
+                cutter.finish(text);
+            } catch (const SceneFileError &error) {
+                refused = std::string(error.what()).find("line 3: binary data") != std::string::npos;
+            }
+            EXPECT_EQ(refused, !isSceneTextByte(byte)) << "byte " << value << " at " << place;
+        }
+    }
+}
+
+}  // namespace
