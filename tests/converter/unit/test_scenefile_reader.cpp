@@ -318,3 +318,42 @@ TEST(SceneFileReader, RefusesEachControlByteWhereverItStands) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines are owned in runs. The empty lines that end a bone's section go
+// with what follows it: the next bone, the next object, or the bone's own
+// object when its lines resume.
+TEST(SceneFileReader, GivesTheEmptyLinesAfterABoneToWhatFollows) {
+    struct Case {
+        const char *what;
+        std::string text;
+        std::vector<int> owners;  // per line
+    };
+    const std::string head = "LWSC\n5\n\nLoadObjectLayer 1 10000000 a.lwo\nBoneFalloffType 5\n\nAddBone 40000000\nBoneName B0\n";
+    const std::vector<Case> cases = {
+        {"the next bone", head + "\n\nAddBone 40000001\nBoneName B1\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 2, 2, 2, -1}},
+        {"the object's own lines again", head + "\n\nShadowOptions 7\n\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 0, 0, 0, 0, -1}},
+        {"the next object", head + "\nAddNullObject 10000001 N\n\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 2, 2, -1}},
+        {"the global settings", head + "\n\nAmbientColor 1 1 1\n\n", {-1, -1, -1, 0, 0, 0, 1, 1, -1, -1, -1, -1}},
+        {"no empty line", head + "AddBone 40000001\n\nShadowOptions 7\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 0, 0, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFile scene = parseSceneText(c.text);
+        ASSERT_EQ(scene.lineCount(), c.owners.size());
+        std::vector<int> owners;
+        OwnerCursor cursor(scene);
+        for (size_t line = 0; line < scene.lineCount(); ++line) {
+            EXPECT_EQ(scene.lineOwner(line), cursor.ownerOf(line)) << line;
+            owners.push_back(scene.lineOwner(line));
+        }
+        EXPECT_EQ(owners, c.owners);
+    }
+}
+
+}  // namespace
