@@ -40,6 +40,16 @@ void appendText(std::string &out, std::string_view text) {
     out += "\"}";
 }
 
+void appendNumber(std::string &out, size_t number) {
+    char digits[24];
+    size_t at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number);
+    out.append(digits + at, sizeof digits - at);
+}
+
 bool isObject(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
 
 // One change: a run of lines of a section that the conversion removed or
@@ -49,6 +59,7 @@ struct Change {
     size_t endLine = 0;
     size_t place = 0;      // its first converted line in the section
     size_t replaced = 0;   // converted lines it holds
+    int cause = -1;        // the item whose conversion made it (causeOf)
 };
 
 class RecordWriter {
@@ -64,16 +75,15 @@ public:
     void write(const SceneDigest &digest);
 
 private:
-    int topOf(size_t line) const {
-        int owner = c_.file.lineOwner(line);
+    int topOf(int owner) const {
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
-    std::string nameNow(size_t item) const {
+    const std::string &nameNow(size_t item) const {
         const SceneItem *now = c_.lines.itemAfter(item);
         return now ? now->name : c_.file.items[item].name;
     }
-    int causeOf(size_t line) const;
+    int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {
         if (item < 0) return -1;
         return c_.file.items[item].kind == FileItemKind::Bone ? c_.file.items[item].owner : -1;
@@ -95,12 +105,15 @@ private:
     std::vector<size_t> placeOf_;  // per item: its place among them
     std::string text_;
     const char *separator_ = "\n";
+    // Kept from section to section, so that their room is made once.
+    std::vector<std::string_view> lines_;
+    std::vector<Change> changes_;
+    std::string converted_;
 };
 
 // The object whose conversion made the line change: the one that owned the
 // removed bone the line named, or else the line's own section's item.
-int RecordWriter::causeOf(size_t line) const {
-    const int owner = c_.file.lineOwner(line);
+int RecordWriter::causeOf(size_t line, int owner) const {
     const FileItem &item = c_.file.items[owner];
     int cause = -1;
     if (item.hasParentLine && item.parentLine == line && item.kind != FileItemKind::Bone) cause = boneOwner(item.parent);
@@ -114,7 +127,7 @@ int RecordWriter::causeOf(size_t line) const {
             if (c_.file.items[i].id == target.second) cause = boneOwner(static_cast<int>(i));
         }
     }
-    return cause >= 0 ? cause : topOf(line);
+    return cause >= 0 ? cause : topOf(owner);
 }
 
 // Where IDs are implicit, every object's name in order: an object that no
@@ -131,7 +144,9 @@ void RecordWriter::appendObjectNames() {
 
 void RecordWriter::appendNeighbours(int top) {
     size_t place = placeOf_[top];
-    text_ += "      \"place\": " + std::to_string(place) + ",\n      \"previousObjects\": [";
+    text_ += "      \"place\": ";
+    appendNumber(text_, place);
+    text_ += ",\n      \"previousObjects\": [";
     const char *comma = "";
     for (size_t k = place >= 2 ? place - 2 : 0; k < place; ++k, comma = ", ") {
         text_ += comma;
@@ -159,7 +174,8 @@ void RecordWriter::appendChange(const Change &change, const ConvertedSection &fa
     while (nth < places.size() && places[nth] != from) ++nth;
 
     const SceneFile &file = c_.file;
-    std::string converted;
+    std::string &converted = converted_;
+    converted.clear();
     for (size_t line = change.firstLine; line < change.endLine; ++line) {
         const LineFate &fate = (*fates.lines)[line - fates.first];
         if (fate.removed) continue;
@@ -171,10 +187,19 @@ void RecordWriter::appendChange(const Change &change, const ConvertedSection &fa
     std::string_view original =
         std::string_view(file.text).substr(first.begin, last.begin + last.length + last.endingLength - first.begin);
 
-    text_ += "        {\"for\": \"" + fileIdText(file.items[causeOf(change.firstLine)].id) + "\", \"line\": " +
-             std::to_string(convertedFirst + change.place) + ", \"place\": " + std::to_string(change.place) +
-             ", \"replaces\": " + std::to_string(change.replaced) + ", \"nth\": " + std::to_string(nth) +
-             ", \"of\": " + std::to_string(places.size()) + ",\n         \"before\": ";
+    text_ += "        {\"for\": \"";
+    appendFileId(text_, file.items[change.cause].id);
+    text_ += "\", \"line\": ";
+    appendNumber(text_, convertedFirst + change.place);
+    text_ += ", \"place\": ";
+    appendNumber(text_, change.place);
+    text_ += ", \"replaces\": ";
+    appendNumber(text_, change.replaced);
+    text_ += ", \"nth\": ";
+    appendNumber(text_, nth);
+    text_ += ", \"of\": ";
+    appendNumber(text_, places.size());
+    text_ += ",\n         \"before\": ";
     if (pattern.atStart) {
         text_ += "null";
     } else {
@@ -195,12 +220,16 @@ void RecordWriter::appendChange(const Change &change, const ConvertedSection &fa
 
 void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst) {
     const int top = fates.top;
-    std::vector<std::string_view> lines;
-    std::vector<Change> changes;
+    std::vector<std::string_view> &lines = lines_;
+    std::vector<Change> &changes = changes_;
+    lines.clear();
+    changes.clear();
     for (size_t line = fates.first; line < fates.end; ++line) {
         const LineFate &fate = (*fates.lines)[line - fates.first];
         if (fate.changed) {
-            if (changes.empty() || changes.back().endLine != line) changes.push_back({line, line, lines.size(), 0});
+            if (changes.empty() || changes.back().endLine != line) {
+                changes.push_back({line, line, lines.size(), 0, causeOf(line, fate.owner)});
+            }
             changes.back().endLine = line + 1;
             if (fate.removed) continue;
             ++changes.back().replaced;
@@ -211,18 +240,28 @@ void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst)
     // Converted: the run acted on the item itself, not only on lines that
     // named another object's bones.
     bool converted = false;
-    for (const Change &change : changes) converted = converted || causeOf(change.firstLine) == top;
+    for (const Change &change : changes) converted = converted || change.cause == top;
     text_ += separator_;
     separator_ = ",\n";
-    text_ += "    {\n      \"id\": \"" + fileIdText(item.id) + "\",\n      \"kind\": \"" + kindWord(item.kind) +
-             "\",\n      \"converted\": " + (converted ? "true" : "false") +
-             ",\n      \"loadedObject\": " + (item.kind == FileItemKind::LoadedObject ? "true" : "false") +
-             ",\n      \"name\": ";
+    text_ += "    {\n      \"id\": \"";
+    appendFileId(text_, item.id);
+    text_ += "\",\n      \"kind\": \"";
+    text_ += kindWord(item.kind);
+    text_ += "\",\n      \"converted\": ";
+    text_ += converted ? "true" : "false";
+    text_ += ",\n      \"loadedObject\": ";
+    text_ += item.kind == FileItemKind::LoadedObject ? "true" : "false";
+    text_ += ",\n      \"name\": ";
     appendText(text_, nameNow(static_cast<size_t>(top)));
     text_ += ",\n      \"originalName\": ";
     appendText(text_, item.name);
-    text_ += ",\n      \"layer\": " + std::to_string(item.layer) + ",\n      \"line\": " +
-             std::to_string(convertedFirst) + ",\n      \"lines\": " + std::to_string(lines.size()) + ",\n";
+    text_ += ",\n      \"layer\": ";
+    appendNumber(text_, static_cast<size_t>(item.layer));
+    text_ += ",\n      \"line\": ";
+    appendNumber(text_, convertedFirst);
+    text_ += ",\n      \"lines\": ";
+    appendNumber(text_, lines.size());
+    text_ += ",\n";
     if (isObject(item.kind)) appendNeighbours(top);
     text_ += "      \"changes\": [\n";
     for (size_t k = 0; k < changes.size(); ++k) {

@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstring>
 #include <iterator>
-#include <cstdio>
 
 SceneFileError::SceneFileError(size_t lineNumber, const std::string &what)
     : std::runtime_error(lineNumber ? "line " + std::to_string(lineNumber) + ": " + what : what), line(lineNumber) {}
@@ -68,9 +67,15 @@ void LineCursor::next() {
 }
 
 std::string fileIdText(uint32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(id));
+    std::string text;
+    appendFileId(text, id);
     return text;
+}
+
+void appendFileId(std::string &out, uint32_t id) {
+    char digits[8];
+    for (int k = 7; k >= 0; --k, id >>= 4) digits[k] = "0123456789abcdef"[id & 15];
+    out.append(digits, sizeof digits);
 }
 
 uint32_t idTypeDigit(FileItemKind kind) {

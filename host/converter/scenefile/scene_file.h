@@ -166,6 +166,7 @@ private:
 
 // IDs as the files' references write them: 8 lower-case hex digits.
 std::string fileIdText(uint32_t id);
+void appendFileId(std::string &out, uint32_t id);
 
 // The top hex digit of an item's ID: 1 object, 2 light, 3 camera, 4 bone.
 uint32_t idTypeDigit(FileItemKind kind);

@@ -286,6 +286,7 @@ void SceneEdit::passLines(ConvertedSection &section, std::vector<LineEdit> &edit
             }
         }
         int owner = owners.ownerOf(line);
+        fate.owner = owner;
         fate.removed = line < dropEnd || (owner >= 0 && !kept(owner));
         fate.changed = fate.removed || replaced;
         if (!fate.removed) fate.text = replaced ? std::string_view(*replaced) : cursor.text();

@@ -24,6 +24,7 @@ class SceneEdit;
 // What a line of the file becomes in the converted scene.
 struct LineFate {
     SceneLine span;          // in the file
+    int owner = -1;          // the item it belongs to, as SceneFile::lineOwner
     bool removed = false;
     bool changed = false;    // removed, or written anew
     std::string_view text;   // its converted text without the ending; empty when removed
