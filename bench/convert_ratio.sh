@@ -7,7 +7,8 @@
 # First the rewrite is checked against the converter on every scene of
 # tests/converter/scenefiles the converter takes; then, for each size and
 # shape, the two programs run RUNS times (3 by default) one after the other,
-# and both must write the same bytes every time. Prints the median times,
+# and both must write the same bytes every time: the converted scene and the
+# whole sidecar (the input's source, the items and the restore record). Prints the median times,
 # their ratio, the converter's median peak memory and its peak per object
 # beyond the file's own size.
 #   bench/convert_ratio.sh [N...]        (10000, 100000 and 1000000 by default)
@@ -25,15 +26,16 @@ options=(--select-all --disable-shadows)
 # shellcheck source=bench/ratio_common.sh
 source bench/ratio_common.sh
 
-# IN: fails when the two programs' scene or sidecar differ.
+# IN: fails when the two programs' scenes or sidecars differ in any byte.
 same_bytes() {
   cmp -s "$folder/floor.lws" "$folder/out.lws" &&
-    cmp -s <(items_of "$folder/floor.lws.vacuize.json") <(items_of "$folder/out.lws.vacuize.json") ||
+    cmp -s "$folder/floor.lws.vacuize.json" "$folder/out.lws.vacuize.json" ||
     { echo "the one-pass rewrite and the converter wrote different files for $1"; exit 1; }
 }
 
 checked=0
 for scene in tests/converter/scenefiles/scenes/*.lws tests/converter/scenefiles/samples/*/*.lws; do
+  rm -f "$folder"/floor.lws* "$folder"/out.lws*
   "${convert[@]}" "$scene" -o "$folder/out.lws" "${options[@]}" >/dev/null 2>&1 || continue
   build/bench/one_pass_rewrite "$scene" "$folder/floor.lws"
   same_bytes "$scene"
@@ -41,6 +43,9 @@ for scene in tests/converter/scenefiles/scenes/*.lws tests/converter/scenefiles/
 done
 [ "$checked" -gt 0 ] || { echo "the converter took none of the sample scenes"; exit 1; }
 echo "the one-pass rewrite wrote the converter's bytes on $checked sample scenes"
+# The comparison itself: one byte added to the last sidecar must fail it.
+printf 'x' >>"$folder/floor.lws.vacuize.json"
+if (same_bytes "a changed byte") >/dev/null; then echo "a changed sidecar byte went unnoticed"; exit 1; fi
 
 [ $# -gt 0 ] || set -- 10000 100000 1000000
 echo "load: $(uptime | sed 's/.*load average: //')"

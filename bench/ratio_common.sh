@@ -1,15 +1,6 @@
 # Pieces shared by the ratio benchmarks (convert_ratio.sh, restore_ratio.sh),
 # sourced with $folder set to the run's scratch folder.
 
-# IN: fails when the two programs' scene or sidecar differ.
-# The converter's sidecar holds the rewrite's "items" between the input's
-# "source" and the "restore" record, which the rewrite does not make.
-items_of() {
-  awk '/^  "items"/ { on = 1 }
-    on && /^  "items": \[\],?$|^  \],?$/ { sub(/,$/, ""); print; exit }
-    on { print }' "$1"
-}
-
 # Prints "SECONDS KILOBYTES" of one run of the command: the wall time to the
 # microsecond (time's own is to the hundredth), the peak from /usr/bin/time.
 timed() {

@@ -24,11 +24,11 @@ trap 'rm -rf "$folder"' EXIT
 # shellcheck source=bench/ratio_common.sh
 source bench/ratio_common.sh
 
-# Fails unless the rewrite wrote the converted scene and its items, and the
+# Fails unless the rewrite wrote the converter's scene and sidecar, and the
 # restores the original scene and the edited one.
 check_run() {
   cmp -s "$folder/floor.lws" "$folder/light.lws" &&
-    cmp -s <(items_of "$folder/floor.lws.vacuize.json") <(items_of "$folder/light.lws.vacuize.json") ||
+    cmp -s "$folder/floor.lws.vacuize.json" "$folder/light.lws.vacuize.json" ||
     { echo "the one-pass rewrite did not write the converter's files for $1"; exit 1; }
   cmp -s "$folder/back.lws" "$folder/scene.lws" || { echo "restore did not give back the scene for $1"; exit 1; }
   cmp -s "$folder/edited-back.lws" "$folder/edited-scene.lws" ||

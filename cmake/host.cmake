@@ -71,6 +71,11 @@ foreach(program standin vacuize)
   if(WIN32)
     # The host's main thread has 1 MiB of stack; the plug-in must live with it.
     target_link_options(${program} PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--stack,1048576)
+    # A 32-bit program may use the whole 4 GiB a 64-bit Windows gives it:
+    # a large scene and its items do not fit in the first 2 GiB.
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      target_link_options(${program} PRIVATE -Wl,--large-address-aware)
+    endif()
   endif()
 endforeach()
 

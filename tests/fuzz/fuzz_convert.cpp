@@ -26,11 +26,6 @@ namespace {
     std::abort();
 }
 
-std::string lineWithEnding(const SceneFile &file, size_t index) {
-    const SceneLine &line = file.lines[index];
-    return file.text.substr(line.begin, line.length + line.endingLength);
-}
-
 // Whether the run changed nothing the item's own lines say. Its parent and
 // target lines may still be written anew when a bone they name is
 // renumbered, so those are not counted as the item's untouched lines.
@@ -47,19 +42,19 @@ void checkKeptLines(const SceneFile &before, const LoadedScene &loaded, const Sc
                     const SceneFile &after) {
     std::vector<char> alone(before.items.size());
     for (size_t i = 0; i < before.items.size(); ++i) alone[i] = leftAlone(before, loaded, scene, job, i);
-    std::vector<char> rewritable(before.lines.size(), 0);
+    std::vector<char> rewritable(before.lineCount(), 0);
     for (const FileItem &item : before.items) {
         if (item.hasParentLine) rewritable[item.parentLine] = 1;
         for (const auto &target : item.targetLines) rewritable[target.first] = 1;
     }
-    size_t at = 0;
-    for (size_t line = 0; line < before.lines.size(); ++line) {
-        int owner = before.lineOwner[line];
-        if (rewritable[line] || (owner >= 0 && !alone[owner])) continue;
-        std::string kept = lineWithEnding(before, line);
-        while (at < after.lines.size() && lineWithEnding(after, at) != kept) ++at;
-        if (at == after.lines.size()) finding("an untouched line is lost", "line " + std::to_string(line + 1) + ": " + kept);
-        ++at;
+    LineCursor at(after);
+    for (LineCursor line(before); !line.atEnd(); line.next()) {
+        int owner = before.lineOwner(line.index());
+        if (rewritable[line.index()] || (owner >= 0 && !alone[owner])) continue;
+        std::string_view kept = line.whole();
+        while (!at.atEnd() && at.whole() != kept) at.next();
+        if (at.atEnd()) finding("an untouched line is lost", "line " + std::to_string(line.index() + 1) + ": " + std::string(kept));
+        at.next();
     }
 }
 

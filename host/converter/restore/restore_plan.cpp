@@ -225,7 +225,7 @@ void RestorePlan::Planner::locate() {
         if (!found(k)) continue;
         first_[k] = scene.items[matches_[k].item].declarationLine;
         auto next = std::upper_bound(starts.begin(), starts.end(), first_[k]);
-        end_[k] = next == starts.end() ? scene.lines.size() : *next;
+        end_[k] = next == starts.end() ? scene.lineCount() : *next;
         if (implicitIds && text(section(k).kind) == "object") {
             places_[static_cast<uint32_t>(section(k).place)] = static_cast<uint32_t>(objectPlace[matches_[k].item]);
         }
@@ -284,7 +284,7 @@ void addLineViews(std::string_view text, std::vector<std::string_view> *lines) {
 void RestorePlan::Planner::locateChanges(size_t k) {
     std::vector<std::string_view> &lines = sectionLines_;
     lines.clear();
-    for (size_t line = first_[k]; line < end_[k]; ++line) lines.push_back(file_->lineView(line));
+    for (LineCursor line(*file_, first_[k]); line.index() < end_[k]; line.next()) lines.push_back(line.text());
     const RecordedSection &s = section(k);
     // Texts written anew stay put while their lines are looked for.
     std::deque<std::string> renumberedTexts;

@@ -369,6 +369,7 @@ void writeLocked(OutputLock &lock, const std::string &scenePath, const std::stri
         SystemFile sceneFile, sidecarFile;
         createTemporaries(lock, files, &sceneFile, &sidecarFile);
         writeContent(files[0], sceneFile, scene, setup);
+        if (setup.sceneWritten) setup.sceneWritten(files[0].record.size, files[0].record.digest);
         writeContent(files[1], sidecarFile, sidecar, setup);
         sceneFile.close();
         sidecarFile.close();

@@ -16,6 +16,7 @@
 #ifndef STANDIN_SCENEFILE_OUTPUT_FILES_H
 #define STANDIN_SCENEFILE_OUTPUT_FILES_H
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
@@ -36,6 +37,9 @@ struct PairWriteSetup {
     double waitSeconds = 30;  // for another run that holds the output's lock
     // Says what the write waits for, and what it did with a journal it found.
     std::function<void(const std::string &)> note;
+    // Told the scene's size and SHA-256 once it is written, before the
+    // sidecar is: a sidecar that records them needs no second digest.
+    std::function<void(uint64_t, const std::string &)> sceneWritten;
 };
 
 // The lock and journal of an output scene.

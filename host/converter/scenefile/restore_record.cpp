@@ -40,6 +40,16 @@ void appendText(std::string &out, std::string_view text) {
     out += "\"}";
 }
 
+void appendNumber(std::string &out, size_t number) {
+    char digits[24];
+    size_t at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number);
+    out.append(digits + at, sizeof digits - at);
+}
+
 bool isObject(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
 
 // One change: a run of lines of a section that the conversion removed or
@@ -49,6 +59,7 @@ struct Change {
     size_t endLine = 0;
     size_t place = 0;      // its first converted line in the section
     size_t replaced = 0;   // converted lines it holds
+    int cause = -1;        // the item whose conversion made it (causeOf)
 };
 
 class RecordWriter {
@@ -64,29 +75,24 @@ public:
     void write(const SceneDigest &digest);
 
 private:
-    int topOf(size_t line) const {
-        int owner = c_.file.lineOwner[line];
+    int topOf(int owner) const {
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
-    bool changed(size_t line) const { return c_.lines.removed(line) || c_.lines.newText(line); }
-    std::string_view convertedText(size_t line) const {
-        const std::string_view *text = c_.lines.newText(line);
-        return text ? *text : c_.file.lineView(line);
-    }
-    std::string nameNow(size_t item) const {
-        const SceneItem *now = c_.scene.find(c_.loaded.itemIds[item]);
+    const std::string &nameNow(size_t item) const {
+        const SceneItem *now = c_.lines.itemAfter(item);
         return now ? now->name : c_.file.items[item].name;
     }
-    int causeOf(size_t line) const;
+    int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {
         if (item < 0) return -1;
         return c_.file.items[item].kind == FileItemKind::Bone ? c_.file.items[item].owner : -1;
     }
-    void section(int top, size_t first, size_t end, size_t convertedFirst);
+    void section(const ConvertedSection &section, size_t convertedFirst);
     void appendNeighbours(int top);
     void appendObjectNames();
-    void appendChange(const Change &change, const std::vector<std::string_view> &section, size_t convertedFirst);
+    void appendChange(const Change &change, const ConvertedSection &fates, const std::vector<std::string_view> &section,
+                      size_t convertedFirst);
     void flushIfFull() {
         if (text_.size() < (1 << 16)) return;
         out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
@@ -99,12 +105,15 @@ private:
     std::vector<size_t> placeOf_;  // per item: its place among them
     std::string text_;
     const char *separator_ = "\n";
+    // Kept from section to section, so that their room is made once.
+    std::vector<std::string_view> lines_;
+    std::vector<Change> changes_;
+    std::string converted_;
 };
 
 // The object whose conversion made the line change: the one that owned the
 // removed bone the line named, or else the line's own section's item.
-int RecordWriter::causeOf(size_t line) const {
-    const int owner = c_.file.lineOwner[line];
+int RecordWriter::causeOf(size_t line, int owner) const {
     const FileItem &item = c_.file.items[owner];
     int cause = -1;
     if (item.hasParentLine && item.parentLine == line && item.kind != FileItemKind::Bone) cause = boneOwner(item.parent);
@@ -118,7 +127,7 @@ int RecordWriter::causeOf(size_t line) const {
             if (c_.file.items[i].id == target.second) cause = boneOwner(static_cast<int>(i));
         }
     }
-    return cause >= 0 ? cause : topOf(line);
+    return cause >= 0 ? cause : topOf(owner);
 }
 
 // Where IDs are implicit, every object's name in order: an object that no
@@ -135,7 +144,9 @@ void RecordWriter::appendObjectNames() {
 
 void RecordWriter::appendNeighbours(int top) {
     size_t place = placeOf_[top];
-    text_ += "      \"place\": " + std::to_string(place) + ",\n      \"previousObjects\": [";
+    text_ += "      \"place\": ";
+    appendNumber(text_, place);
+    text_ += ",\n      \"previousObjects\": [";
     const char *comma = "";
     for (size_t k = place >= 2 ? place - 2 : 0; k < place; ++k, comma = ", ") {
         text_ += comma;
@@ -150,8 +161,8 @@ void RecordWriter::appendNeighbours(int top) {
     text_ += "],\n";
 }
 
-void RecordWriter::appendChange(const Change &change, const std::vector<std::string_view> &section,
-                                size_t convertedFirst) {
+void RecordWriter::appendChange(const Change &change, const ConvertedSection &fates,
+                                const std::vector<std::string_view> &section, size_t convertedFirst) {
     LinePattern pattern;
     pattern.atStart = change.place == 0;
     pattern.atEnd = change.place + change.replaced == section.size();
@@ -163,21 +174,32 @@ void RecordWriter::appendChange(const Change &change, const std::vector<std::str
     while (nth < places.size() && places[nth] != from) ++nth;
 
     const SceneFile &file = c_.file;
-    std::string converted;
+    std::string &converted = converted_;
+    converted.clear();
     for (size_t line = change.firstLine; line < change.endLine; ++line) {
-        if (c_.lines.removed(line)) continue;
-        converted += convertedText(line);
-        converted += std::string_view(file.text).substr(file.lines[line].begin + file.lines[line].length,
-                                                        file.lines[line].endingLength);
+        const LineFate &fate = (*fates.lines)[line - fates.first];
+        if (fate.removed) continue;
+        converted += fate.text;
+        converted += std::string_view(file.text).substr(fate.span.begin + fate.span.length, fate.span.endingLength);
     }
-    const SceneLine &last = file.lines[change.endLine - 1];
-    std::string_view original = std::string_view(file.text).substr(
-        file.lines[change.firstLine].begin, last.begin + last.length + last.endingLength - file.lines[change.firstLine].begin);
+    const SceneLine &first = (*fates.lines)[change.firstLine - fates.first].span;
+    const SceneLine &last = (*fates.lines)[change.endLine - 1 - fates.first].span;
+    std::string_view original =
+        std::string_view(file.text).substr(first.begin, last.begin + last.length + last.endingLength - first.begin);
 
-    text_ += "        {\"for\": \"" + fileIdText(file.items[causeOf(change.firstLine)].id) + "\", \"line\": " +
-             std::to_string(convertedFirst + change.place) + ", \"place\": " + std::to_string(change.place) +
-             ", \"replaces\": " + std::to_string(change.replaced) + ", \"nth\": " + std::to_string(nth) +
-             ", \"of\": " + std::to_string(places.size()) + ",\n         \"before\": ";
+    text_ += "        {\"for\": \"";
+    appendFileId(text_, file.items[change.cause].id);
+    text_ += "\", \"line\": ";
+    appendNumber(text_, convertedFirst + change.place);
+    text_ += ", \"place\": ";
+    appendNumber(text_, change.place);
+    text_ += ", \"replaces\": ";
+    appendNumber(text_, change.replaced);
+    text_ += ", \"nth\": ";
+    appendNumber(text_, nth);
+    text_ += ", \"of\": ";
+    appendNumber(text_, places.size());
+    text_ += ",\n         \"before\": ";
     if (pattern.atStart) {
         text_ += "null";
     } else {
@@ -196,39 +218,55 @@ void RecordWriter::appendChange(const Change &change, const std::vector<std::str
     text_ += "}";
 }
 
-void RecordWriter::section(int top, size_t first, size_t end, size_t convertedFirst) {
-    std::vector<std::string_view> lines;
-    std::vector<Change> changes;
-    for (size_t line = first; line < end; ++line) {
-        if (changed(line)) {
-            if (changes.empty() || changes.back().endLine != line) changes.push_back({line, line, lines.size(), 0});
+void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst) {
+    const int top = fates.top;
+    std::vector<std::string_view> &lines = lines_;
+    std::vector<Change> &changes = changes_;
+    lines.clear();
+    changes.clear();
+    for (size_t line = fates.first; line < fates.end; ++line) {
+        const LineFate &fate = (*fates.lines)[line - fates.first];
+        if (fate.changed) {
+            if (changes.empty() || changes.back().endLine != line) {
+                changes.push_back({line, line, lines.size(), 0, causeOf(line, fate.owner)});
+            }
             changes.back().endLine = line + 1;
-            if (c_.lines.removed(line)) continue;
+            if (fate.removed) continue;
             ++changes.back().replaced;
         }
-        lines.push_back(convertedText(line));
+        lines.push_back(fate.text);
     }
     const FileItem &item = c_.file.items[top];
     // Converted: the run acted on the item itself, not only on lines that
     // named another object's bones.
     bool converted = false;
-    for (const Change &change : changes) converted = converted || causeOf(change.firstLine) == top;
+    for (const Change &change : changes) converted = converted || change.cause == top;
     text_ += separator_;
     separator_ = ",\n";
-    text_ += "    {\n      \"id\": \"" + fileIdText(item.id) + "\",\n      \"kind\": \"" + kindWord(item.kind) +
-             "\",\n      \"converted\": " + (converted ? "true" : "false") +
-             ",\n      \"loadedObject\": " + (item.kind == FileItemKind::LoadedObject ? "true" : "false") +
-             ",\n      \"name\": ";
+    text_ += "    {\n      \"id\": \"";
+    appendFileId(text_, item.id);
+    text_ += "\",\n      \"kind\": \"";
+    text_ += kindWord(item.kind);
+    text_ += "\",\n      \"converted\": ";
+    text_ += converted ? "true" : "false";
+    text_ += ",\n      \"loadedObject\": ";
+    text_ += item.kind == FileItemKind::LoadedObject ? "true" : "false";
+    text_ += ",\n      \"name\": ";
     appendText(text_, nameNow(static_cast<size_t>(top)));
     text_ += ",\n      \"originalName\": ";
     appendText(text_, item.name);
-    text_ += ",\n      \"layer\": " + std::to_string(item.layer) + ",\n      \"line\": " +
-             std::to_string(convertedFirst) + ",\n      \"lines\": " + std::to_string(lines.size()) + ",\n";
+    text_ += ",\n      \"layer\": ";
+    appendNumber(text_, static_cast<size_t>(item.layer));
+    text_ += ",\n      \"line\": ";
+    appendNumber(text_, convertedFirst);
+    text_ += ",\n      \"lines\": ";
+    appendNumber(text_, lines.size());
+    text_ += ",\n";
     if (isObject(item.kind)) appendNeighbours(top);
     text_ += "      \"changes\": [\n";
     for (size_t k = 0; k < changes.size(); ++k) {
         if (k) text_ += ",\n";
-        appendChange(changes[k], lines, convertedFirst);
+        appendChange(changes[k], fates, lines, convertedFirst);
     }
     text_ += "\n      ]\n    }";
     flushIfFull();
@@ -238,24 +276,23 @@ void RecordWriter::write(const SceneDigest &digest) {
     text_ += "\"restore\": {\n    \"format\": " + std::to_string(restoreRecordFormat) + ",\n    \"sceneVersion\": " +
              std::to_string(c_.file.version) + ",\n    \"convertedSize\": " + std::to_string(digest.size) +
              ",\n    \"convertedSha256\": \"" + digest.sha256 + "\",\n    \"sections\": [";
-    const SceneFile &file = c_.file;
-    std::vector<int> declaring(file.lines.size(), -1);  // the top-level item a line declares
-    for (size_t i = 0; i < file.items.size(); ++i) {
-        if (file.items[i].kind != FileItemKind::Bone) declaring[file.items[i].declarationLine] = static_cast<int>(i);
-    }
-    std::vector<size_t> starts = sectionStarts(file);
     size_t converted = 0;  // converted lines before the section
-    size_t line = 0;
-    for (size_t k = 0; k <= starts.size(); ++k) {
-        size_t end = k < starts.size() ? starts[k] : file.lines.size();
+    c_.lines.forEachSection([&](const ConvertedSection &fates) {
+        if (!fates.changed) {
+            converted += fates.end - fates.first;
+            return;
+        }
         bool anyChange = false;
-        for (size_t at = line; at < end; ++at) anyChange = anyChange || changed(at);
-        if (line < end && declaring[line] >= 0 && anyChange) section(declaring[line], line, end, converted);
-        for (size_t at = line; at < end; ++at) converted += !c_.lines.removed(at);
-        line = end;
-    }
+        size_t kept = 0;
+        for (const LineFate &fate : *fates.lines) {
+            anyChange = anyChange || fate.changed;
+            kept += !fate.removed;
+        }
+        if (fates.top >= 0 && anyChange) section(fates, converted);
+        converted += kept;
+    });
     text_ += *separator_ == ',' ? "\n    ]" : "]";
-    if (file.version <= 3) appendObjectNames();
+    if (c_.file.version <= 3) appendObjectNames();
     text_ += "\n  }";
     out_.write(text_.data(), static_cast<std::streamsize>(text_.size()));
 }

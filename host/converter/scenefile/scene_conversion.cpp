@@ -13,6 +13,7 @@
 #include "scenefile/output_files.h"
 #include "scenefile/path_kinds.h"
 #include "scenefile/plugin_messages.h"
+#include "scenefile/restore_record.h"
 #include "scenefile/scene_input.h"
 #include "scenefile/scene_reader.h"
 #include "scenefile/scene_writer.h"
@@ -110,10 +111,13 @@ void reportWarnings(const ConvertRequest &request, const LoadedScene &loaded, st
 void writePair(const ConvertRequest &request, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                const JobOutcome &job, const SidecarSource &source, std::ostream &errors) {
     ConvertedLines lines(file, loaded, scene, job.removedSlots);
+    // The scene's digest is taken as it is written, once.
+    SceneDigest written;
+    PairWriteSetup setup = pairSetup(request, errors);
+    setup.sceneWritten = [&written](uint64_t size, const std::string &sha256) { written = {size, sha256}; };
     replaceOutputPair(
         request.outputPath, sidecarPath(request.outputPath), [&](std::ostream &stream) { lines.write(stream); },
-        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source, &lines); },
-        pairSetup(request, errors));
+        [&](std::ostream &stream) { writeSidecar(stream, file, loaded, scene, &source, &lines, &written); }, setup);
 }
 
 void reportWritten(const ConvertRequest &request, std::ostream &out) {

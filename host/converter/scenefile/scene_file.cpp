@@ -1,26 +1,81 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/scene_file.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <cstring>
+#include <iterator>
 
 SceneFileError::SceneFileError(size_t lineNumber, const std::string &what)
     : std::runtime_error(lineNumber ? "line " + std::to_string(lineNumber) + ": " + what : what), line(lineNumber) {}
 
+SceneLine SceneFile::lineAt(size_t begin) const {
+    SceneLine line;
+    line.begin = begin;
+    const void *found = std::memchr(text.data() + begin, '\n', text.size() - begin);
+    if (!found) {
+        line.length = static_cast<uint32_t>(text.size() - begin);
+        return line;
+    }
+    size_t end = static_cast<size_t>(static_cast<const char *>(found) - text.data());
+    line.length = static_cast<uint32_t>(end - begin);
+    line.endingLength = 1;
+    if (line.length > 0 && text[end - 1] == '\r') {
+        line.length -= 1;
+        line.endingLength = 2;
+    }
+    return line;
+}
+
+SceneLine SceneFile::line(size_t index) const {
+    SceneLine found = lineAt(lineIndex.marks[index / SceneLineIndex::markEvery]);
+    for (size_t k = index % SceneLineIndex::markEvery; k > 0; --k) {
+        found = lineAt(found.begin + found.length + found.endingLength);
+    }
+    return found;
+}
+
 std::string SceneFile::lineText(size_t index) const { return std::string(lineView(index)); }
 
 std::string_view SceneFile::lineView(size_t index) const {
-    return std::string_view(text).substr(lines[index].begin, lines[index].length);
+    SceneLine found = line(index);
+    return std::string_view(text).substr(found.begin, found.length);
 }
 
 std::string SceneFile::lineEnding(size_t index) const {
-    return text.substr(lines[index].begin + lines[index].length, lines[index].endingLength);
+    SceneLine found = line(index);
+    return text.substr(found.begin + found.length, found.endingLength);
+}
+
+int SceneFile::lineOwner(size_t index) const {
+    auto after = std::upper_bound(owners.begin(), owners.end(), index,
+                                  [](size_t line, const OwnerRun &run) { return line < run.first; });
+    return after == owners.begin() ? -1 : std::prev(after)->owner;
+}
+
+LineCursor::LineCursor(const SceneFile &file, size_t index) : file_(file), index_(index) {
+    if (!atEnd()) line_ = file.line(index);
+}
+
+LineCursor::LineCursor(const SceneFile &file, size_t index, size_t begin) : file_(file), index_(index) {
+    if (!atEnd()) line_ = file.lineAt(begin);
+}
+
+void LineCursor::next() {
+    ++index_;
+    if (!atEnd()) line_ = file_.lineAt(line_.begin + line_.length + line_.endingLength);
 }
 
 std::string fileIdText(uint32_t id) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(id));
+    std::string text;
+    appendFileId(text, id);
     return text;
+}
+
+void appendFileId(std::string &out, uint32_t id) {
+    char digits[8];
+    for (int k = 7; k >= 0; --k, id >>= 4) digits[k] = "0123456789abcdef"[id & 15];
+    out.append(digits, sizeof digits);
 }
 
 uint32_t idTypeDigit(FileItemKind kind) {

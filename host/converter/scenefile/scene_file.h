@@ -24,12 +24,35 @@ public:
 
 // One line of the file: its text without the line ending, and the ending
 // ("\n", "\r\n", or nothing on a last line that has none). A line is at
-// most maxSceneLineLength long, so its length fits in 32 bits: a file has
-// several lines per item, and this keeps each to 16 bytes.
+// most maxSceneLineLength long, so its length fits in 32 bits. Lines are
+// found in the text when asked for, not kept: a file has many lines per item.
 struct SceneLine {
     size_t begin = 0;
     uint32_t length = 0;
     uint32_t endingLength = 0;
+};
+
+// Where the lines start, kept sparsely: the start of every markEvery-th
+// line. A line is found from the mark before it, and lines in order one
+// after the other (LineCursor).
+struct SceneLineIndex {
+    static constexpr size_t markEvery = 64;
+    std::vector<size_t> marks;
+    size_t count = 0;
+    // Lines that start as a declaration does ("LoadObject...", "Add..."):
+    // an upper bound of the items.
+    size_t declarations = 0;
+    void add(size_t begin) {
+        if (count % markEvery == 0) marks.push_back(begin);
+        ++count;
+    }
+};
+
+// The item that owns lines from first up to the next run's first; -1 for
+// scene-level lines. Runs stand in line order, the first at line 0.
+struct OwnerRun {
+    size_t first = 0;
+    int owner = -1;
 };
 
 enum class FileItemKind { LoadedObject, NullObject, Bone, Light, Camera };
@@ -63,6 +86,7 @@ struct FileItem {
     TextSpan path;               // loaded objects: the file as the scene writes it
     TextSpan idText;             // the ID as written on the declaration, if any
     size_t declarationLine = 0;  // 0-based, as every line index here
+    size_t declarationBegin = 0;  // where that line starts in the text
     size_t parentLine = 0;
     size_t shadowLine = 0;
     int layer = 0;               // LoadObjectLayer's layer; 0: the whole file
@@ -78,11 +102,11 @@ struct FileItem {
 
 struct SceneFile {
     std::string text;  // the whole file
-    std::vector<SceneLine> lines;
+    SceneLineIndex lineIndex;
     int version = 0;
     std::vector<FileItem> items;  // in file order
-    // Which item each line belongs to; -1 for scene-level lines.
-    std::vector<int> lineOwner;
+    // Which item each line belongs to, as runs of lines.
+    std::vector<OwnerRun> owners;
     bool hasCurrentObject = false;
     size_t currentObjectLine = 0;
     int currentObject = -1;  // item index of the scene's current object
@@ -93,13 +117,56 @@ struct SceneFile {
 
     std::string_view textOf(TextSpan span) const { return std::string_view(text).substr(span.begin, span.length); }
     std::string_view pathOf(const FileItem &item) const { return textOf(item.path); }
+    size_t lineCount() const { return lineIndex.count; }
+    SceneLine line(size_t index) const;
+    // The line that starts at byte begin of the text.
+    SceneLine lineAt(size_t begin) const;
     std::string lineText(size_t index) const;
     std::string_view lineView(size_t index) const;
     std::string lineEnding(size_t index) const;
+    // The item the line belongs to; -1 for scene-level lines.
+    int lineOwner(size_t index) const;
+};
+
+// The lines of a file in order, each found from the one before.
+class LineCursor {
+public:
+    explicit LineCursor(const SceneFile &file, size_t index = 0);
+    // At line index, which starts at byte begin: found without the marks.
+    LineCursor(const SceneFile &file, size_t index, size_t begin);
+    bool atEnd() const { return index_ >= file_.lineCount(); }
+    size_t index() const { return index_; }
+    const SceneLine &line() const { return line_; }
+    std::string_view text() const { return std::string_view(file_.text).substr(line_.begin, line_.length); }
+    // Its text with its ending.
+    std::string_view whole() const {
+        return std::string_view(file_.text).substr(line_.begin, line_.length + line_.endingLength);
+    }
+    void next();
+
+private:
+    const SceneFile &file_;
+    size_t index_;
+    SceneLine line_;
+};
+
+// The owners of lines asked for in order, each run found from the last.
+class OwnerCursor {
+public:
+    explicit OwnerCursor(const SceneFile &file) : owners_(file.owners) {}
+    int ownerOf(size_t line) {
+        while (run_ + 1 < owners_.size() && owners_[run_ + 1].first <= line) ++run_;
+        return owners_.empty() ? -1 : owners_[run_].owner;
+    }
+
+private:
+    const std::vector<OwnerRun> &owners_;
+    size_t run_ = 0;
 };
 
 // IDs as the files' references write them: 8 lower-case hex digits.
 std::string fileIdText(uint32_t id);
+void appendFileId(std::string &out, uint32_t id);
 
 // The top hex digit of an item's ID: 1 object, 2 light, 3 camera, 4 bone.
 uint32_t idTypeDigit(FileItemKind kind);

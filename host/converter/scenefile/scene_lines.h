@@ -23,7 +23,7 @@ inline bool isSceneTextByte(unsigned char byte) { return (byte >= 0x20 && byte !
 // its ending: it is a line all the same, written back without one.
 class SceneLineCutter {
 public:
-    explicit SceneLineCutter(std::vector<SceneLine> &lines) : lines_(lines) {}
+    explicit SceneLineCutter(SceneLineIndex &lines) : lines_(lines) {}
     // Cuts what text holds beyond what was cut before; an unfinished line
     // waits for more text.
     void cut(const std::string &text);
@@ -32,11 +32,11 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string &what) const;
-    std::vector<SceneLine> &lines_;
+    SceneLineIndex &lines_;
     size_t lineBegin_ = 0;
     size_t at_ = 0;
 };
 
-std::vector<SceneLine> splitSceneLines(const std::string &text);
+SceneLineIndex splitSceneLines(const std::string &text);
 
 #endif

@@ -185,20 +185,21 @@ class SceneReader {
 public:
     explicit SceneReader(SceneFile &scene) : scene_(scene) {}
     void read();
-    size_t declarationLines() const;
 
 private:
     void readHeader();
-    void readLine(size_t index);
+    void readLine(size_t index, std::string_view text);
     bool readPluginLine(size_t index, std::string_view text);
     bool readBlockLine(size_t index, std::string_view text);
     void readStatement(size_t index, std::string_view text);
     void readStatementOf(size_t index, std::string_view text);
-    void enterSection(size_t index, Keyword keyword);
+    void enterSection(std::string_view text, Keyword keyword);
+    void own(size_t index, int owner);
+    void giveBlankTail(size_t index, int from);
     void readDeclaration(size_t index, Keyword keyword, std::string_view rest);
     void readItemStatement(size_t index, Keyword keyword, std::string_view word, std::string_view rest);
     void readReference(size_t index, Keyword keyword, std::string_view word, std::string_view rest);
-    void startPlugin(size_t index, std::string_view rest);
+    void startPlugin(size_t index, std::string_view text, std::string_view rest);
     void finish();
     void resolveReferences();
     void checkReference(const Reference &reference, int target);
@@ -231,36 +232,36 @@ private:
     size_t highestCurrentObjectLine_ = 0;
     std::unordered_map<uint32_t, int> byId_;
     std::vector<Reference> references_;
+    // The empty lines just before the one being read, all of one owner:
+    // [blankFrom_, the line).
+    size_t blankFrom_ = 2;
+    int blankOwner_ = -1;
+    bool lineEmpty_ = false;
+    size_t lineBegin_ = 0;  // of the line being read
 };
-
-// An upper bound of the items from the lines' first words, so that the item
-// list and the ID table are made once at their size instead of moved as
-// they grow.
-size_t SceneReader::declarationLines() const {
-    size_t count = 0;
-    for (size_t index = 2; index < scene_.lines.size(); ++index) {
-        std::string_view text = scene_.lineView(index);
-        count += text.compare(0, 10, "LoadObject") == 0 || text.compare(0, 3, "Add") == 0;
-    }
-    return count;
-}
 
 void SceneReader::read() {
     readHeader();
-    scene_.lineOwner.assign(scene_.lines.size(), -1);
-    size_t items = declarationLines();
+    scene_.owners.assign(1, OwnerRun());
+    // The item list and the ID table are made once at their size instead
+    // of moved as they grow.
+    size_t items = scene_.lineIndex.declarations;
     scene_.items.reserve(items);
     byId_.reserve(items);
-    for (size_t index = 2; index < scene_.lines.size(); ++index) readLine(index);
+    for (LineCursor line(scene_, 2); !line.atEnd(); line.next()) {
+        lineEmpty_ = line.line().length == 0;
+        lineBegin_ = line.line().begin;
+        readLine(line.index(), line.text());
+    }
     finish();
     resolveReferences();
     checkCycles();
 }
 
 void SceneReader::readHeader() {
-    if (scene_.lines.empty()) throw SceneFileError(1, "empty file, not a LightWave scene");
+    if (scene_.lineCount() == 0) throw SceneFileError(1, "empty file, not a LightWave scene");
     if (scene_.lineView(0) != "LWSC") fail(0, "not a LightWave scene (the first line is not LWSC)");
-    if (scene_.lines.size() < 2) fail(1, "the file ends before the version line (truncated file?)");
+    if (scene_.lineCount() < 2) fail(1, "the file ends before the version line (truncated file?)");
     uint64_t version = 0;
     std::string_view text = scene_.lineView(1);
     if (!parseDecimal(text, 1000, &version)) fail(1, "the version line " + quoted(text) + " is not a number");
@@ -270,15 +271,41 @@ void SceneReader::readHeader() {
     scene_.version = static_cast<int>(version);
 }
 
-void SceneReader::readLine(size_t index) {
-    std::string_view text = scene_.lineView(index);
+void SceneReader::readLine(size_t index, std::string_view text) {
     if (readPluginLine(index, text) || readBlockLine(index, text)) return;
     meshBlockMayFollow_ = false;
     if (text.empty() || text[0] == ' ' || text[0] == '\t') {
-        scene_.lineOwner[index] = current_;
+        own(index, current_);
         return;
     }
     readStatement(index, text);
+}
+
+// Each line is owned once, in order; a run of empty lines of one owner is
+// remembered, for a bone's section that ends after it.
+void SceneReader::own(size_t index, int owner) {
+    std::vector<OwnerRun> &runs = scene_.owners;
+    if (runs.back().owner != owner) runs.push_back({index, owner});
+    if (!lineEmpty_) {
+        blankFrom_ = index + 1;
+        return;
+    }
+    if (blankFrom_ < index && blankOwner_ == owner) return;
+    blankFrom_ = index;
+    blankOwner_ = owner;
+}
+
+// The empty lines before index that the item `from` owns go to the owner of
+// line index, which is owned already.
+void SceneReader::giveBlankTail(size_t index, int from) {
+    std::vector<OwnerRun> &runs = scene_.owners;
+    size_t first = blankFrom_;
+    if (first >= index || blankOwner_ != from || runs.size() < 2 || runs.back().first != index) return;
+    OwnerRun &blanks = runs[runs.size() - 2];
+    runs.back().first = first;
+    if (blanks.first < first) return;
+    runs.erase(runs.end() - 2);
+    if (runs.size() >= 2 && runs[runs.size() - 2].owner == runs.back().owner) runs.pop_back();
 }
 
 // Inside a Plugin block every line is the plug-in's own data, up to the
@@ -286,7 +313,7 @@ void SceneReader::readLine(size_t index) {
 // belongs to the block.
 bool SceneReader::readPluginLine(size_t index, std::string_view text) {
     if (inPlugin_) {
-        scene_.lineOwner[index] = pluginOwner_;
+        own(index, pluginOwner_);
         if (text.compare(0, 9, "EndPlugin") == 0) {
             inPlugin_ = false;
             afterEndPlugin_ = true;
@@ -297,7 +324,7 @@ bool SceneReader::readPluginLine(size_t index, std::string_view text) {
     if (!afterEndPlugin_) return false;
     afterEndPlugin_ = false;
     if (text.compare(0, 14, "PluginEnabled ") != 0) return false;
-    scene_.lineOwner[index] = pluginOwner_;
+    own(index, pluginOwner_);
     if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
     return true;
 }
@@ -307,7 +334,7 @@ bool SceneReader::readBlockLine(size_t index, std::string_view text) {
     bool opens = first != std::string_view::npos && text[first] == '{';
     bool closes = first != std::string_view::npos && text.substr(first) == "}";
     if (depth_ == 0 && !opens && !closes) return false;
-    scene_.lineOwner[index] = current_;
+    own(index, current_);
     if (opens) {
         if (depth_ == 0) {
             blockLine_ = index;
@@ -328,11 +355,15 @@ bool SceneReader::readBlockLine(size_t index, std::string_view text) {
 // so they go with what follows: removing the bone leaves the separator.
 void SceneReader::readStatement(size_t index, std::string_view text) {
     int before = current_;
+    size_t blankFrom = blankFrom_;
+    int blankOwner = blankOwner_;
     readStatementOf(index, text);
     if (before < 0 || current_ == before || scene_.items[before].kind != FileItemKind::Bone) return;
-    for (size_t line = index; line-- > 0 && scene_.lineOwner[line] == before && scene_.lines[line].length == 0;) {
-        scene_.lineOwner[line] = current_;
-    }
+    blankFrom_ = blankFrom;
+    blankOwner_ = blankOwner;
+    giveBlankTail(index, before);
+    blankFrom_ = index + 1;
+    blankOwner_ = current_;
 }
 
 void SceneReader::readStatementOf(size_t index, std::string_view text) {
@@ -348,12 +379,12 @@ void SceneReader::readStatementOf(size_t index, std::string_view text) {
                             " is stuck to the number before it");
         }
     }
-    enterSection(index, keyword);
+    enterSection(text, keyword);
     if (isDeclaration(keyword) || keyword == Keyword::ShowCamera) {
         readDeclaration(index, keyword, parts.second);
         return;
     }
-    scene_.lineOwner[index] = current_;
+    own(index, current_);
     if (keyword == Keyword::CurrentObject) {
         uint64_t ordinal = 0;
         if (!parseDecimal(numberField(parts.second), 0x0fffffff, &ordinal)) {
@@ -369,7 +400,7 @@ void SceneReader::readStatementOf(size_t index, std::string_view text) {
         }
     }
     if (keyword == Keyword::Plugin) {
-        startPlugin(index, parts.second);
+        startPlugin(index, text, parts.second);
         return;
     }
     if (current_ >= 0) readItemStatement(index, keyword, parts.first, parts.second);
@@ -377,7 +408,7 @@ void SceneReader::readStatementOf(size_t index, std::string_view text) {
 
 // A bone ends only at the next declaration or at a line that only its
 // object has.
-void SceneReader::enterSection(size_t index, Keyword keyword) {
+void SceneReader::enterSection(std::string_view text, Keyword keyword) {
     if (keyword == Keyword::GlobalStart && !objectsEnded_) {
         objectsEnded_ = true;
         current_ = -1;
@@ -386,7 +417,7 @@ void SceneReader::enterSection(size_t index, Keyword keyword) {
     bool objectLine = keyword == Keyword::ObjectOnly || keyword == Keyword::MeshOnly || keyword == Keyword::ShadowOptions ||
                       keyword == Keyword::ExcludeLight;
     if (keyword == Keyword::Plugin) {
-        std::string_view rest = splitWord(scene_.lineView(index)).second;
+        std::string_view rest = splitWord(text).second;
         objectLine = isObjectPluginClass(splitWord(rest).first);
     }
     if (objectLine || isDeclaration(keyword)) current_ = scene_.items[current_].owner;
@@ -452,7 +483,7 @@ void SceneReader::readReference(size_t index, Keyword keyword, std::string_view 
     references_.push_back(reference);
 }
 
-void SceneReader::startPlugin(size_t index, std::string_view rest) {
+void SceneReader::startPlugin(size_t index, std::string_view text, std::string_view rest) {
     std::pair<std::string_view, std::string_view> classAndRest = splitWord(rest);
     std::pair<std::string_view, std::string_view> slotAndServer = splitWord(classAndRest.second);
     uint64_t slot = 0;
@@ -469,7 +500,7 @@ void SceneReader::startPlugin(size_t index, std::string_view rest) {
     PluginBlock block;
     block.first = index;
     block.end = index + 1;
-    block.slotBegin = static_cast<size_t>(slotAndServer.first.data() - scene_.lineView(index).data());
+    block.slotBegin = static_cast<size_t>(slotAndServer.first.data() - text.data());
     block.slotLength = slotAndServer.first.size();
     block.slot = static_cast<uint32_t>(slot);
     block.server = std::string(slotAndServer.second);
@@ -481,6 +512,7 @@ int SceneReader::addItem(FileItemKind kind, size_t index, std::string_view *rest
     FileItem item;
     item.kind = kind;
     item.declarationLine = index;
+    item.declarationBegin = lineBegin_;
     uint32_t place = 0;
     if (isObjectKind(kind)) place = static_cast<uint32_t>(objects_.size());
     if (kind == FileItemKind::Light) place = lights_;
@@ -571,11 +603,11 @@ void SceneReader::readDeclaration(size_t index, Keyword keyword, std::string_vie
         if (keyword == Keyword::ShowCamera) scene_.items[item].name = "Camera";
     }
     current_ = item;
-    scene_.lineOwner[index] = item;
+    own(index, item);
 }
 
 void SceneReader::finish() {
-    size_t last = scene_.lines.size() - 1;
+    size_t last = scene_.lineCount() - 1;
     if (inPlugin_) fail(pluginLine_, "this Plugin block has no EndPlugin line (truncated file?)");
     if (depth_ > 0) fail(blockLine_, "the block opened here is never closed (truncated file?)");
     if (!objectsEnded_) {
@@ -621,17 +653,18 @@ void SceneReader::resolveReferences() {
 // it. Any item may parent any other; a goal must be an object, an excluded
 // light a light.
 void SceneReader::checkReference(const Reference &reference, int target) {
-    std::string line = scene_.lineText(reference.line);
+    // The line's text is found only for a fault.
+    auto line = [&] { return scene_.lineText(reference.line); };
     if (target < 0) {
         if (reference.keyword == Keyword::TargetItem) return;
-        fail(reference.line, line + " names no item in the scene");
+        fail(reference.line, line() + " names no item in the scene");
     }
     const FileItem &named = scene_.items[target];
     if (reference.keyword == Keyword::GoalObject && !isObjectKind(named.kind)) {
-        fail(reference.line, line + " names " + kindWord(named.kind) + ", not an object");
+        fail(reference.line, line() + " names " + kindWord(named.kind) + ", not an object");
     }
     if (reference.keyword == Keyword::ExcludeLight && named.kind != FileItemKind::Light) {
-        fail(reference.line, line + " names " + kindWord(named.kind) + ", not a light");
+        fail(reference.line, line() + " names " + kindWord(named.kind) + ", not a light");
     }
 }
 
@@ -670,15 +703,14 @@ SceneFile readStructure(SceneFile scene) {
     throw SceneFileError(0, "the scene (" + std::to_string(bytes) + " bytes) is too large for this program's memory");
 }
 
-// The line table made once at about its size: the line density of the
-// first piece, over the whole file, with an eighth to spare. Grown by
-// doubling instead, it would hold up to three times the table at its peak
-// and be copied again when trimmed.
-void reserveLines(std::vector<SceneLine> &lines, const std::string &firstPiece, uint64_t fileSize) {
+// The line marks made once at about their size: the line density of the
+// first piece, over the whole file, with an eighth to spare.
+void reserveLines(SceneLineIndex &lines, const std::string &firstPiece, uint64_t fileSize) {
     if (firstPiece.empty()) return;
     double breaks = static_cast<double>(std::count(firstPiece.begin(), firstPiece.end(), '\n')) + 1;
     double estimate = breaks * static_cast<double>(fileSize) / static_cast<double>(firstPiece.size()) * 1.125;
-    lines.reserve(static_cast<size_t>(std::min(estimate, static_cast<double>(fileSize) + 1)));
+    estimate = std::min(estimate, static_cast<double>(fileSize) + 1) / SceneLineIndex::markEvery + 1;
+    lines.marks.reserve(static_cast<size_t>(estimate));
 }
 
 // How much to read next: the rest of the file as its size says, a piece at
@@ -696,7 +728,7 @@ SceneFile parseSceneText(std::string text) {
     try {
         SceneFile scene;
         scene.text = std::move(text);
-        scene.lines = splitSceneLines(scene.text);
+        scene.lineIndex = splitSceneLines(scene.text);
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
         tooLarge(bytes);
@@ -713,9 +745,11 @@ SceneFile readSceneFile(const std::string &path) {
     uint64_t size = file.size();
     try {
         SceneFile scene;
-        if (size > scene.text.max_size() / 2) tooLarge(size);
+        // Only what the string can hold is tried; whether memory has room
+        // for it, the reservation tells.
+        if (size >= scene.text.max_size()) tooLarge(size);
         scene.text.reserve(static_cast<size_t>(size) + 1);
-        SceneLineCutter cutter(scene.lines);
+        SceneLineCutter cutter(scene.lineIndex);
         for (;;) {
             size_t had = scene.text.size();
             size_t wanted = nextReadSize(size, had, piece);
@@ -725,13 +759,10 @@ SceneFile readSceneFile(const std::string &path) {
             if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
             scene.text.resize(had + static_cast<size_t>(got));
             if (got == 0) break;
-            if (had == 0) reserveLines(scene.lines, scene.text, size);
+            if (had == 0) reserveLines(scene.lineIndex, scene.text, size);
             cutter.cut(scene.text);
         }
         cutter.finish(scene.text);
-        // What the line table holds is kept, not the room, when the estimate
-        // was far off.
-        if (scene.lines.capacity() - scene.lines.size() > scene.lines.size() / 4) scene.lines.shrink_to_fit();
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
         tooLarge(size);

@@ -8,6 +8,7 @@
 #ifndef STANDIN_SCENEFILE_SCENE_WRITER_H
 #define STANDIN_SCENEFILE_SCENE_WRITER_H
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -20,33 +21,55 @@
 
 class SceneEdit;
 
-// What the converted scene holds for each line of the file: nothing (the
-// line goes), the line as it was, or a new text (its ending kept). The
-// sidecar's record of what a restore puts back is read from the same
-// decisions the writer follows.
+// What a line of the file becomes in the converted scene.
+struct LineFate {
+    SceneLine span;          // in the file
+    int owner = -1;          // the item it belongs to, as SceneFile::lineOwner
+    bool removed = false;
+    bool changed = false;    // removed, or written anew
+    std::string_view text;   // its converted text without the ending; empty when removed
+};
+
+// A section of the file: from a top-level item's declaration (an object's,
+// a light's, a camera's; bones stand in their object's) to the next one's,
+// or to the end of the file; top is -1 for the lines before the first.
+// Only a changed section has its lines' fates; the others are kept whole.
+struct ConvertedSection {
+    int top = -1;
+    size_t first = 0, end = 0;          // its lines in the file
+    size_t beginByte = 0, endByte = 0;  // and its bytes
+    bool changed = false;
+    const std::vector<LineFate> *lines = nullptr;
+};
+
+// The converted scene, decided section by section as it is passed: nothing
+// per line is kept. The sidecar's record of what a restore puts back is
+// read from the same decisions the writer follows.
 class ConvertedLines {
 public:
-    // Throws as writeConvertedScene does.
+    // removedSlots: per file item, the DisplacementHandler slots the run
+    // removed; it must outlive this. Throws SceneFileError, naming the line
+    // of the file the fault is on, when a line it would write does not read
+    // back as one scene line (a control byte in a name, a line over the
+    // longest a scene may have) or a new parent has no line to be written on.
     ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                    const std::vector<std::vector<int>> &removedSlots);
     ~ConvertedLines();
     ConvertedLines(const ConvertedLines &) = delete;
     ConvertedLines &operator=(const ConvertedLines &) = delete;
 
-    bool removed(size_t line) const;
-    // Null when the line stays as it was.
-    const std::string_view *newText(size_t line) const;
+    // Each section in file order; the fates stay valid during the call.
+    void forEachSection(const std::function<void(const ConvertedSection &)> &visit) const;
     void write(std::ostream &out) const;
+    // The file item as the scene holds it now; null when the run removed it.
+    const SceneItem *itemAfter(size_t index) const;
 
 private:
     std::unique_ptr<SceneEdit> edit_;
 };
 
-// removedSlots: per file item, the DisplacementHandler slots the run removed.
-// Throws SceneFileError, naming the line of the file the fault is on, when a
-// line it would write does not read back as one scene line (a control byte
-// in a name, a line over the longest a scene may have) before it writes
-// anything. Written line by line into out, so that the text is never held whole.
+// Throws as ConvertedLines does, before it writes anything. Written section
+// by section into out, so that the text is never held whole.
 void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
                          const std::vector<std::vector<int>> &removedSlots);
 

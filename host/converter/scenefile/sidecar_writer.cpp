@@ -36,9 +36,11 @@ const std::string *originalItemTag(const SceneItem &item) {
     return nullptr;
 }
 
-// The item's tag, or null when it has none or is gone.
-const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, size_t fileItem, const SceneItem **item) {
-    *item = scene.find(loaded.itemIds[fileItem]);
+// The item's tag, or null when it has none or is gone. The converted lines
+// know each item already.
+const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, const ConvertedLines *lines,
+                              size_t fileItem, const SceneItem **item) {
+    *item = lines ? lines->itemAfter(fileItem) : scene.find(loaded.itemIds[fileItem]);
     return *item ? originalItemTag(**item) : nullptr;
 }
 
@@ -47,7 +49,7 @@ const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, siz
 std::string sidecarPath(const std::string &scenePath) { return scenePath + ".vacuize.json"; }
 
 void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                  const SidecarSource *source, const ConvertedLines *lines) {
+                  const SidecarSource *source, const ConvertedLines *lines, const SceneDigest *written) {
     // Each item is made in a small buffer that goes out when it is full.
     const size_t piece = 1 << 16;
     std::string out;
@@ -59,7 +61,7 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
     std::string original;
     const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
-        const std::string *tag = taggedItem(scene, loaded, i, &item);
+        const std::string *tag = taggedItem(scene, loaded, lines, i, &item);
         if (!tag) continue;
         out += separator;
         out += "    {\n      \"id\": \"";
@@ -81,7 +83,7 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
         out += ",\n  ";
         stream.write(out.data(), static_cast<std::streamsize>(out.size()));
         out.clear();
-        writeRestoreRecord(stream, {file, loaded, scene, *lines}, convertedDigest(*lines));
+        writeRestoreRecord(stream, {file, loaded, scene, *lines}, written ? *written : convertedDigest(*lines));
     }
     out += "\n}\n";
     stream.write(out.data(), static_cast<std::streamsize>(out.size()));

@@ -16,6 +16,7 @@
 #include "scenefile/scene_writer.h"
 
 struct SidecarSource;
+struct SceneDigest;
 
 // The sidecar's file name for a scene written to scenePath.
 std::string sidecarPath(const std::string &scenePath);
@@ -27,9 +28,11 @@ std::string sidecarPath(const std::string &scenePath);
 // as lower-case hex digits (two a byte) under "nameBytes" or
 // "originalFileBytes" instead. With a source, its line comes first
 // (sidecar_source.h); given the converted lines, the record of what a
-// restore puts back follows the items (restore_record.h).
+// restore puts back follows the items (restore_record.h), with the digest
+// of the converted scene as written, or else as the lines give it.
 void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                  const SidecarSource *source = nullptr, const ConvertedLines *lines = nullptr);
+                  const SidecarSource *source = nullptr, const ConvertedLines *lines = nullptr,
+                  const SceneDigest *written = nullptr);
 
 // The same text as a string.
 std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,

@@ -36,7 +36,7 @@ TEST(SceneFileLimits, ALineOfTheLongestLengthIsReadAndOneByteMoreIsNot) {
                 try {
                     SceneFile file = fromFile ? readSceneFile(folder + "/long.lws") : parseSceneText(text);
                     EXPECT_TRUE(fits) << "read";
-                    ASSERT_EQ(file.lines.size(), 7u);
+                    ASSERT_EQ(file.lineCount(), 7u);
                     EXPECT_EQ(file.lineView(6), line);
                     EXPECT_EQ(file.lineEnding(6), entry.ending);
                 } catch (const SceneFileError &error) {
@@ -66,7 +66,7 @@ TEST(SceneFileLimits, AConvertedLineOfTheLongestLengthIsWrittenAndOneByteMoreIsN
         if (suffix.empty()) {
             ASSERT_EQ(run.code, CONVERT_DONE) << run.errors.substr(0, 300);
             SceneFile file = parseSceneText(run.output);
-            EXPECT_EQ(file.lines[3].length, maxSceneLineLength);
+            EXPECT_EQ(file.line(3).length, maxSceneLineLength);
             EXPECT_EQ(file.items[0].name, prefix + path);
         } else {
             EXPECT_EQ(run.code, CONVERT_BAD_INPUT);

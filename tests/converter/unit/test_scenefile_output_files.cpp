@@ -62,6 +62,27 @@ TEST(SceneFileOutputFiles, WritesBothAndLeavesNothingElse) {
     EXPECT_EQ(entries(out.folder), (std::vector<std::string>{"out.lws", "out.lws.vacuize.json"}));
 }
 
+// The sidecar may record the scene's digest: it is told the size and
+// SHA-256 of the scene as written, before the sidecar is written.
+TEST(SceneFileOutputFiles, TellsTheWrittenScenesDigestBeforeTheSidecar) {
+    OutputFolder out("digest");
+    const std::string sceneText = "LWSC\n5\n\nscene of some bytes\n";
+    PairWriteSetup setup;
+    uint64_t toldSize = 0;
+    std::string toldDigest;
+    setup.sceneWritten = [&](uint64_t size, const std::string &digest) {
+        toldSize = size;
+        toldDigest = digest;
+    };
+    auto sidecar = [&](std::ostream &stream) { stream << toldSize << " " << toldDigest << "\n"; };
+    replaceOutputPair(out.scene, out.sidecar, text(sceneText), sidecar, setup);
+    uint64_t size = 0;
+    std::string error;
+    std::string digest = fileSha256(out.scene, &size, &error);
+    EXPECT_EQ(size, sceneText.size());
+    EXPECT_EQ(fileContent(out.sidecar), std::to_string(size) + " " + digest + "\n");
+}
+
 // What stands at a path of the output before the run, and whether the run
 // may replace it. A link at the output is replaced by the file; its target
 // keeps its content.

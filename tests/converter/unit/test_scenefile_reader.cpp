@@ -36,9 +36,9 @@ using LineOwner = std::pair<const char *, int>;
 void expectOwners(const SceneFile &scene, const std::vector<LineOwner> &owners) {
     for (const LineOwner &owner : owners) {
         size_t line = 0;
-        while (line < scene.lines.size() && scene.lineText(line) != owner.first) ++line;
-        ASSERT_LT(line, scene.lines.size()) << owner.first;
-        EXPECT_EQ(scene.lineOwner[line], owner.second) << owner.first;
+        while (line < scene.lineCount() && scene.lineText(line) != owner.first) ++line;
+        ASSERT_LT(line, scene.lineCount()) << owner.first;
+        EXPECT_EQ(scene.lineOwner(line), owner.second) << owner.first;
     }
 }
 
@@ -120,9 +120,9 @@ TEST(SceneFileReader, ReadsBonesNullsParentsAndPluginBlocks) {
     // The bone's section ends where the object's own lines resume.
     size_t tipPlugin = scene.items[2].declarationLine + 4;
     EXPECT_EQ(scene.lineText(tipPlugin), "Plugin ItemMotionHandler 1 LW_Expression");
-    EXPECT_EQ(scene.lineOwner[tipPlugin], 2);
-    EXPECT_EQ(scene.lineOwner[cube.displacementHandlers[0].first], 0);
-    EXPECT_EQ(scene.lineOwner[cube.shadowLine], 0);
+    EXPECT_EQ(scene.lineOwner(tipPlugin), 2);
+    EXPECT_EQ(scene.lineOwner(cube.displacementHandlers[0].first), 0);
+    EXPECT_EQ(scene.lineOwner(cube.shadowLine), 0);
     ASSERT_EQ(scene.items[7].targetLines.size(), 1u);
     EXPECT_EQ(fileIdText(scene.items[7].targetLines[0].second), "40010000");
     EXPECT_EQ(scene.items[4].displacementHandlers.size(), 1u);
@@ -137,7 +137,7 @@ TEST(SceneFileReader, KeepsCrlfEndingsAndImplicitIdsOfVersion3) {
                         {FileItemKind::NullObject, "10000004", "Marker", "10000003"},
                         {FileItemKind::Light, "20000000", "Light", "10000001"},
                         {FileItemKind::Camera, "30000000", "Camera", ""}});
-    for (size_t i = 0; i < scene.lines.size(); ++i) EXPECT_EQ(scene.lineEnding(i), "\r\n");
+    for (size_t i = 0; i < scene.lineCount(); ++i) EXPECT_EQ(scene.lineEnding(i), "\r\n");
     EXPECT_EQ(scene.currentObject, 1);
 }
 
@@ -269,22 +269,90 @@ namespace {
 // The file is cut into lines piece by piece as it is read: wherever a piece
 // ends (inside a line, between CR and LF), the lines are those of the whole.
 TEST(SceneFileReader, CutsLinesTheSameWhereverAPieceEnds) {
-    const std::string text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
-    std::vector<SceneLine> whole = splitSceneLines(text);
-    for (size_t cut = 0; cut <= text.size(); ++cut) {
-        std::vector<SceneLine> lines;
-        SceneLineCutter cutter(lines);
-        std::string read = text.substr(0, cut);
-        cutter.cut(read);
-        read = text;
-        cutter.cut(read);
-        cutter.finish(read);
-        ASSERT_EQ(lines.size(), whole.size()) << cut;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].begin, whole[i].begin) << cut;
-            EXPECT_EQ(lines[i].length, whole[i].length) << cut;
-            EXPECT_EQ(lines[i].endingLength, 2u) << cut;
+    SceneFile whole;
+    whole.text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
+    whole.lineIndex = splitSceneLines(whole.text);
+    for (size_t cut = 0; cut <= whole.text.size(); ++cut) {
+        SceneFile read;
+        SceneLineCutter cutter(read.lineIndex);
+        read.text = whole.text.substr(0, cut);
+        cutter.cut(read.text);
+        read.text = whole.text;
+        cutter.cut(read.text);
+        cutter.finish(read.text);
+        ASSERT_EQ(read.lineCount(), whole.lineCount()) << cut;
+        for (size_t i = 0; i < read.lineCount(); ++i) {
+            EXPECT_EQ(read.line(i).begin, whole.line(i).begin) << cut;
+            EXPECT_EQ(read.line(i).length, whole.line(i).length) << cut;
+            EXPECT_EQ(read.line(i).endingLength, 2u) << cut;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Plain bytes are passed over eight at a time: every byte value, at every
+// place of such a group and across two, is taken or refused as alone.
+TEST(SceneFileReader, RefusesEachControlByteWhereverItStands) {
+    for (int value = 0; value < 256; ++value) {
+        unsigned char byte = static_cast<unsigned char>(value);
+        if (byte == '\n' || byte == '\r') continue;
+        for (size_t place = 0; place < 17; ++place) {
+            std::string line = "Comment " + std::string(24, 'x');
+            line[8 + place] = static_cast<char>(byte);
+            SceneLineIndex lines;
+            SceneLineCutter cutter(lines);
+            std::string text = "LWSC\n5\n" + line + "\n";
+            bool refused = false;
+            try {
+                cutter.cut(text);
+                cutter.finish(text);
+            } catch (const SceneFileError &error) {
+                refused = std::string(error.what()).find("line 3: binary data") != std::string::npos;
+            }
+            EXPECT_EQ(refused, !isSceneTextByte(byte)) << "byte " << value << " at " << place;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines are owned in runs. The empty lines that end a bone's section go
+// with what follows it: the next bone, the next object, or the bone's own
+// object when its lines resume.
+TEST(SceneFileReader, GivesTheEmptyLinesAfterABoneToWhatFollows) {
+    struct Case {
+        const char *what;
+        std::string text;
+        std::vector<int> owners;  // per line
+    };
+    const std::string head = "LWSC\n5\n\nLoadObjectLayer 1 10000000 a.lwo\nBoneFalloffType 5\n\nAddBone 40000000\nBoneName B0\n";
+    const std::vector<Case> cases = {
+        {"the next bone", head + "\n\nAddBone 40000001\nBoneName B1\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 2, 2, 2, -1}},
+        {"the object's own lines again", head + "\n\nShadowOptions 7\n\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 0, 0, 0, 0, -1}},
+        {"the next object", head + "\nAddNullObject 10000001 N\n\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 2, 2, -1}},
+        {"the global settings", head + "\n\nAmbientColor 1 1 1\n\n", {-1, -1, -1, 0, 0, 0, 1, 1, -1, -1, -1, -1}},
+        {"no empty line", head + "AddBone 40000001\n\nShadowOptions 7\nAmbientColor 1 1 1\n",
+         {-1, -1, -1, 0, 0, 0, 1, 1, 2, 0, 0, -1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneFile scene = parseSceneText(c.text);
+        ASSERT_EQ(scene.lineCount(), c.owners.size());
+        std::vector<int> owners;
+        OwnerCursor cursor(scene);
+        for (size_t line = 0; line < scene.lineCount(); ++line) {
+            EXPECT_EQ(scene.lineOwner(line), cursor.ownerOf(line)) << line;
+            owners.push_back(scene.lineOwner(line));
+        }
+        EXPECT_EQ(owners, c.owners);
     }
 }
 
