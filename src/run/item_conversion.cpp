@@ -25,10 +25,8 @@ const char *RunContext::itemName(ItemId item) const {
 }
 
 void RunContext::showStatus(const char *opening, ItemId item) {
-    char status[STATUS_TEXT_SIZE];
-    joinPiecesCut(status, sizeof status, {piece(opening), piece(itemName(item)), piece("\"...")});
+    joinPiecesCut(progress.status, sizeof progress.status, {piece(opening), piece(itemName(item)), piece("\"...")});
     progress.current += 1;
-    reuseOwnedText(progress.status, status);
 }
 
 // Pre-order without recursion; an object whose conversion the user aborted

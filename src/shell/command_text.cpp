@@ -4,10 +4,13 @@
 
 CommandText::CommandText() : block(nullptr), joined(nullptr) {}
 
-CommandText::~CommandText() { releaseBlock(block); }
+// A text that fits the buffer, as almost every one does, makes no heap call.
+CommandText::~CommandText() {
+    if (block) releaseBlock(block);
+}
 
 const char *CommandText::join(std::initializer_list<TextPiece> pieces) {
-    releaseBlock(block);
+    if (block) releaseBlock(block);
     block = nullptr;
     joined = nullptr;
     size_t size = piecesLength(pieces) + 1;

@@ -195,6 +195,7 @@ void stopWorkers(const std::vector<BatchScene> &scenes, std::vector<SceneRun> &r
 }  // namespace
 
 void WorkerProgress::operator()(size_t converted) {
+    if (!progressClockDue(converted)) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_ < std::chrono::milliseconds(50)) return;
     last_ = now;

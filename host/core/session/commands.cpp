@@ -1,7 +1,6 @@
 // Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/commands.h"
 
-#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -29,13 +28,31 @@ ParsedCommand parseCommand(std::string_view text) {
     return parsed;
 }
 
+// Each byte's value as a hex digit of either case, 16 for a byte that is
+// none: a selection command per object carries 16 digits.
+struct HexDigitValues {
+    unsigned char value[256];
+    constexpr HexDigitValues() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<unsigned char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<unsigned char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<unsigned char>(c - 'A' + 10)
+                                              : 16;
+        }
+    }
+};
+constexpr HexDigitValues hexDigits;
+
 bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
     uintptr_t value = 0;
+    unsigned seen = 0;  // the digits' values or'ed: above 15 when one is no digit
     for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 16 + static_cast<uintptr_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+        unsigned digit = hexDigits.value[static_cast<unsigned char>(c)];
+        seen |= digit;
+        value = value << 4 | (digit & 15);
     }
+    if (seen > 15) return false;
     *id = reinterpret_cast<ItemId>(value);
     return true;
 }
@@ -74,7 +91,7 @@ std::string selectItem(HostSession &session, const ParsedCommand &command, bool 
     if (add) {
         session.scene.addToSelection(id);
     } else {
-        session.scene.setSelection({id});
+        session.scene.selectOnly(id);
     }
     return "";
 }
@@ -181,29 +198,43 @@ std::string shownText(HostSession &session, const char *text) {
     return std::string(command.word) + " " + session.scene.idText(id);
 }
 
+std::string carryOut(HostSession &session, const ParsedCommand &command) {
+    std::string_view word = command.word;
+    if (word == "AutoConfirm") return autoConfirm(session, command);
+    if (word == "SelectItem") return selectItem(session, command, false);
+    if (word == "AddToSelection") return selectItem(session, command, true);
+    if (word == "ReplaceWithNull") return replaceWithNull(session, command);
+    if (word == "SelfShadow") return toggleShadow(session, command, SHADOW_SELF);
+    if (word == "CastShadow") return toggleShadow(session, command, SHADOW_CAST);
+    if (word == "ReceiveShadow") return toggleShadow(session, command, SHADOW_RECEIVE);
+    if (word == "ClearAllBones") return clearAllBones(session, command);
+    if (word == "RemoveServer") return removeServer(session, command);
+    return "unknown command";
+}
+
+// Out of line, so that a command that passes its checks costs a few compares.
+[[gnu::noinline, gnu::cold]] int refuseCommand(HostSession &session, const char *why) {
+    session.violation(why);
+    return 0;
+}
+
 int evaluateCommand(void *data, const char *text) {
     HostSession *session = static_cast<HostSession *>(data);
     if (session != activeSession()) {
-        if (activeSession()) activeSession()->violation("command through a foreign channel");
-        return 0;
+        return activeSession() ? refuseCommand(*activeSession(), "command through a foreign channel") : 0;
     }
-    if (!session->activationRunning) {
-        session->violation("command outside an activation");
-        return 0;
-    }
-    if (!text) {
-        session->violation("command text none");
-        return 0;
-    }
+    if (!session->activationRunning) return refuseCommand(*session, "command outside an activation");
+    if (!text) return refuseCommand(*session, "command text none");
     // The shown text is needed only for the line and the hooks.
     bool shownNeeded = session->records(LineKind::Command) || session->hooks;
     std::string shown = shownNeeded ? shownText(*session, text) : std::string();
-    std::string reason = executeCommand(*session, text);
+    ParsedCommand command = parseCommand(text);
+    std::string reason = carryOut(*session, command);
     session->line(LineKind::Command,
                   [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
     if (!reason.empty()) return 0;
     if (session->hooks) session->hooks->commandCarriedOut(*session, shown);
-    if (session->afterCommand) session->afterCommand();
+    if (session->afterNulls && command.word == "ReplaceWithNull") session->afterNulls();
     return 1;
 }
 
@@ -218,16 +249,5 @@ CommandChannel makeCommandChannel(HostSession &session) {
 }
 
 std::string executeCommand(HostSession &session, std::string_view text) {
-    ParsedCommand command = parseCommand(text);
-    std::string_view word = command.word;
-    if (word == "AutoConfirm") return autoConfirm(session, command);
-    if (word == "SelectItem") return selectItem(session, command, false);
-    if (word == "AddToSelection") return selectItem(session, command, true);
-    if (word == "ReplaceWithNull") return replaceWithNull(session, command);
-    if (word == "SelfShadow") return toggleShadow(session, command, SHADOW_SELF);
-    if (word == "CastShadow") return toggleShadow(session, command, SHADOW_CAST);
-    if (word == "ReceiveShadow") return toggleShadow(session, command, SHADOW_RECEIVE);
-    if (word == "ClearAllBones") return clearAllBones(session, command);
-    if (word == "RemoveServer") return removeServer(session, command);
-    return "unknown command";
+    return carryOut(session, parseCommand(text));
 }

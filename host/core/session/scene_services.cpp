@@ -16,36 +16,42 @@ std::string numberText(long long value) { return std::to_string(value); }
 // As the transcript shows IDs (see Scene::idText); only called with a session.
 std::string itemIdText(ItemId id) { return activeSession()->scene.idText(id); }
 
-// The running session, or null after recording why the call is refused.
-HostSession *callingSession(const char *what) {
-    HostSession *session = activeSession();
-    if (!session) return nullptr;
-    if (!session->activationRunning) {
-        session->violation(std::string(what) + " outside an activation");
-        return nullptr;
-    }
-    return session;
+// The reports of the checks below, out of line: a call that passes its
+// checks costs a few compares.
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportOutside(HostSession &session, const char *what) {
+    session.violationOf([&] { return std::string(what) + " outside an activation"; });
+    return nullptr;
 }
 
 // A question about an item that is gone is undefined on a real host, even
 // when it was alive a moment ago (a bone that ClearAllBones removed).
-std::string missingItemText(HostSession &session, ItemId id) {
-    return (session.scene.wasRemoved(id) ? " of removed item " : " of unknown item ") + itemIdText(id);
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportMissingItem(HostSession &session, ItemId id, const char *what) {
+    session.violationOf([&] { return what + std::string(session.scene.wasRemoved(id) ? " of removed item " : " of unknown item ") +
+                      itemIdText(id); });
+    return nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportNotObject(HostSession &session, const SceneItem &item,
+                                                            const char *what) {
+    session.violationOf([&] { return std::string(what) + " of " + itemTypeName(item.type) + " " + itemIdText(item.id); });
+    return nullptr;
+}
+
+// The running session, or null after recording why the call is refused.
+HostSession *callingSession(const char *what) {
+    HostSession *session = activeSession();
+    if (session && !session->activationRunning) return reportOutside(*session, what);
+    return session;
 }
 
 SceneItem *knownItem(HostSession &session, ItemId id, const char *what) {
     SceneItem *item = session.scene.find(id);
-    if (!item) session.violation(what + missingItemText(session, id));
-    return item;
+    return item ? item : reportMissingItem(session, id, what);
 }
 
 SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
     SceneItem *item = knownItem(session, id, what);
-    if (item && item->type != ITEM_OBJECT) {
-        session.violation(std::string(what) + " of " + itemTypeName(item->type) + " " +
-                          itemIdText(id));
-        return nullptr;
-    }
+    if (item && item->type != ITEM_OBJECT) return reportNotObject(session, *item, what);
     return item;
 }
 
@@ -71,7 +77,7 @@ void showError(const char *line1, const char *line2) {
     if (!session) return;
     session->line(LineKind::Message, [&] { return "error " + quoteText(line1) + " " + quoteText(line2); });
     session->messages.push_back({line1 ? line1 : "", line2 ? std::optional<std::string>(line2) : std::nullopt});
-    if (!line1) session->violation("message error without a text");
+    if (!line1) session->violationOf([&] { return "message error without a text"; });
 }
 
 int askYesNo(const char *title, const char *line1, const char *line2) {
@@ -98,9 +104,9 @@ ItemId firstItem(int32_t type, ItemId none) {
     HostSession *session = callingSession("query first");
     if (!session) return nullptr;
     if (none && type == ITEM_BONE) return firstBone(*session, none);
-    if (none) session->violation("query first given item " + itemIdText(none) + " instead of none");
+    if (none) session->violationOf([&] { return "query first given item " + itemIdText(none) + " instead of none"; });
     if (type < ITEM_OBJECT || type > ITEM_BONE) {
-        session->violation("query first of unknown type " + numberText(type));
+        session->violationOf([&] { return "query first of unknown type " + numberText(type); });
         return nullptr;
     }
     ItemId result = session->scene.firstOfType(type);
@@ -130,8 +136,8 @@ ItemId nextChild(ItemId parent, ItemId child) {
     SceneItem *childItem = knownItem(*session, child, "query nextchild");
     if (!childItem) return nullptr;
     if (childItem->parent != parent) {
-        session->violation("query nextchild: " + itemIdText(child) + " is not a child of " +
-                           itemIdText(parent));
+        session->violationOf([&] { return "query nextchild: " + itemIdText(child) + " is not a child of " +
+                           itemIdText(parent); });
         return nullptr;
     }
     ItemId result = session->scene.nextChild(parent, child);
@@ -173,7 +179,7 @@ const char *getTag(ItemId id, int32_t index) {
     SceneItem *item = knownItem(*session, id, "query tag");
     if (!item) return nullptr;
     if (index < 1) {
-        session->violation("query tag " + itemIdText(id) + " with index " + numberText(index));
+        session->violationOf([&] { return "query tag " + itemIdText(id) + " with index " + numberText(index); });
         return nullptr;
     }
     const char *text = static_cast<size_t>(index) <= item->tags.size()
@@ -192,14 +198,14 @@ void setTag(ItemId id, int32_t index, const char *text) {
         return "write " + itemIdText(id) + " " + numberText(index) + " " + quoteText(text);
     });
     if (!text) {
-        session->violation("tag write without a text");
+        session->violationOf([&] { return "tag write without a text"; });
     } else if (index == 0) {
         item->tags.push_back(text);
     } else if (index > 0 && static_cast<size_t>(index) <= item->tags.size()) {
         item->tags[index - 1] = text;
     } else {
-        session->violation("tag write with index " + numberText(index) + " but " +
-                           numberText(static_cast<long long>(item->tags.size())) + " tags");
+        session->violationOf([&] { return "tag write with index " + numberText(index) + " but " +
+                           numberText(static_cast<long long>(item->tags.size())) + " tags"; });
     }
 }
 
@@ -209,8 +215,8 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     SceneItem *item = knownItem(*session, id, "query server");
     if (!item) return nullptr;
     if (!className || index < 1) {
-        session->violation("query server " + itemIdText(id) + " " + quoteText(className) +
-                           " with index " + numberText(index));
+        session->violationOf([&] { return "query server " + itemIdText(id) + " " + quoteText(className) +
+                           " with index " + numberText(index); });
         return nullptr;
     }
     const char *name = nullptr;

@@ -38,7 +38,9 @@ template <typename Call> void inCallback(ToolkitState &state, Call call) {
 }
 
 void paintControl(ToolkitState &state, ControlRecord &control, int mode) {
-    panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
+    // A panel nobody paints draws nothing, and costs nothing for it.
+    if (control.panel->painted)
+        panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
     if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData, mode); });
 }
 
@@ -46,10 +48,10 @@ PanelId create(const char *title, PanelServices *services) {
     ToolkitState *state = enterPanelCall("panel create");
     if (!state) return nullptr;
     if (!title) {
-        state->violation("panel create without a title");
+        state->violationOf([&] { return "panel create without a title"; });
         return nullptr;
     }
-    if (services != &state->tables.panelTable) state->violation("panel create given another table than its own");
+    if (services != &state->tables.panelTable) state->violationOf([&] { return "panel create given another table than its own"; });
     int call = ++state->user.panelCreates;
     if (state->user.script.failPanelCreate.count(call)) {
         state->line(LineKind::Panel, [&] { return "create none " + quoteText(title); });
@@ -114,7 +116,7 @@ int handleEvents(PanelId handle, int flags) {
     ToolkitState *state = panel->toolkit;
     if (flags == PANEL_EVENTS_POLL) return poll(*state, *panel);
     if (flags == PANEL_EVENTS_BLOCK) return block(*state, *panel);
-    state->violation("panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags));
+    state->violationOf([&] { return "panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags); });
     return -1;
 }
 
@@ -141,8 +143,8 @@ void get(PanelId handle, int tag, void *value) {
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
     std::string what = "panel get " + tokenText(*panel);
-    if (!geometryField(*panel, tag)) return state->violation(what + " of tag " + std::to_string(tag));
-    if (!value) return state->violation(what + " " + panelTagName(tag) + " into none");
+    if (!geometryField(*panel, tag)) return state->violationOf([&] { return what + " of tag " + std::to_string(tag); });
+    if (!value) return state->violationOf([&] { return what + " " + panelTagName(tag) + " into none"; });
     int answer = tag == PANEL_WIDTH ? panelWidth(*panel) : tag == PANEL_HEIGHT ? panelHeight(*panel) : *geometryField(*panel, tag);
     *static_cast<int *>(value) = answer;
     state->line(LineKind::Panel, [&] {
@@ -156,9 +158,9 @@ void set(PanelId handle, int tag, void *value) {
     ToolkitState *state = panel->toolkit;
     std::string what = "panel set " + tokenText(*panel);
     const char *name = panelTagName(tag);
-    if (!name) return state->violation(what + " of tag " + std::to_string(tag));
+    if (!name) return state->violationOf([&] { return what + " of tag " + std::to_string(tag); });
     if (int *field = geometryField(*panel, tag)) {
-        if (!value) return state->violation(what + " " + name + " from none");
+        if (!value) return state->violationOf([&] { return what + " " + name + " from none"; });
         *field = *static_cast<const int *>(value);
         state->line(LineKind::Panel, [&] {
             return "set " + tokenText(*panel) + " " + name + " " + std::to_string(*field);
@@ -205,11 +207,11 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
     case CONTROL_TOP: answer = control->top; break;
     case CONTROL_WIDTH: answer = control->width; break;
     case CONTROL_HEIGHT: answer = control->height; break;
-    default: return state->violation(what() + " of tag " + std::to_string(tag));
+    default: return state->violationOf([&] { return what() + " of tag " + std::to_string(tag); });
     }
-    if (!value) return state->violation(what() + " " + controlTagName(tag) + " into none");
+    if (!value) return state->violationOf([&] { return what() + " " + controlTagName(tag) + " into none"; });
     if (value->type != CONTROL_VALUE_INTEGER)
-        return state->violation(what() + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
+        return state->violationOf([&] { return what() + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type); });
     // The host fills the whole record; the integer is only its start.
     *value = ControlValue();
     value->integer.type = CONTROL_VALUE_INTEGER;
@@ -225,10 +227,10 @@ void controlSet(PanelControl *handle, int tag, ControlValue *value) {
     ToolkitState *state = control->panel->toolkit;
     std::string what = "panel canvas set " + controlText(*control);
     if (tag != CONTROL_DRAW_CALLBACK && tag != CONTROL_EVENT_CALLBACK && tag != CONTROL_USER_DATA)
-        return state->violation(what + " of tag " + std::to_string(tag));
-    if (!value) return state->violation(what + " " + controlTagName(tag) + " from none");
+        return state->violationOf([&] { return what + " of tag " + std::to_string(tag); });
+    if (!value) return state->violationOf([&] { return what + " " + controlTagName(tag) + " from none"; });
     if (value->type != CONTROL_VALUE_INTEGER)
-        return state->violation(what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type));
+        return state->violationOf([&] { return what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type); });
     void *pointer = value->pointer.pointer;
     if (tag == CONTROL_DRAW_CALLBACK) control->draw = reinterpret_cast<CanvasDrawCallback>(pointer);
     if (tag == CONTROL_EVENT_CALLBACK) control->event = reinterpret_cast<ControlEventCallback>(pointer);
@@ -243,16 +245,16 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     if (!panel) return nullptr;
     ToolkitState *state = panel->toolkit;
     std::string what = "panel control " + tokenText(*panel);
-    if (!className) return state->violation(what + " without a class name"), nullptr;
-    if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
+    if (!className) return state->violationOf([&] { return what + " without a class name"; }), nullptr;
+    if (!description) return state->violationOf([&] { return what + " " + quoteText(className) + " without a description"; }), nullptr;
     const CanvasDescription &canvas = description->canvas;
     state->line(LineKind::Panel, [&] {
         return "control " + tokenText(*panel) + " " + quoteText(className) + " " + std::to_string(canvas.type) + " " +
                std::to_string(canvas.width) + " " + std::to_string(canvas.height) + " " + quoteText(label);
     });
     if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
-        return state->violation(what + " of a kind this host does not offer"), nullptr;
-    if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
+        return state->violationOf([&] { return what + " of a kind this host does not offer"; }), nullptr;
+    if (canvas.width < 0 || canvas.height < 0) return state->violationOf([&] { return what + " with a negative size"; }), nullptr;
     if (state->user.script.failControlCreate.count(++state->user.controlCreates)) {
         state->line(LineKind::Panel, [&] { return "control " + tokenText(*panel) + " gave none"; });
         return nullptr;
