@@ -1,6 +1,8 @@
 // Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/commands.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -43,17 +45,47 @@ struct HexDigitValues {
 };
 constexpr HexDigitValues hexDigits;
 
+// Eight hex digits at once, as one word: a 64-bit ID's sixteen digits take
+// two of these instead of sixteen steps. False when one is no digit.
+bool parseEightHexDigits(const char *text, std::uint64_t *value) {
+    const std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    if (word & high) return false;  // a byte above 127
+    // Each byte in a range, with no carry between bytes below 128.
+    auto atLeast = [&](std::uint64_t bytes, unsigned low) { return (bytes + ones * (0x80 - low)) & high; };
+    auto atMost = [&](std::uint64_t bytes, unsigned top) { return ~(bytes + ones * (0x7f - top)) & high; };
+    std::uint64_t lower = word | ones * 0x20;
+    std::uint64_t digits = atLeast(word, '0') & atMost(word, '9');
+    std::uint64_t letters = atLeast(lower, 'a') & atMost(lower, 'f');
+    if ((digits | letters) != high) return false;
+    // Each byte's value, then pairs, fours and eights of them, the first
+    // character the most significant.
+    std::uint64_t nibbles = (word & ones * 0x0f) + ((word >> 6) & ones) * 9;
+    std::uint64_t bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00ff00ff00ff00ffull;
+    std::uint64_t halves = ((bytes << 8) | (bytes >> 16)) & 0x0000ffff0000ffffull;
+    *value = ((halves << 16) | (halves >> 32)) & 0xffffffffull;
+    return true;
+}
+
 bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
-    uintptr_t value = 0;
+    std::uint64_t value = 0;
+    size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (std::uint64_t eight = 0; text.size() - at >= 8; at += 8) {
+        if (!parseEightHexDigits(text.data() + at, &eight)) return false;
+        value = value << 16 << 16 | eight;
+    }
+#endif
     unsigned seen = 0;  // the digits' values or'ed: above 15 when one is no digit
-    for (char c : text) {
-        unsigned digit = hexDigits.value[static_cast<unsigned char>(c)];
+    for (; at < text.size(); ++at) {
+        unsigned digit = hexDigits.value[static_cast<unsigned char>(text[at])];
         seen |= digit;
         value = value << 4 | (digit & 15);
     }
     if (seen > 15) return false;
-    *id = reinterpret_cast<ItemId>(value);
+    *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(value));
     return true;
 }
 
