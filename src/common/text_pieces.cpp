@@ -60,14 +60,20 @@ static void copyPiece(char *target, const char *source, size_t length) {
     }
 }
 
-void joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces) {
+bool joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces) {
     size_t room = size - 1;
     char *end = buffer;
+    bool whole = true;
     for (const TextPiece &part : pieces) {
-        size_t length = part.length < room ? part.length : room;
+        size_t length = part.length;
+        if (length > room) {
+            length = room;
+            whole = false;
+        }
         copyPiece(end, part.text, length);
         end += length;
         room -= length;
     }
     *end = '\0';
+    return whole;
 }

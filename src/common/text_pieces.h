@@ -54,7 +54,7 @@ inline size_t piecesLength(std::initializer_list<TextPiece> pieces) {
 }
 
 // Copies the pieces into the buffer, cut to size - 1 characters and ended
-// by a zero; size must be at least 1.
-void joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces);
+// by a zero; size must be at least 1. True when nothing was cut.
+bool joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces);
 
 #endif

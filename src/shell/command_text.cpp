@@ -13,14 +13,13 @@ const char *CommandText::join(std::initializer_list<TextPiece> pieces) {
     if (block) releaseBlock(block);
     block = nullptr;
     joined = nullptr;
+    // Joined in the buffer first: only a text that does not fit is measured
+    // and joined again in a block.
+    if (joinPiecesCut(buffer, sizeof buffer, pieces)) return joined = buffer;
     size_t size = piecesLength(pieces) + 1;
-    char *target = buffer;
-    if (size > sizeof buffer) {
-        block = static_cast<char *>(allocateBlock(size));
-        if (!block) return nullptr;
-        target = block;
-    }
-    joinPiecesCut(target, size, pieces);
-    joined = target;
+    block = static_cast<char *>(allocateBlock(size));
+    if (!block) return nullptr;
+    joinPiecesCut(block, size, pieces);
+    joined = block;
     return joined;
 }

@@ -3,16 +3,16 @@
 
 #include <cstring>
 
-const char *ReturnedText::hand(const char *text) {
+const char *ReturnedText::hand(const std::string *text) {
     size_t dead = size_ ? size_ - 1 : 0;  // the terminator stays
     if (!text) {
         blocks_.retire(dead, '#');
         size_ = 0;
         return nullptr;
     }
-    size_t size = std::strlen(text) + 1;
+    size_t size = text->size() + 1;
     char *next = blocks_.fresh(size);
-    std::memcpy(next, text, size);
+    std::memcpy(next, text->c_str(), size);
     blocks_.take(dead, '#');
     size_ = size;
     return next;

@@ -6,6 +6,7 @@
 #define STANDIN_RETURNED_TEXT_H
 
 #include <cstddef>
+#include <string>
 
 #include "scene/moving_block.h"
 
@@ -21,7 +22,7 @@ public:
     ReturnedText &operator=(const ReturnedText &) = delete;
 
     // The text to return for this call (null stays null); the last one dies.
-    const char *hand(const char *text);
+    const char *hand(const std::string *text);
 
 private:
     MovingBlock<char> blocks_;

@@ -22,9 +22,11 @@ struct ParsedCommand {
 ParsedCommand parseCommand(std::string_view text) {
     ParsedCommand parsed;
     size_t blank = text.find(' ');
-    parsed.word = text.substr(0, blank);
-    if (blank != std::string_view::npos) {
-        parsed.rest = text.substr(blank + 1);
+    if (blank == std::string_view::npos) {
+        parsed.word = text;
+    } else {
+        parsed.word = std::string_view(text.data(), blank);
+        parsed.rest = std::string_view(text.data() + blank + 1, text.size() - blank - 1);
         parsed.hasRest = true;
     }
     return parsed;
@@ -208,15 +210,18 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
         !parsePositive(command.rest.substr(blank + 1), &index)) {
         return "expects a class and an index";
     }
-    std::vector<SceneItem *> items = selectedItems(session.scene);
-    if (items.empty()) return "nothing selected";
-    auto servers = items.front()->servers.find(std::string(command.rest.substr(0, blank)));
-    if (servers == items.front()->servers.end() ||
-        static_cast<size_t>(index) > servers->second.size()) {
+    ItemId head = session.scene.selectedItems()[0];
+    if (!head) return "nothing selected";
+    // An item has a class or two: a walk finds one with no key to make.
+    std::map<std::string, std::vector<std::string>> &classes = session.scene.find(head)->servers;
+    std::string_view className = command.rest.substr(0, blank);
+    auto servers = classes.begin();
+    while (servers != classes.end() && servers->first != className) ++servers;
+    if (servers == classes.end() || static_cast<size_t>(index) > servers->second.size()) {
         return "no such server";
     }
     servers->second.erase(servers->second.begin() + (index - 1));
-    if (servers->second.empty()) items.front()->servers.erase(servers);
+    if (servers->second.empty()) classes.erase(servers);
     return "";
 }
 
@@ -230,17 +235,29 @@ std::string shownText(HostSession &session, const char *text) {
     return std::string(command.word) + " " + session.scene.idText(id);
 }
 
+// A word's length with its first and fourth letters: different for every
+// command's word, so that one switch and one compare find the command.
+constexpr unsigned wordKey(std::string_view word) {
+    return word.size() < 4 ? 0
+                           : static_cast<unsigned>(word.size()) << 16 | static_cast<unsigned char>(word[0]) << 8 |
+                                 static_cast<unsigned char>(word[3]);
+}
+
 std::string carryOut(HostSession &session, const ParsedCommand &command) {
     std::string_view word = command.word;
-    if (word == "AutoConfirm") return autoConfirm(session, command);
-    if (word == "SelectItem") return selectItem(session, command, false);
-    if (word == "AddToSelection") return selectItem(session, command, true);
-    if (word == "ReplaceWithNull") return replaceWithNull(session, command);
-    if (word == "SelfShadow") return toggleShadow(session, command, SHADOW_SELF);
-    if (word == "CastShadow") return toggleShadow(session, command, SHADOW_CAST);
-    if (word == "ReceiveShadow") return toggleShadow(session, command, SHADOW_RECEIVE);
-    if (word == "ClearAllBones") return clearAllBones(session, command);
-    if (word == "RemoveServer") return removeServer(session, command);
+    auto is = [&](std::string_view name) { return word == name; };
+    switch (wordKey(word)) {
+    case wordKey("AutoConfirm"): if (is("AutoConfirm")) return autoConfirm(session, command); break;
+    case wordKey("SelectItem"): if (is("SelectItem")) return selectItem(session, command, false); break;
+    case wordKey("AddToSelection"): if (is("AddToSelection")) return selectItem(session, command, true); break;
+    case wordKey("ReplaceWithNull"): if (is("ReplaceWithNull")) return replaceWithNull(session, command); break;
+    case wordKey("SelfShadow"): if (is("SelfShadow")) return toggleShadow(session, command, SHADOW_SELF); break;
+    case wordKey("CastShadow"): if (is("CastShadow")) return toggleShadow(session, command, SHADOW_CAST); break;
+    case wordKey("ReceiveShadow"): if (is("ReceiveShadow")) return toggleShadow(session, command, SHADOW_RECEIVE); break;
+    case wordKey("ClearAllBones"): if (is("ClearAllBones")) return clearAllBones(session, command); break;
+    case wordKey("RemoveServer"): if (is("RemoveServer")) return removeServer(session, command); break;
+    default: break;
+    }
     return "unknown command";
 }
 
@@ -250,6 +267,24 @@ std::string carryOut(HostSession &session, const ParsedCommand &command) {
     return 0;
 }
 
+void commandDone(HostSession &session, const ParsedCommand &command) {
+    if (session.afterNulls && command.word == "ReplaceWithNull") session.afterNulls();
+}
+
+// A command someone watches: its line, with the text as the lines show it,
+// and the hooks. Out of line, so that a run nobody watches makes no text.
+[[gnu::noinline]] int evaluateWatched(HostSession &session, const char *text) {
+    std::string shown = shownText(session, text);
+    ParsedCommand command = parseCommand(text);
+    std::string reason = carryOut(session, command);
+    session.line(LineKind::Command,
+                 [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
+    if (!reason.empty()) return 0;
+    if (session.hooks) session.hooks->commandCarriedOut(session, shown);
+    commandDone(session, command);
+    return 1;
+}
+
 int evaluateCommand(void *data, const char *text) {
     HostSession *session = static_cast<HostSession *>(data);
     if (session != activeSession()) {
@@ -257,16 +292,10 @@ int evaluateCommand(void *data, const char *text) {
     }
     if (!session->activationRunning) return refuseCommand(*session, "command outside an activation");
     if (!text) return refuseCommand(*session, "command text none");
-    // The shown text is needed only for the line and the hooks.
-    bool shownNeeded = session->records(LineKind::Command) || session->hooks;
-    std::string shown = shownNeeded ? shownText(*session, text) : std::string();
+    if (session->records(LineKind::Command) || session->hooks) return evaluateWatched(*session, text);
     ParsedCommand command = parseCommand(text);
-    std::string reason = carryOut(*session, command);
-    session->line(LineKind::Command,
-                  [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
-    if (!reason.empty()) return 0;
-    if (session->hooks) session->hooks->commandCarriedOut(*session, shown);
-    if (session->afterNulls && command.word == "ReplaceWithNull") session->afterNulls();
+    if (!carryOut(*session, command).empty()) return 0;
+    commandDone(*session, command);
     return 1;
 }
 

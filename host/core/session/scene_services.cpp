@@ -168,8 +168,8 @@ const char *itemName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
-    const char *name = item->nameless ? nullptr : item->name.c_str();
-    query(*session, [=] { return "name " + itemIdText(id) + " -> " + quoteText(name); });
+    const std::string *name = item->nameless ? nullptr : &item->name;
+    query(*session, [=] { return "name " + itemIdText(id) + " -> " + quoteText(name ? name->c_str() : nullptr); });
     return session->returnedTexts.name.hand(name);
 }
 
@@ -182,10 +182,10 @@ const char *getTag(ItemId id, int32_t index) {
         session->violationOf([=] { return "query tag " + itemIdText(id) + " with index " + numberText(index); });
         return nullptr;
     }
-    const char *text = static_cast<size_t>(index) <= item->tags.size()
-                           ? item->tags[index - 1].c_str()
-                           : nullptr;
-    query(*session, [=] { return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text); });
+    const std::string *text = static_cast<size_t>(index) <= item->tags.size() ? &item->tags[index - 1] : nullptr;
+    query(*session, [=] {
+        return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text ? text->c_str() : nullptr);
+    });
     return session->returnedTexts.tag.hand(text);
 }
 
@@ -219,13 +219,16 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
                            " with index " + numberText(index); });
         return nullptr;
     }
-    const char *name = nullptr;
-    auto servers = item->servers.find(className);
+    const std::string *name = nullptr;
+    // An item has a class or two: a walk finds one with no key to make.
+    auto servers = item->servers.begin();
+    while (servers != item->servers.end() && servers->first != className) ++servers;
     if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
-        name = servers->second[index - 1].c_str();
+        name = &servers->second[index - 1];
     }
     query(*session, [=] {
-        return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " + quoteText(name);
+        return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " +
+               quoteText(name ? name->c_str() : nullptr);
     });
     return session->returnedTexts.server.hand(name);
 }
@@ -253,8 +256,8 @@ const char *fileName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownObject(*session, id, "query file");
     if (!item) return nullptr;
-    const char *text = item->hasFile ? item->file.c_str() : nullptr;
-    query(*session, [=] { return "file " + itemIdText(id) + " -> " + quoteText(text); });
+    const std::string *text = item->hasFile ? &item->file : nullptr;
+    query(*session, [=] { return "file " + itemIdText(id) + " -> " + quoteText(text ? text->c_str() : nullptr); });
     return session->returnedTexts.file.hand(text);
 }
 
