@@ -16,15 +16,16 @@ struct HexPairs {
 };
 static constexpr HexPairs hexPairs;
 
-HexDigits::HexDigits(uintptr_t value) : start(sizeof digits - 1) {
-    digits[start] = '\0';
+char *writeHexDigitsBefore(char *end, uintptr_t value) {
+    char *start = end;
     while (value >= 0x10) {
         start -= 2;
-        memcpy(digits + start, hexPairs.text + 2 * (value & 0xFF), 2);
+        memcpy(start, hexPairs.text + 2 * (value & 0xFF), 2);
         value >>= 8;
     }
     // The last digit, unless the pairs ended on a whole byte; a zero alone.
-    if (value != 0 || start == sizeof digits - 1) digits[--start] = hexDigits[value];
+    if (value != 0 || start == end) *--start = hexDigits[value];
+    return start;
 }
 
 DecimalDigits::DecimalDigits(int32_t value) : start(sizeof digits - 1) {
@@ -38,9 +39,7 @@ DecimalDigits::DecimalDigits(int32_t value) : start(sizeof digits - 1) {
     if (value < 0) digits[--start] = '-';
 }
 
-// Most pieces are a word, a name or an ID: up to 16 bytes are copied as two
-// overlapping words or halves, with no call into the C library.
-static void copyPiece(char *target, const char *source, size_t length) {
+void copyText(char *target, const char *source, size_t length) {
     if (length >= 8 && length <= 16) {
         uint64_t head, tail;
         memcpy(&head, source, 8);
@@ -70,7 +69,7 @@ bool joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> p
             length = room;
             whole = false;
         }
-        copyPiece(end, part.text, length);
+        copyText(end, part.text, length);
         end += length;
         room -= length;
     }

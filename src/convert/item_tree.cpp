@@ -35,7 +35,7 @@ size_t itemNodeBlockBytes(uint32_t nodes) {
     return ItemNodePool::Block::nodesOffset() + sizeof(ItemNode) * static_cast<size_t>(nodes);
 }
 
-ItemNodePool::ItemNodePool() : blocks(nullptr), left(0) {}
+ItemNodePool::ItemNodePool() : blocks(nullptr), left(0), refused(false) {}
 
 // The nodes own nothing, so a block goes with no node taken apart.
 ItemNodePool::~ItemNodePool() {
@@ -50,7 +50,10 @@ ItemNode *ItemNodePool::make(ItemId item, ItemNode *parent) {
     if (left == 0) {
         uint32_t nodes = itemNodesPerBlock > 0 ? itemNodesPerBlock : 1;
         Block *block = static_cast<Block *>(allocateBlock(itemNodeBlockBytes(nodes)));
-        if (!block) return nullptr;
+        if (!block) {
+            refused = true;
+            return nullptr;
+        }
         block->next = blocks;
         blocks = block;
         left = nodes;
@@ -115,12 +118,6 @@ void ItemTree::buildTree(const HostItemInfo *itemInfo) {
         }
     }
     for (ItemNode *top = root.firstChild; top; top = top->nextSibling) top->expand(itemInfo, pool);
-}
-
-bool ItemTree::isWhole() {
-    bool whole = true;
-    visitPreorder(&root, [&](ItemNode *node) { whole = whole && !node->childLost; });
-    return whole;
 }
 
 static bool listContains(const ItemId *list, ItemId item) {

@@ -66,12 +66,15 @@ public:
     // A new node; null when its block cannot be had (the next node asks
     // for a block again).
     ItemNode *make(ItemId item, ItemNode *parent);
+    // True once a node could not be made: some parent lost a child.
+    bool refusedAny() const { return refused; }
 
     struct Block;
 
 private:
     Block *blocks;  // the newest first
     uint32_t left;  // nodes still free in the newest block
+    bool refused;
 };
 
 // How many objects marking a whole tree would mark, counted straight from
@@ -120,7 +123,7 @@ public:
     void markDescendants();
     uint32_t countMarked(int32_t type);
     // False when any node lost a child for lack of memory.
-    bool isWhole();
+    bool isWhole() const { return !pool.refusedAny(); }
 
     // Holds every node but the root.
     ItemNodePool pool;

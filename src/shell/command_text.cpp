@@ -9,6 +9,17 @@ CommandText::~CommandText() {
     if (block) releaseBlock(block);
 }
 
+const char *CommandText::joinItem(TextPiece word, uintptr_t id) {
+    if (block) releaseBlock(block);
+    block = nullptr;
+    char *end = buffer + sizeof buffer - 1;
+    *end = '\0';
+    char *start = writeHexDigitsBefore(end, id) - word.length;
+    copyText(start, word.text, word.length);
+    joined = start;
+    return joined;
+}
+
 const char *CommandText::join(std::initializer_list<TextPiece> pieces) {
     if (block) releaseBlock(block);
     block = nullptr;

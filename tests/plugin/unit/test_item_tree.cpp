@@ -78,6 +78,7 @@ TEST_F(ItemTreeTest, ChildrenHangOnlyBelowTheirParentsInHostOrder) {
     build();
     EXPECT_EQ(describe(host, tree.root),
               "obj:0[light:1[underLight:0] bone:3[subBone:3] second:0]");
+    EXPECT_TRUE(tree.isWhole());
     ItemNode *objNode = childAt(&tree.root, 0);
     EXPECT_EQ(childAt(objNode, 0)->parent, objNode);
     EXPECT_EQ(childAt(childAt(objNode, 0), 0)->parent, childAt(objNode, 0));

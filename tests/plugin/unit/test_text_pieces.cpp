@@ -23,7 +23,8 @@ TEST(TextPieces, DigitsAsPrintfWritesThem) {
     for (uintptr_t id : ids) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "%" PRIxPTR, id);
-        EXPECT_EQ(text(HexDigits(id).piece()), expected);
+        CommandText command;
+        EXPECT_STREQ(command.joinItem(piece("AddToSelection "), id), (std::string("AddToSelection ") + expected).c_str());
     }
     const int32_t numbers[] = {0, 1, 9, 10, -1, 12345, INT32_MAX, INT32_MIN};
     for (int32_t number : numbers) EXPECT_EQ(text(DecimalDigits(number).piece()), std::to_string(number));
@@ -66,7 +67,7 @@ TEST(TextPieces, PiecesOfEveryLengthArriveWhole) {
 TEST(CommandTextJoin, LongTextsTakeABlockOfTheirSizeOrGiveNone) {
     const std::string name(3000, 'n');
     CommandText command;
-    EXPECT_STREQ(command.join({piece("SelectItem "), HexDigits(0x1001).piece()}), "SelectItem 1001");
+    EXPECT_STREQ(command.join({piece("SelectItem "), piece("1001")}), "SelectItem 1001");
     {
         HeapGate gate([](long, size_t) { return true; });
         EXPECT_EQ(command.join({piece("ReplaceWithNull "), piece(name.c_str())}), "ReplaceWithNull " + name);
@@ -76,7 +77,7 @@ TEST(CommandTextJoin, LongTextsTakeABlockOfTheirSizeOrGiveNone) {
     EXPECT_EQ(command.join({piece("ReplaceWithNull "), piece(name.c_str())}), nullptr);
     EXPECT_EQ(command.text(), nullptr);
     // Short texts need no block at all.
-    EXPECT_STREQ(command.join({piece("AddToSelection "), HexDigits(0x2a).piece()}), "AddToSelection 2a");
+    EXPECT_STREQ(command.join({piece("AddToSelection "), piece("2a")}), "AddToSelection 2a");
 }
 
 }  // namespace
