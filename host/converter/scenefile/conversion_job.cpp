@@ -44,10 +44,12 @@ public:
     ProgressWatch(const Scene &scene, const LoadedScene &loaded, const JobSetup &setup)
         : scene_(scene), loaded_(loaded), setup_(setup), counted_(loaded.itemIds.size(), false) {}
 
+    // The head was just made a null with the rest of the selection: only
+    // whether it loaded an object, and was not counted yet, is left to ask.
     void operator()() {
         const ItemId *selected = scene_.selectedItems();
         int item = selected && selected[0] ? loaded_.fileItem(selected[0]) : -1;
-        if (item < 0 || counted_[item] || !isConverted(scene_, loaded_, item)) return;
+        if (item < 0 || counted_[item] || !loaded_.loadedObject[item]) return;
         counted_[item] = true;
         setup_.progress(++converted_);
     }
