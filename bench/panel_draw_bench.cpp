@@ -5,6 +5,7 @@
 // nobody watches, so it records and paints nothing).
 #include <benchmark/benchmark.h>
 
+#include "common/text_pieces.h"
 #include "module/host_activation.h"
 #include "panels/about_lines.h"
 #include "panels/about_panel.h"
@@ -26,7 +27,7 @@ int aboutRedraws(int32_t, GlobalLookup lookup, void *, void *) {
 
 int progressBarDraws(int32_t, GlobalLookup lookup, void *, void *) {
     ProgressPanel progress(lookup, 1000);
-    setOwnedText(progress.status, "Vacuizing \"Object500\"...");
+    joinPiecesCut(progress.status, sizeof progress.status, {piece("Vacuizing \"Object500\"...")});
     if (progress.openPanel("Vacuize") == PROGRESS_OPEN_FAILED) running->SkipWithError("no progress panel");
     for (auto _ : *running) {
         progress.current = (progress.current + 1) % 1000;

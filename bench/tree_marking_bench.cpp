@@ -25,7 +25,7 @@ int treeBuilds(int32_t, GlobalLookup lookup, void *, void *) {
     for (auto _ : *running) {
         ItemTree tree;
         tree.buildTree(itemInfo);
-        benchmark::DoNotOptimize(tree.root.children.count);
+        benchmark::DoNotOptimize(tree.root.firstChild);
     }
     return 0;
 }

@@ -21,15 +21,18 @@ OwnedText &setOwnedText(OwnedText &field, const char *text) {
     return field;
 }
 
-OwnedText &reuseOwnedText(OwnedText &field, const char *text) {
-    if (!field || !text || text[0] == '\0') return setOwnedText(field, text);
-    size_t size = strlen(text) + 1;
-    if (size > strlen(field) + 1) return setOwnedText(field, text);
-    memcpy(field, text, size);
-    return field;
-}
+// Which bytes separate a path's parts: a file name is found a byte a step.
+struct PathSeparators {
+    bool is[256];
+    constexpr PathSeparators() : is() {
+        is[static_cast<unsigned char>('/')] = true;
+        is[static_cast<unsigned char>(':')] = true;
+        is[static_cast<unsigned char>('\\')] = true;
+    }
+};
+static constexpr PathSeparators pathSeparators;
 
-bool isPathSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
+bool isPathSeparator(char c) { return pathSeparators.is[static_cast<unsigned char>(c)]; }
 
 bool endsWithSeparator(const char *path) {
     size_t length = strlen(path);

@@ -13,10 +13,6 @@ char *duplicateText(const char *text);
 // text is null or empty. The text must not be the field's own copy.
 OwnedText &setOwnedText(OwnedText &field, const char *text);
 
-// The same, but a text that fits in the block the field holds is copied
-// into it: for a text replaced at every step, such as a status.
-OwnedText &reuseOwnedText(OwnedText &field, const char *text);
-
 // Slash, colon and backslash separate path parts on every platform.
 bool isPathSeparator(char c);
 bool endsWithSeparator(const char *path);

@@ -22,12 +22,10 @@ PtrArray::PtrArray(uint32_t initialSlots) : growStep(PTR_ARRAY_GROW_STEP), count
 
 PtrArray::~PtrArray() { releaseBlock(items); }
 
-void PtrArray::append(void *value) {
-    if (count == capacity) {
-        // A step past the largest capacity would wrap to a small one.
-        if (growStep > PTR_ARRAY_LARGEST_CAPACITY - capacity) return;
-        if (resize(capacity + growStep) == PTR_ARRAY_NO_STORAGE) return;
-    }
+void PtrArray::appendGrowing(void *value) {
+    // A step past the largest capacity would wrap to a small one.
+    if (growStep > PTR_ARRAY_LARGEST_CAPACITY - capacity) return;
+    if (resize(capacity + growStep) == PTR_ARRAY_NO_STORAGE) return;
     items[count] = value;
     count += 1;
 }
@@ -53,9 +51,9 @@ void PtrArray::clear() {
     capacity = items ? growStep : 0;
 }
 
-void makeRoomForAppend(PtrArray &array) {
+void doubleFullArray(PtrArray &array) {
     enum : uint32_t { DOUBLING_FROM = 100 };
-    if (array.count != array.capacity || array.capacity < DOUBLING_FROM) return;
+    if (array.capacity < DOUBLING_FROM) return;
     // Doubling past the largest capacity would wrap; append's own step decides then.
     if (array.capacity > PTR_ARRAY_LARGEST_CAPACITY / 2) return;
     array.resize(array.capacity * 2);

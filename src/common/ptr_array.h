@@ -23,7 +23,12 @@ public:
     PtrArray(const PtrArray &) = delete;
     PtrArray &operator=(const PtrArray &) = delete;
 
-    void append(void *value);
+    // Inline while there is room, as for almost every value.
+    void append(void *value) {
+        if (count == capacity) return appendGrowing(value);
+        items[count] = value;
+        count += 1;
+    }
     // Gives the resulting count, or PTR_ARRAY_NO_STORAGE with nothing changed.
     uint32_t resize(uint32_t newCapacity);
     // Drops every value and starts again with a fresh block of growStep slots.
@@ -33,13 +38,21 @@ public:
     uint32_t count;
     uint32_t capacity;
     void **items;
+
+private:
+    void appendGrowing(void *value);
 };
+
+// makeRoomForAppend's work on a full array, out of line.
+void doubleFullArray(PtrArray &array);
 
 // For lists that may grow long (a scene's top level, a large selection):
 // append grows by growStep slots and copies the whole array each time, which
 // is quadratic over a hundred thousand values. Called before append, this
 // doubles a full array of 100 slots or more instead; when that fails, append
 // still tries its own step.
-void makeRoomForAppend(PtrArray &array);
+inline void makeRoomForAppend(PtrArray &array) {
+    if (array.count == array.capacity) doubleFullArray(array);
+}
 
 #endif

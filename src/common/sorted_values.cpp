@@ -50,8 +50,14 @@ bool SortedValues::view(void *const *source, size_t sourceCount) {
 
 bool SortedValues::contains(const void *value) const {
     uintptr_t key = reinterpret_cast<uintptr_t>(value);
+    // The values after and before the last one found come first: lists are
+    // walked in either order.
     if (hint < count && at(hint) == key) {
         hint += 1;
+        return true;
+    }
+    if (hint >= 2 && hint - 2 < count && at(hint - 2) == key) {
+        hint -= 1;
         return true;
     }
     size_t low = 0;

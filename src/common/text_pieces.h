@@ -25,16 +25,10 @@ inline TextPiece pieceCut(const char *text, size_t limit) {
     return {text, end ? static_cast<size_t>(static_cast<const char *>(end) - text) : limit};
 }
 
-// Lower-case hexadecimal digits without prefix or leading zeros, as "%x".
-class HexDigits {
-public:
-    explicit HexDigits(uintptr_t value);
-    TextPiece piece() const { return {digits + start, sizeof digits - 1 - start}; }
-
-private:
-    char digits[2 * sizeof(uintptr_t) + 1];
-    size_t start;
-};
+// Lower-case hexadecimal digits without prefix or leading zeros, as "%x",
+// written to end just before end (which is left alone); gives where they
+// begin. Room for 2 * sizeof(uintptr_t) digits is needed.
+char *writeHexDigitsBefore(char *end, uintptr_t value);
 
 // Decimal digits with a leading minus when negative, as "%d".
 class DecimalDigits {
@@ -53,8 +47,13 @@ inline size_t piecesLength(std::initializer_list<TextPiece> pieces) {
     return length;
 }
 
+// Copies length bytes. Most texts joined are a word, a name or an ID: up to
+// 16 bytes are copied as two overlapping words or halves, with no call into
+// the C library.
+void copyText(char *target, const char *source, size_t length);
+
 // Copies the pieces into the buffer, cut to size - 1 characters and ended
-// by a zero; size must be at least 1.
-void joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces);
+// by a zero; size must be at least 1. True when nothing was cut.
+bool joinPiecesCut(char *buffer, size_t size, std::initializer_list<TextPiece> pieces);
 
 #endif

@@ -3,51 +3,84 @@
 #include "common/memory.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
-    : item(item), type(-1), parent(parent), children(0), marked(0), childLost(0), walkCursor(0) {}
+    : item(item),
+      type(-1),
+      parent(parent),
+      firstChild(nullptr),
+      lastChild(nullptr),
+      nextSibling(nullptr),
+      marked(0),
+      childLost(0) {}
 
-ItemNode::~ItemNode() { destroyDescendants(); }
+void ItemNode::appendChild(ItemNode *child) {
+    if (lastChild) {
+        lastChild->nextSibling = child;
+    } else {
+        firstChild = child;
+    }
+    lastChild = child;
+}
 
-// Takes the nodes below apart from the last slot backwards, so that no
-// node is released before everything below it and no stack is needed.
-void ItemNode::destroyDescendants() {
-    ItemNode *node = this;
-    for (;;) {
-        if (node->children.count > 0) {
-            node->children.count -= 1;
-            ItemNode *last = node->child(node->children.count);
-            if (last) node = last;
-        } else if (node == this) {
-            return;
-        } else {
-            ItemNode *finished = node;
-            node = finished->walkParent(this);
-            destroyObject(finished);
-        }
+uint32_t itemNodesPerBlock = 256;
+
+struct ItemNodePool::Block {
+    Block *next;
+    // The nodes follow, at an offset that suits them.
+    ItemNode *nodes() { return reinterpret_cast<ItemNode *>(reinterpret_cast<char *>(this) + nodesOffset()); }
+    static size_t nodesOffset() { return (sizeof(Block) + alignof(ItemNode) - 1) / alignof(ItemNode) * alignof(ItemNode); }
+};
+
+size_t itemNodeBlockBytes(uint32_t nodes) {
+    return ItemNodePool::Block::nodesOffset() + sizeof(ItemNode) * static_cast<size_t>(nodes);
+}
+
+ItemNodePool::ItemNodePool() : blocks(nullptr), left(0), refused(false) {}
+
+// The nodes own nothing, so a block goes with no node taken apart.
+ItemNodePool::~ItemNodePool() {
+    while (blocks) {
+        Block *next = blocks->next;
+        releaseBlock(blocks);
+        blocks = next;
     }
 }
 
+ItemNode *ItemNodePool::make(ItemId item, ItemNode *parent) {
+    if (left == 0) {
+        uint32_t nodes = itemNodesPerBlock > 0 ? itemNodesPerBlock : 1;
+        Block *block = static_cast<Block *>(allocateBlock(itemNodeBlockBytes(nodes)));
+        if (!block) {
+            refused = true;
+            return nullptr;
+        }
+        block->next = blocks;
+        blocks = block;
+        left = nodes;
+    }
+    left -= 1;
+    return new (blocks->nodes() + left) ItemNode(item, parent);
+}
+
 // Creates a node for the item and appends it to the owner's children. A node
-// that gets no memory or no slot is released and gives null.
-static ItemNode *adoptNewNode(ItemNode *owner, ItemId item, ItemNode *parent) {
-    ItemNode *node = createObject<ItemNode>(item, parent);
+// that gets no memory gives null, and the owner is marked as having lost a
+// child.
+static ItemNode *adoptNewNode(ItemNodePool &pool, ItemNode *owner, ItemId item, ItemNode *parent) {
+    ItemNode *node = pool.make(item, parent);
     if (node) {
-        makeRoomForAppend(owner->children);
-        uint32_t before = owner->children.count;
-        owner->children.append(node);
-        if (owner->children.count != before) return node;
-        destroyObject(node);
+        owner->appendChild(node);
+        return node;
     }
     owner->childLost = 1;
     return nullptr;
 }
 
-void ItemNode::expand(const HostItemInfo *itemInfo) {
+void ItemNode::expand(const HostItemInfo *itemInfo, ItemNodePool &pool) {
     ItemNode *node = this;
     node->type = itemInfo->type(node->item);
     ItemId childItem = itemInfo->firstChild(node->item);
     for (;;) {
         if (childItem) {
-            ItemNode *added = adoptNewNode(node, childItem, node);
+            ItemNode *added = adoptNewNode(pool, node, childItem, node);
             if (added) {
                 // The child's whole subtree comes before its next sibling.
                 node = added;
@@ -67,29 +100,23 @@ void ItemNode::expand(const HostItemInfo *itemInfo) {
 }
 
 bool ItemNode::hasBoneChild() const {
-    for (uint32_t i = 0; i < children.count; ++i) {
-        if (child(i)->type == ITEM_BONE) return true;
+    for (const ItemNode *child = firstChild; child; child = child->nextSibling) {
+        if (child->type == ITEM_BONE) return true;
     }
     return false;
 }
 
-ItemTree::ItemTree() : root(nullptr, nullptr) {}
+ItemTree::ItemTree() : pool(), root(nullptr, nullptr) {}
 
 void ItemTree::buildTree(const HostItemInfo *itemInfo) {
     root.type = -1;
     static const int32_t topLevelTypes[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
     for (int32_t type : topLevelTypes) {
         for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
-            if (!itemInfo->parent(item)) adoptNewNode(&root, item, nullptr);
+            if (!itemInfo->parent(item)) adoptNewNode(pool, &root, item, nullptr);
         }
     }
-    for (uint32_t i = 0; i < root.children.count; ++i) root.child(i)->expand(itemInfo);
-}
-
-bool ItemTree::isWhole() {
-    bool whole = true;
-    visitPreorder(&root, [&](ItemNode *node) { whole = whole && !node->childLost; });
-    return whole;
+    for (ItemNode *top = root.firstChild; top; top = top->nextSibling) top->expand(itemInfo, pool);
 }
 
 void ItemTree::markSelected(const HostItemInfo *itemInfo, SelectedItems &selected) {

@@ -4,33 +4,30 @@
 #ifndef VACUIZE_CONVERT_ITEM_TREE_H
 #define VACUIZE_CONVERT_ITEM_TREE_H
 
+#include <stddef.h>
 #include <stdint.h>
 
-#include "common/ptr_array.h"
 #include "convert/selected_items.h"
 #include "abi/host_api.h"
+
+class ItemNodePool;
 
 class ItemNode {
 public:
     ItemNode(ItemId item, ItemNode *parent);
-    // Destroys every node below this one.
-    ~ItemNode();
     ItemNode(const ItemNode &) = delete;
     ItemNode &operator=(const ItemNode &) = delete;
 
-    // Reads the node's type and builds everything below it, pre-order.
-    void expand(const HostItemInfo *itemInfo);
+    // Reads the node's type and builds everything below it, pre-order,
+    // with nodes from the pool.
+    void expand(const HostItemInfo *itemInfo, ItemNodePool &pool);
     bool hasBoneChild() const;
+    // Appends the node as the last child; it is this node's from now on.
+    void appendChild(ItemNode *child);
 
-    // The child at index i; i must be below children.count.
-    ItemNode *child(uint32_t i) const { return static_cast<ItemNode *>(children.items[i]); }
-
-    // Walk bookkeeping (the run's own nodes, not the host's next child query):
-    // start a node's child loop, take its next child (null when done), and go
-    // back to the node above, within a walk from start.
-    void beginChildren() { walkCursor = 0; }
-    ItemNode *takeNextChild() { return walkCursor < children.count ? child(walkCursor++) : nullptr; }
-    ItemNode *walkParent(ItemNode *start) { return parent ? parent : start; }
+    // The node above within a walk from start: top-level nodes have none,
+    // and a walk goes back to its start from them.
+    ItemNode *walkParent(ItemNode *start) const { return parent ? parent : start; }
 
     // The host's ID; null for the root.
     ItemId item;
@@ -39,19 +36,46 @@ public:
     // The node above, owned by nobody here; null for the root and for
     // top-level nodes (a walk then goes back to its start).
     ItemNode *parent;
-    // The nodes below, in the host's order, owned by this node.
-    PtrArray children;
+    // The nodes below, in the host's order: the first, the last and each
+    // one's next; null when none.
+    ItemNode *firstChild;
+    ItemNode *lastChild;
+    ItemNode *nextSibling;
     // 1 when the run converts this node's item.
     uint8_t marked;
     // 1 when a child could not be added for lack of memory: the children
     // are not all the host's, so what they say (bones) is not to be trusted.
     uint8_t childLost;
+};
+
+// How many nodes one heap request of the tree holds: a block of many, so
+// that a node costs no request of its own. Tests make it small to refuse
+// the memory of chosen nodes.
+extern uint32_t itemNodesPerBlock;
+// The size of the request for a block of that many nodes.
+size_t itemNodeBlockBytes(uint32_t nodes);
+
+// Where the tree's nodes live: blocks of itemNodesPerBlock nodes, all
+// released together with the pool.
+class ItemNodePool {
+public:
+    ItemNodePool();
+    ~ItemNodePool();
+    ItemNodePool(const ItemNodePool &) = delete;
+    ItemNodePool &operator=(const ItemNodePool &) = delete;
+
+    // A new node; null when its block cannot be had (the next node asks
+    // for a block again).
+    ItemNode *make(ItemId item, ItemNode *parent);
+    // True once a node could not be made: some parent lost a child.
+    bool refusedAny() const { return refused; }
+
+    struct Block;
 
 private:
-    void destroyDescendants();
-    // The next child a walk takes here. It holds one walk's state, so two
-    // walks over the same nodes must never interleave.
-    uint32_t walkCursor;
+    Block *blocks;  // the newest first
+    uint32_t left;  // nodes still free in the newest block
+    bool refused;
 };
 
 // How many objects marking a whole tree would mark, counted straight from
@@ -64,20 +88,17 @@ uint32_t countObjectsToConvert(const HostItemInfo *itemInfo, SelectedItems &sele
 template <class Visit>
 bool walkPreorder(ItemNode *start, Visit visit) {
     if (!visit(start)) return false;
-    ItemNode *node = start;
-    node->beginChildren();
-    for (;;) {
-        ItemNode *next = node->takeNextChild();
-        if (next) {
-            if (!visit(next)) return false;
-            next->beginChildren();
-            node = next;
-        } else if (node == start) {
-            return true;
-        } else {
-            node = node->walkParent(start);
+    ItemNode *node = start->firstChild;
+    while (node) {
+        if (!visit(node)) return false;
+        if (node->firstChild) {
+            node = node->firstChild;
+            continue;
         }
+        while (node != start && !node->nextSibling) node = node->walkParent(start);
+        node = node == start ? nullptr : node->nextSibling;
     }
+    return true;
 }
 
 // The same walk over every node, for a visit that never stops it.
@@ -102,8 +123,10 @@ public:
     void markDescendants();
     uint32_t countMarked(int32_t type);
     // False when any node lost a child for lack of memory.
-    bool isWhole();
+    bool isWhole() const { return !pool.refusedAny(); }
 
+    // Holds every node but the root.
+    ItemNodePool pool;
     // The top-level nodes are its children but have no parent.
     ItemNode root;
 };

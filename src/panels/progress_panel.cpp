@@ -24,7 +24,7 @@ ProgressPanel::ProgressPanel(GlobalLookup globalLookup, int32_t total)
       canvas(nullptr),
       total(total),
       current(0),
-      status(nullptr),
+      status(),
       isOpen(false),
       abortTitle(nullptr),
       abortText1(nullptr),
@@ -36,7 +36,6 @@ ProgressPanel::ProgressPanel(GlobalLookup globalLookup, int32_t total)
 ProgressPanel::~ProgressPanel() {
     if (isOpen) closePanel();
     destroyPanel();
-    setOwnedText(status, nullptr);
     setOwnedText(abortTitle, nullptr);
     setOwnedText(abortText1, nullptr);
     setOwnedText(abortText2, nullptr);
@@ -138,7 +137,7 @@ void ProgressPanel::drawBar(PanelControl *control, void *userData, int) {
     int32_t fill = fillWidth(self->current, self->total, w - 2 * BAR_INSET);
     draw->rgbBox(self->panel, barFill.red, barFill.green, barFill.blue, x + BAR_INSET, y + BAR_INSET, fill,
                  barHeight);
-    if (self->status) {
+    if (self->status[0]) {
         draw->drawText(self->panel, self->status, COLOUR_STATUS_TEXT, x + STATUS_LEFT, y + STATUS_TOP);
     }
 }

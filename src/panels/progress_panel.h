@@ -47,8 +47,10 @@ public:
     // The bar's scale: current of total items done.
     int32_t total;
     int32_t current;
-    // The line shown under the bar; owned; null shows nothing.
-    OwnedText status;
+    // The line shown under the bar, written in place by whoever shows one
+    // (an object's status per step, without a heap request); empty shows
+    // nothing.
+    char status[STATUS_TEXT_SIZE];
     // True from a successful open until the close or a confirmed abort.
     bool isOpen;
     // The abort question's texts, owned; null ones fall back to the default.

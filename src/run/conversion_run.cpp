@@ -39,6 +39,8 @@ void RunContext::convertSelection() {
                  "Note that some objects may have already been converted to nulls.");
     if (progress.openPanel(title) == PROGRESS_OPEN_FAILED) return;
 
+    namePrefix = pieceCut(optionValues.prefix, OPTION_TEXT_SIZE - 1);
+    nameSuffix = pieceCut(optionValues.suffix, OPTION_TEXT_SIZE - 1);
     sendCommand("AutoConfirm 1");
     convertNode(&tree.root);
     bool aborted = !progress.isOpen;
@@ -86,25 +88,26 @@ void RunContext::restoreSelection() {
     // ClearAllBones may have removed captured bones, and the host must not
     // be asked about an item that is gone: only items it still lists are
     // re-added (none, when there is no memory for the list).
-    SortedValues live;
-    bool checkLive = itemsRemoved != 0;
-    if (checkLive) {
+    // The captured list keeps those, in their order, and only those.
+    if (itemsRemoved != 0) {
         PtrArray listed;
         listLiveItems(itemInfo, listed);
+        SortedValues live;
         live.take(listed.items, listed.count);
-        int32_t kept = 0;
-        for (uint32_t i = 0; i < selection.count; ++i) kept += live.contains(selection.items[i]) ? 1 : 0;
-        progress.total = kept;
+        uint32_t kept = 0;
+        for (uint32_t i = 0; i < selection.count; ++i) {
+            if (live.contains(selection.items[i])) selection.items[kept++] = selection.items[i];
+        }
+        selection.count = kept;
+        progress.total = static_cast<int32_t>(kept);
     }
     CommandText command;
     for (uint32_t i = selection.count; i-- > 0;) {
         ItemId item = selection.items[i];
-        if (checkLive && !live.contains(item)) continue;
-        showStatus("Selecting \"", item);
+        showStatus(piece("Selecting \""), item);
         // An abort confirmed here does not stop the restore.
         progress.step();
-        HexDigits id(reinterpret_cast<uintptr_t>(item));
-        sendCommand(command.join({piece("AddToSelection "), id.piece()}));
+        sendCommand(command.joinItem(piece("AddToSelection "), reinterpret_cast<uintptr_t>(item)));
     }
 }
 

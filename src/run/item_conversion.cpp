@@ -24,11 +24,9 @@ const char *RunContext::itemName(ItemId item) const {
     return name ? name : "";
 }
 
-void RunContext::showStatus(const char *opening, ItemId item) {
-    char status[STATUS_TEXT_SIZE];
-    joinPiecesCut(status, sizeof status, {piece(opening), piece(itemName(item)), piece("\"...")});
+void RunContext::showStatus(TextPiece opening, ItemId item) {
+    joinPiecesCut(progress.status, sizeof progress.status, {opening, piece(itemName(item)), piece("\"...")});
     progress.current += 1;
-    reuseOwnedText(progress.status, status);
 }
 
 // Pre-order without recursion; an object whose conversion the user aborted
@@ -43,7 +41,7 @@ void RunContext::convertNode(ItemNode *start) {
 // object is converted whole or, when a text cannot be had, not touched.
 bool RunContext::convertObject(ItemNode *node) {
     ItemId item = node->item;
-    showStatus("Vacuizing \"", item);
+    showStatus(piece("Vacuizing \""), item);
     if (!progress.step()) return false;
     // Its bones may be among the children that found no memory; converting
     // it would leave them behind.
@@ -73,9 +71,8 @@ bool RunContext::convertObject(ItemNode *node) {
     }
 
     if (wantsTag) itemInfo->setTag(item, tagIndex, tag.text());
-    HexDigits id(reinterpret_cast<uintptr_t>(item));
     CommandText select;
-    sendCommand(select.join({piece("SelectItem "), id.piece()}));
+    sendCommand(select.joinItem(piece("SelectItem "), reinterpret_cast<uintptr_t>(item)));
     sendCommand(replace.text());
     convertedObjects += 1;
 
@@ -113,9 +110,8 @@ bool RunContext::formatReplaceWithNull(CommandText &replace, ItemId item, const 
     // Without a file-name part the null takes the object's own name.
     if (!namePart || !namePart[0]) namePart = itemName(item);
     // The host cannot take a null without a name.
-    if (!optionValues.prefix[0] && !namePart[0] && !optionValues.suffix[0]) namePart = nullNameOfLastResort;
-    return replace.join({piece("ReplaceWithNull "), pieceCut(optionValues.prefix, OPTION_TEXT_SIZE - 1),
-                         piece(namePart), pieceCut(optionValues.suffix, OPTION_TEXT_SIZE - 1)}) != nullptr;
+    if (!namePrefix.length && !namePart[0] && !nameSuffix.length) namePart = nullNameOfLastResort;
+    return replace.join({piece("ReplaceWithNull "), namePrefix, piece(namePart), nameSuffix}) != nullptr;
 }
 
 // Asks about the item at the head of the live selection, which the

@@ -22,7 +22,9 @@ RunContext::RunContext(GlobalLookup globalLookup, CommandChannel *commandChannel
       progress(globalLookup, 0),
       unchangedObjects(0),
       convertedObjects(0),
-      itemsRemoved(0) {
+      itemsRemoved(0),
+      namePrefix(),
+      nameSuffix() {
     messages = lookupService<HostMessages>(globalLookup);
     interfaceInfo = lookupService<HostInterfaceInfo>(globalLookup);
     itemInfo = lookupService<HostItemInfo>(globalLookup);

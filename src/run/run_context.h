@@ -17,6 +17,7 @@
 #include <stdint.h>
 
 #include "common/ptr_array.h"
+#include "common/text_pieces.h"
 #include "abi/panel_api.h"
 #include "panels/progress_panel.h"
 #include "abi/host_api.h"
@@ -88,6 +89,10 @@ public:
     uint32_t convertedObjects;
     // Set once a command of this run has removed items (ClearAllBones).
     uint8_t itemsRemoved;
+    // The null names' prefix and suffix, cut as a form's text is, measured
+    // once a run rather than once an object.
+    TextPiece namePrefix;
+    TextPiece nameSuffix;
 
 private:
     void sendCommand(const char *command);
@@ -97,7 +102,7 @@ private:
     bool convertObject(ItemNode *node);
     // Raises the progress counter and shows the opening, the item's name
     // and "\"...".
-    void showStatus(const char *opening, ItemId item);
+    void showStatus(TextPiece opening, ItemId item);
     int32_t originalItemTagIndex(ItemId item);
     bool formatOriginalItemTag(CommandText &tag, int32_t hasGeometry, const char *fileName);
     bool formatReplaceWithNull(CommandText &replace, ItemId item, const char *fileName);

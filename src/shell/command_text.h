@@ -18,6 +18,9 @@ public:
     // the next join or the destruction; null when it needs a block that
     // cannot be had: nothing may then be sent.
     const char *join(std::initializer_list<TextPiece> pieces);
+    // "WORD ID" for an item command, the ID as "%x": written in place in the
+    // buffer, the digits first; the word must be short.
+    const char *joinItem(TextPiece word, uintptr_t id);
     const char *text() const { return joined; }
 
 private:

@@ -19,7 +19,7 @@ public:
         setActiveSession(&session);
     }
     ~ActiveJob() {
-        session_.afterCommand = nullptr;
+        session_.afterNulls = nullptr;
         session_.panels.attachPictures(nullptr);
         setActiveSession(previous_);
     }
@@ -37,16 +37,19 @@ bool isConverted(const Scene &scene, const LoadedScene &loaded, size_t item) {
 }
 
 // Counts the objects as they become nulls: the plug-in selects each object
-// before it replaces it, so the head of the selection is the one to look at.
+// before it replaces it, so after a ReplaceWithNull the head of the
+// selection is the one to look at.
 class ProgressWatch {
 public:
     ProgressWatch(const Scene &scene, const LoadedScene &loaded, const JobSetup &setup)
         : scene_(scene), loaded_(loaded), setup_(setup), counted_(loaded.itemIds.size(), false) {}
 
+    // The head was just made a null with the rest of the selection: only
+    // whether it loaded an object, and was not counted yet, is left to ask.
     void operator()() {
         const ItemId *selected = scene_.selectedItems();
         int item = selected && selected[0] ? loaded_.fileItem(selected[0]) : -1;
-        if (item < 0 || counted_[item] || !isConverted(scene_, loaded_, item)) return;
+        if (item < 0 || counted_[item] || !loaded_.loadedObject[item]) return;
         counted_[item] = true;
         setup_.progress(++converted_);
     }
@@ -182,7 +185,7 @@ JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, con
     PictureFolder pictures(setup.picturesFolder);
     if (!setup.picturesFolder.empty()) session.panels.attachPictures(&pictures);
     session.panels.configure(formScript(options));
-    if (setup.progress) session.afterCommand = ProgressWatch(session.scene, loaded, setup);
+    if (setup.progress) session.afterNulls = ProgressWatch(session.scene, loaded, setup);
     {
         std::unique_ptr<LoadedModule> module;
         if (!setup.inProcess) module.reset(new LoadedModule(session, setup.modulePath));

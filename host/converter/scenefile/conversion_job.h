@@ -50,6 +50,11 @@ struct JobSetup {
     std::function<void(size_t converted)> progress;  // after each object
 };
 
+// Whether a progress line after this many objects reads the clock: only
+// every 64th does, since reading it costs more than the rest of the object's
+// part of the job.
+inline bool progressClockDue(size_t converted) { return converted % 64 == 0; }
+
 // What the run did, read from the session's records and the scene's state
 // afterwards: a job makes no line unless the session has an observer.
 struct JobOutcome {

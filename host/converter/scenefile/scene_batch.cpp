@@ -178,6 +178,7 @@ std::string workerLine(const std::string &key, const std::string &text) {
 }
 
 void WorkerProgress::operator()(size_t converted) {
+    if (!progressClockDue(converted)) return;
     auto now = std::chrono::steady_clock::now();
     if (now - last_ < std::chrono::milliseconds(50)) return;
     last_ = now;

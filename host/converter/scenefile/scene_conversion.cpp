@@ -45,6 +45,7 @@ class ProgressLine {
 public:
     explicit ProgressLine(std::ostream &out) : out_(out), last_(std::chrono::steady_clock::now()) {}
     void operator()(size_t converted) {
+        if (!progressClockDue(converted)) return;
         auto now = std::chrono::steady_clock::now();
         if (now - last_ < std::chrono::seconds(1)) return;
         last_ = now;

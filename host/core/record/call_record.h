@@ -36,15 +36,21 @@ public:
     // makeText runs only when an observer wants the kind.
     template <class MakeText>
     void line(LineKind kind, MakeText makeText) {
-        if (!records(kind)) return;
-        ++linesMade_;
-        lines->line(kind, std::string(lineKindName(kind)) + " " + makeText());
+        if (records(kind)) writeLine(kind, makeText);
     }
 
     // Records a contract violation by the plug-in (it fails the scenario).
     void violation(const std::string &what) {
         violations.push_back(what);
         line(LineKind::Violation, [&] { return what; });
+    }
+
+    // The same with the text made by makeText, out of line: the call that
+    // reports it keeps none of the text's making in its own code, so that
+    // its checks cost a few compares when they pass.
+    template <class MakeText>
+    [[gnu::noinline, gnu::cold]] void violationOf(MakeText makeText) {
+        violation(makeText());
     }
 
     // How many line texts the record has made: none in a run nobody watches.
@@ -54,6 +60,14 @@ protected:
     ~CallRecord() = default;
 
 private:
+    // Out of line, so that a call nobody watches carries none of the text's
+    // making in its own code.
+    template <class MakeText>
+    [[gnu::noinline]] void writeLine(LineKind kind, MakeText &makeText) {
+        ++linesMade_;
+        lines->line(kind, std::string(lineKindName(kind)) + " " + makeText());
+    }
+
     std::size_t linesMade_ = 0;
 };
 

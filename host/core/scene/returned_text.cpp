@@ -3,27 +3,17 @@
 
 #include <cstring>
 
-ReturnedText::~ReturnedText() { release(); }
-
-const char *ReturnedText::hand(const char *text) {
-    char *next = nullptr;
-    size_t size = 0;
-    // The new block is had before the old one goes, so it never takes the old one's place.
-    if (text) {
-        size = std::strlen(text) + 1;
-        next = new char[size];
-        std::memcpy(next, text, size);
+const char *ReturnedText::hand(const std::string *text) {
+    size_t dead = size_ ? size_ - 1 : 0;  // the terminator stays
+    if (!text) {
+        blocks_.retire(dead, '#');
+        size_ = 0;
+        return nullptr;
     }
-    release();
-    block_ = next;
+    size_t size = text->size() + 1;
+    char *next = blocks_.fresh(size);
+    std::memcpy(next, text->c_str(), size);
+    blocks_.take(dead, '#');
     size_ = size;
-    return block_;
-}
-
-void ReturnedText::release() {
-    if (!block_) return;
-    std::memset(block_, '#', size_ - 1);
-    delete[] block_;
-    block_ = nullptr;
-    size_ = 0;
+    return next;
 }

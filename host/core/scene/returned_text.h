@@ -5,28 +5,28 @@
 #ifndef STANDIN_RETURNED_TEXT_H
 #define STANDIN_RETURNED_TEXT_H
 
-#include <memory>
+#include <cstddef>
+#include <string>
 
-// The one text a service has handed out. Each call gets a new block; the
-// previous one is overwritten with '#' and freed. A plug-in that reads a text
-// after the next call of its service so reads freed memory: an error under
-// AddressSanitizer, and '#'s or garbage in the Windows build, which the
-// transcript then shows.
+#include "scene/moving_block.h"
+
+// The one text a service has handed out. Each call puts it in another block
+// (scene/moving_block.h); the previous one is overwritten with '#' and, under
+// AddressSanitizer, freed. A plug-in that reads a text after the next call of
+// its service so reads freed memory under AddressSanitizer, and '#'s or
+// another text elsewhere, which the transcript then shows.
 class ReturnedText {
 public:
     ReturnedText() = default;
-    ~ReturnedText();
     ReturnedText(const ReturnedText &) = delete;
     ReturnedText &operator=(const ReturnedText &) = delete;
 
     // The text to return for this call (null stays null); the last one dies.
-    const char *hand(const char *text);
+    const char *hand(const std::string *text);
 
 private:
-    void release();
-
-    char *block_ = nullptr;
-    size_t size_ = 0;
+    MovingBlock<char> blocks_;
+    std::size_t size_ = 0;  // of the text in use, its terminator included; 0 for none
 };
 
 // One buffer a text service: "LW Item Info 3" name, tag and server, and

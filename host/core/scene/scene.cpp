@@ -61,29 +61,23 @@ Scene::Scene() : idHighPart_(idHighPart), firstNumber_(defaultIdBase + 1), inter
 }
 
 SceneItem &Scene::addItem(int32_t type, const std::string &name) {
-    items_.emplace_back();
-    SceneItem &item = items_.back();
-    item.id = idFromNumber(idHighPart_ + firstNumber_ + (items_.size() - 1));
+    if ((count_ & (blockSize - 1)) == 0) blocks_.emplace_back(new SceneItem[blockSize]);
+    SceneItem &item = at(count_);
+    item.id = idFromNumber(idHighPart_ + firstNumber_ + count_);
+    ++count_;
     item.type = type;
     item.name = name;
     return item;
 }
 
 void Scene::setIdBase(uintptr_t base) {
-    if (items_.empty()) firstNumber_ = base + 1;
+    if (count_ == 0) firstNumber_ = base + 1;
 }
 
 std::string Scene::idText(ItemId id) const {
     if (!id) return "none";
-    size_t index = indexOf(id);
-    if (index == items_.size()) return "0x" + hexText(idNumber(id));
+    if (indexOf(id) == count_) return "0x" + hexText(idNumber(id));
     return shortIdText(id);
-}
-
-size_t Scene::indexOf(ItemId id) const {
-    uintptr_t number = idNumber(id) - idHighPart_;
-    if (number < firstNumber_ || number - firstNumber_ >= items_.size()) return items_.size();
-    return number - firstNumber_;
 }
 
 void Scene::setParent(SceneItem &item, ItemId parent) {
@@ -104,18 +98,9 @@ void Scene::setParent(SceneItem &item, ItemId parent) {
     for (size_t i = at; i < children.size(); ++i) find(children[i])->placeInParent = i;
 }
 
-SceneItem *Scene::find(ItemId id) {
-    return const_cast<SceneItem *>(static_cast<const Scene *>(this)->find(id));
-}
-
-const SceneItem *Scene::find(ItemId id) const {
-    size_t index = indexOf(id);
-    if (index == items_.size() || items_[index].removed) return nullptr;
-    return &items_[index];
-}
-
 ItemId Scene::firstOfType(int32_t type) const {
-    for (const SceneItem &item : items_) {
+    for (size_t i = 0; i < count_; ++i) {
+        const SceneItem &item = at(i);
         if (!item.removed && item.type == type) return item.id;
     }
     return nullptr;
@@ -123,7 +108,7 @@ ItemId Scene::firstOfType(int32_t type) const {
 
 bool Scene::wasRemoved(ItemId id) const {
     size_t index = indexOf(id);
-    return index != items_.size() && items_[index].removed;
+    return index != count_ && at(index).removed;
 }
 
 ItemId Scene::firstBoneChild(const SceneItem &item, size_t from) const {
@@ -156,8 +141,9 @@ ItemId Scene::nextOfType(ItemId id) const {
     const SceneItem *current = find(id);
     if (!current) return nullptr;
     if (current->type == ITEM_BONE) return nextBone(id);
-    for (size_t i = indexOf(id) + 1; i < items_.size(); ++i) {
-        if (!items_[i].removed && items_[i].type == current->type) return items_[i].id;
+    for (size_t i = indexOf(id) + 1; i < count_; ++i) {
+        const SceneItem &item = at(i);
+        if (!item.removed && item.type == current->type) return item.id;
     }
     return nullptr;
 }
@@ -188,7 +174,8 @@ void Scene::removeItem(ItemId id) {
     for (ItemId child : item->children) find(child)->parent = item->parent;
     item->children.clear();
     item->removed = true;
-    if (selected_.erase(id)) {
+    if (item->selected) {
+        item->selected = false;
         selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
         selectionChanged();
     }
@@ -196,27 +183,41 @@ void Scene::removeItem(ItemId id) {
 
 std::vector<ItemId> Scene::selection() const { return selection_; }
 
-void Scene::setSelection(const std::vector<ItemId> &items) {
-    // Item by item: clear() would wipe every bucket, as many as the longest
-    // selection ever had, at each SelectItem.
-    for (ItemId item : selection_) selected_.erase(item);
+void Scene::clearSelection() {
+    for (ItemId id : selection_) find(id)->selected = false;
     selection_.clear();
-    for (ItemId item : items) {
-        if (selected_.insert(item).second) selection_.push_back(item);
-    }
+}
+
+bool Scene::appendSelected(ItemId id) {
+    SceneItem *item = find(id);
+    if (!item || item->selected) return false;
+    item->selected = true;
+    selection_.push_back(id);
+    return true;
+}
+
+void Scene::setSelection(const std::vector<ItemId> &items) {
+    clearSelection();
+    for (ItemId item : items) appendSelected(item);
+    selectionChanged();
+}
+
+void Scene::selectOnly(ItemId item) {
+    clearSelection();
+    appendSelected(item);
     selectionChanged();
 }
 
 void Scene::addToSelection(ItemId item) {
-    if (!selected_.insert(item).second) return;
-    selection_.push_back(item);
+    if (!appendSelected(item)) return;
     // A long list grows in place while its block has room: moving it at
     // every add would copy it each time, and a restore of a huge selection
     // would take time quadratic in it.
     size_t size = selection_.size();
-    if (size > movedUpTo && size < shownCapacity_) {
-        shownSelection_[size - 1] = item;
-        shownSelection_[size] = nullptr;
+    ItemId *shown = shownSelection_.inUse();
+    if (size > movedUpTo && size < shownSelection_.capacity()) {
+        shown[size - 1] = item;
+        shown[size] = nullptr;
         return;
     }
     selectionChanged();
@@ -225,27 +226,26 @@ void Scene::addToSelection(ItemId item) {
 void Scene::selectionChanged() {
     size_t size = selection_.size();
     size_t capacity = size > movedUpTo ? 2 * size : size + 1;
-    // New storage first, so that the old block is freed and never reused for the new list.
-    std::unique_ptr<ItemId[]> moved(new ItemId[capacity]);
-    std::copy(selection_.begin(), selection_.end(), moved.get());
+    // New storage first, so that the old block is never the new list's.
+    ItemId *moved = shownSelection_.fresh(capacity);
+    std::copy(selection_.begin(), selection_.end(), moved);
     moved[size] = nullptr;
-    shownSelection_.swap(moved);
-    shownCapacity_ = capacity;
-    interfaceRecord_.selectedItems = shownSelection_.get();
+    shownSelection_.take(0, nullptr);
+    interfaceRecord_.selectedItems = moved;
 }
 
 std::vector<std::string> Scene::dump() const {
     std::vector<std::string> lines;
-    for (const SceneItem &item : items_) {
-        if (!item.removed) lines.push_back(dumpLine(item));
+    for (size_t i = 0; i < count_; ++i) {
+        if (!at(i).removed) lines.push_back(dumpLine(at(i)));
     }
     lines.push_back(selectionLine());
     return lines;
 }
 
 void Scene::writeDump(std::ostream &out, const char *indent) const {
-    for (const SceneItem &item : items_) {
-        if (!item.removed) out << indent << dumpLine(item) << '\n';
+    for (size_t i = 0; i < count_; ++i) {
+        if (!at(i).removed) out << indent << dumpLine(at(i)) << '\n';
     }
     out << indent << selectionLine() << '\n';
 }

@@ -5,15 +5,14 @@
 #define STANDIN_SCENE_H
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "abi/host_api.h"
+#include "scene/moving_block.h"
 
 // One item, owned by its scene for the scene's whole life, removed or not.
 struct SceneItem {
@@ -41,6 +40,7 @@ struct SceneItem {
     bool nameless = false;  // the name query answers none; the name stays for the dump
     bool isNull = false;  // replaced by a null; its type stays object
     bool removed = false;  // gone from the scene; its ID names nothing now
+    bool selected = false;  // in the selection: an add's membership test
 };
 
 // The short number of an ID a scene gave out, in hex, as transcripts show
@@ -74,8 +74,14 @@ public:
     std::string idText(ItemId id) const;
 
     // The live item with that ID; null for an ID never given out or removed.
-    SceneItem *find(ItemId id);
-    const SceneItem *find(ItemId id) const;
+    // Every host call asks it, so it is two compares and an index.
+    SceneItem *find(ItemId id) {
+        size_t index = indexOf(id);
+        if (index == count_) return nullptr;
+        SceneItem &item = at(index);
+        return item.removed ? nullptr : &item;
+    }
+    const SceneItem *find(ItemId id) const { return const_cast<Scene *>(this)->find(id); }
 
     // True for an ID that was given out and has been removed since.
     bool wasRemoved(ItemId id) const;
@@ -94,10 +100,14 @@ public:
     // Removes the item; its children move to its parent, in its place.
     void removeItem(ItemId id);
 
-    const ItemId *selectedItems() const { return shownSelection_.get(); }
+    const ItemId *selectedItems() const { return shownSelection_.inUse(); }
     std::vector<ItemId> selection() const;
+    // Selects these items, each once, in this order; an ID that names no
+    // live item is left out.
     void setSelection(const std::vector<ItemId> &items);
-    // Appends the item unless it is selected already.
+    // Selects the live item alone.
+    void selectOnly(ItemId item);
+    // Appends the live item unless it is selected already.
     void addToSelection(ItemId item);
 
     // The record served as "LW Interface Info 3". Its list moves to new
@@ -106,7 +116,7 @@ public:
     // freed memory (an error under AddressSanitizer). Only a list longer than
     // movedUpTo items grows in place on an add while its block has room
     // (doubling), so that adds stay O(1) on average; the membership test of
-    // an add is a hash look-up.
+    // an add is the item's own flag.
     const HostInterfaceInfo *interfaceRecord() const { return &interfaceRecord_; }
     static constexpr size_t movedUpTo = 256;
 
@@ -116,25 +126,37 @@ public:
     void writeDump(std::ostream &out, const char *indent) const;
 
     // The number of items ever created, removed ones included.
-    size_t itemCount() const { return items_.size(); }
+    size_t itemCount() const { return count_; }
 
 private:
-    // The item's index in creation order, or items_.size() for an ID the
-    // scene never gave out.
-    size_t indexOf(ItemId id) const;
+    // Items live in blocks of this many that never move, so that an index
+    // finds its item with a shift and a mask.
+    static constexpr size_t blockBits = 8;
+    static constexpr size_t blockSize = size_t(1) << blockBits;
+
+    // The item's index in creation order, or count_ for an ID the scene
+    // never gave out.
+    size_t indexOf(ItemId id) const {
+        uintptr_t number = reinterpret_cast<uintptr_t>(id) - idHighPart_ - firstNumber_;
+        return number < count_ ? number : count_;
+    }
+    SceneItem &at(size_t index) { return blocks_[index >> blockBits][index & (blockSize - 1)]; }
+    const SceneItem &at(size_t index) const { return blocks_[index >> blockBits][index & (blockSize - 1)]; }
     std::string dumpLine(const SceneItem &item) const;
     std::string selectionLine() const;
     void selectionChanged();
+    void clearSelection();
+    // Appends the live item unless it is selected already; false when not.
+    bool appendSelected(ItemId item);
     ItemId firstBoneChild(const SceneItem &item, size_t from) const;
     ItemId nextBone(ItemId bone) const;
 
     uintptr_t idHighPart_;
     uintptr_t firstNumber_;
-    std::deque<SceneItem> items_;  // a deque: items never move
+    std::vector<std::unique_ptr<SceneItem[]>> blocks_;
+    size_t count_ = 0;  // items created
     std::vector<ItemId> selection_;
-    std::unordered_set<ItemId> selected_;
-    std::unique_ptr<ItemId[]> shownSelection_;  // selection_ and a null ID
-    size_t shownCapacity_ = 0;
+    MovingBlock<ItemId> shownSelection_;  // selection_ and a null ID
     HostInterfaceInfo interfaceRecord_;
 };
 

@@ -1,7 +1,8 @@
 // Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/commands.h"
 
-#include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -21,22 +22,72 @@ struct ParsedCommand {
 ParsedCommand parseCommand(std::string_view text) {
     ParsedCommand parsed;
     size_t blank = text.find(' ');
-    parsed.word = text.substr(0, blank);
-    if (blank != std::string_view::npos) {
-        parsed.rest = text.substr(blank + 1);
+    if (blank == std::string_view::npos) {
+        parsed.word = text;
+    } else {
+        parsed.word = std::string_view(text.data(), blank);
+        parsed.rest = std::string_view(text.data() + blank + 1, text.size() - blank - 1);
         parsed.hasRest = true;
     }
     return parsed;
 }
 
+// Each byte's value as a hex digit of either case, 16 for a byte that is
+// none: a selection command per object carries 16 digits.
+struct HexDigitValues {
+    unsigned char value[256];
+    constexpr HexDigitValues() : value() {
+        for (int c = 0; c < 256; ++c) {
+            value[c] = c >= '0' && c <= '9'   ? static_cast<unsigned char>(c - '0')
+                       : c >= 'a' && c <= 'f' ? static_cast<unsigned char>(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? static_cast<unsigned char>(c - 'A' + 10)
+                                              : 16;
+        }
+    }
+};
+constexpr HexDigitValues hexDigits;
+
+// Eight hex digits at once, as one word: a 64-bit ID's sixteen digits take
+// two of these instead of sixteen steps. False when one is no digit.
+bool parseEightHexDigits(const char *text, std::uint64_t *value) {
+    const std::uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    if (word & high) return false;  // a byte above 127
+    // Each byte in a range, with no carry between bytes below 128.
+    auto atLeast = [&](std::uint64_t bytes, unsigned low) { return (bytes + ones * (0x80 - low)) & high; };
+    auto atMost = [&](std::uint64_t bytes, unsigned top) { return ~(bytes + ones * (0x7f - top)) & high; };
+    std::uint64_t lower = word | ones * 0x20;
+    std::uint64_t digits = atLeast(word, '0') & atMost(word, '9');
+    std::uint64_t letters = atLeast(lower, 'a') & atMost(lower, 'f');
+    if ((digits | letters) != high) return false;
+    // Each byte's value, then pairs, fours and eights of them, the first
+    // character the most significant.
+    std::uint64_t nibbles = (word & ones * 0x0f) + ((word >> 6) & ones) * 9;
+    std::uint64_t bytes = ((nibbles << 4) | (nibbles >> 8)) & 0x00ff00ff00ff00ffull;
+    std::uint64_t halves = ((bytes << 8) | (bytes >> 16)) & 0x0000ffff0000ffffull;
+    *value = ((halves << 16) | (halves >> 32)) & 0xffffffffull;
+    return true;
+}
+
 bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
-    uintptr_t value = 0;
-    for (char c : text) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-        value = value * 16 + static_cast<uintptr_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    std::uint64_t value = 0;
+    size_t at = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (std::uint64_t eight = 0; text.size() - at >= 8; at += 8) {
+        if (!parseEightHexDigits(text.data() + at, &eight)) return false;
+        value = value << 16 << 16 | eight;
     }
-    *id = reinterpret_cast<ItemId>(value);
+#endif
+    unsigned seen = 0;  // the digits' values or'ed: above 15 when one is no digit
+    for (; at < text.size(); ++at) {
+        unsigned digit = hexDigits.value[static_cast<unsigned char>(text[at])];
+        seen |= digit;
+        value = value << 4 | (digit & 15);
+    }
+    if (seen > 15) return false;
+    *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(value));
     return true;
 }
 
@@ -74,7 +125,7 @@ std::string selectItem(HostSession &session, const ParsedCommand &command, bool 
     if (add) {
         session.scene.addToSelection(id);
     } else {
-        session.scene.setSelection({id});
+        session.scene.selectOnly(id);
     }
     return "";
 }
@@ -159,15 +210,18 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
         !parsePositive(command.rest.substr(blank + 1), &index)) {
         return "expects a class and an index";
     }
-    std::vector<SceneItem *> items = selectedItems(session.scene);
-    if (items.empty()) return "nothing selected";
-    auto servers = items.front()->servers.find(std::string(command.rest.substr(0, blank)));
-    if (servers == items.front()->servers.end() ||
-        static_cast<size_t>(index) > servers->second.size()) {
+    ItemId head = session.scene.selectedItems()[0];
+    if (!head) return "nothing selected";
+    // An item has a class or two: a walk finds one with no key to make.
+    std::map<std::string, std::vector<std::string>> &classes = session.scene.find(head)->servers;
+    std::string_view className = command.rest.substr(0, blank);
+    auto servers = classes.begin();
+    while (servers != classes.end() && servers->first != className) ++servers;
+    if (servers == classes.end() || static_cast<size_t>(index) > servers->second.size()) {
         return "no such server";
     }
     servers->second.erase(servers->second.begin() + (index - 1));
-    if (servers->second.empty()) items.front()->servers.erase(servers);
+    if (servers->second.empty()) classes.erase(servers);
     return "";
 }
 
@@ -181,29 +235,67 @@ std::string shownText(HostSession &session, const char *text) {
     return std::string(command.word) + " " + session.scene.idText(id);
 }
 
+// A word's length with its first and fourth letters: different for every
+// command's word, so that one switch and one compare find the command.
+constexpr unsigned wordKey(std::string_view word) {
+    return word.size() < 4 ? 0
+                           : static_cast<unsigned>(word.size()) << 16 | static_cast<unsigned char>(word[0]) << 8 |
+                                 static_cast<unsigned char>(word[3]);
+}
+
+std::string carryOut(HostSession &session, const ParsedCommand &command) {
+    std::string_view word = command.word;
+    auto is = [&](std::string_view name) { return word == name; };
+    switch (wordKey(word)) {
+    case wordKey("AutoConfirm"): if (is("AutoConfirm")) return autoConfirm(session, command); break;
+    case wordKey("SelectItem"): if (is("SelectItem")) return selectItem(session, command, false); break;
+    case wordKey("AddToSelection"): if (is("AddToSelection")) return selectItem(session, command, true); break;
+    case wordKey("ReplaceWithNull"): if (is("ReplaceWithNull")) return replaceWithNull(session, command); break;
+    case wordKey("SelfShadow"): if (is("SelfShadow")) return toggleShadow(session, command, SHADOW_SELF); break;
+    case wordKey("CastShadow"): if (is("CastShadow")) return toggleShadow(session, command, SHADOW_CAST); break;
+    case wordKey("ReceiveShadow"): if (is("ReceiveShadow")) return toggleShadow(session, command, SHADOW_RECEIVE); break;
+    case wordKey("ClearAllBones"): if (is("ClearAllBones")) return clearAllBones(session, command); break;
+    case wordKey("RemoveServer"): if (is("RemoveServer")) return removeServer(session, command); break;
+    default: break;
+    }
+    return "unknown command";
+}
+
+// Out of line, so that a command that passes its checks costs a few compares.
+[[gnu::noinline, gnu::cold]] int refuseCommand(HostSession &session, const char *why) {
+    session.violation(why);
+    return 0;
+}
+
+void commandDone(HostSession &session, const ParsedCommand &command) {
+    if (session.afterNulls && command.word == "ReplaceWithNull") session.afterNulls();
+}
+
+// A command someone watches: its line, with the text as the lines show it,
+// and the hooks. Out of line, so that a run nobody watches makes no text.
+[[gnu::noinline]] int evaluateWatched(HostSession &session, const char *text) {
+    std::string shown = shownText(session, text);
+    ParsedCommand command = parseCommand(text);
+    std::string reason = carryOut(session, command);
+    session.line(LineKind::Command,
+                 [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
+    if (!reason.empty()) return 0;
+    if (session.hooks) session.hooks->commandCarriedOut(session, shown);
+    commandDone(session, command);
+    return 1;
+}
+
 int evaluateCommand(void *data, const char *text) {
     HostSession *session = static_cast<HostSession *>(data);
     if (session != activeSession()) {
-        if (activeSession()) activeSession()->violation("command through a foreign channel");
-        return 0;
+        return activeSession() ? refuseCommand(*activeSession(), "command through a foreign channel") : 0;
     }
-    if (!session->activationRunning) {
-        session->violation("command outside an activation");
-        return 0;
-    }
-    if (!text) {
-        session->violation("command text none");
-        return 0;
-    }
-    // The shown text is needed only for the line and the hooks.
-    bool shownNeeded = session->records(LineKind::Command) || session->hooks;
-    std::string shown = shownNeeded ? shownText(*session, text) : std::string();
-    std::string reason = executeCommand(*session, text);
-    session->line(LineKind::Command,
-                  [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
-    if (!reason.empty()) return 0;
-    if (session->hooks) session->hooks->commandCarriedOut(*session, shown);
-    if (session->afterCommand) session->afterCommand();
+    if (!session->activationRunning) return refuseCommand(*session, "command outside an activation");
+    if (!text) return refuseCommand(*session, "command text none");
+    if (session->records(LineKind::Command) || session->hooks) return evaluateWatched(*session, text);
+    ParsedCommand command = parseCommand(text);
+    if (!carryOut(*session, command).empty()) return 0;
+    commandDone(*session, command);
     return 1;
 }
 
@@ -218,16 +310,5 @@ CommandChannel makeCommandChannel(HostSession &session) {
 }
 
 std::string executeCommand(HostSession &session, std::string_view text) {
-    ParsedCommand command = parseCommand(text);
-    std::string_view word = command.word;
-    if (word == "AutoConfirm") return autoConfirm(session, command);
-    if (word == "SelectItem") return selectItem(session, command, false);
-    if (word == "AddToSelection") return selectItem(session, command, true);
-    if (word == "ReplaceWithNull") return replaceWithNull(session, command);
-    if (word == "SelfShadow") return toggleShadow(session, command, SHADOW_SELF);
-    if (word == "CastShadow") return toggleShadow(session, command, SHADOW_CAST);
-    if (word == "ReceiveShadow") return toggleShadow(session, command, SHADOW_RECEIVE);
-    if (word == "ClearAllBones") return clearAllBones(session, command);
-    if (word == "RemoveServer") return removeServer(session, command);
-    return "unknown command";
+    return carryOut(session, parseCommand(text));
 }

@@ -16,36 +16,42 @@ std::string numberText(long long value) { return std::to_string(value); }
 // As the transcript shows IDs (see Scene::idText); only called with a session.
 std::string itemIdText(ItemId id) { return activeSession()->scene.idText(id); }
 
-// The running session, or null after recording why the call is refused.
-HostSession *callingSession(const char *what) {
-    HostSession *session = activeSession();
-    if (!session) return nullptr;
-    if (!session->activationRunning) {
-        session->violation(std::string(what) + " outside an activation");
-        return nullptr;
-    }
-    return session;
+// The reports of the checks below, out of line: a call that passes its
+// checks costs a few compares.
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportOutside(HostSession &session, const char *what) {
+    session.violationOf([=] { return std::string(what) + " outside an activation"; });
+    return nullptr;
 }
 
 // A question about an item that is gone is undefined on a real host, even
 // when it was alive a moment ago (a bone that ClearAllBones removed).
-std::string missingItemText(HostSession &session, ItemId id) {
-    return (session.scene.wasRemoved(id) ? " of removed item " : " of unknown item ") + itemIdText(id);
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportMissingItem(HostSession &session, ItemId id, const char *what) {
+    session.violationOf([&] { return what + std::string(session.scene.wasRemoved(id) ? " of removed item " : " of unknown item ") +
+                      itemIdText(id); });
+    return nullptr;
+}
+
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportNotObject(HostSession &session, const SceneItem &item,
+                                                            const char *what) {
+    session.violationOf([&] { return std::string(what) + " of " + itemTypeName(item.type) + " " + itemIdText(item.id); });
+    return nullptr;
+}
+
+// The running session, or null after recording why the call is refused.
+HostSession *callingSession(const char *what) {
+    HostSession *session = activeSession();
+    if (session && !session->activationRunning) return reportOutside(*session, what);
+    return session;
 }
 
 SceneItem *knownItem(HostSession &session, ItemId id, const char *what) {
     SceneItem *item = session.scene.find(id);
-    if (!item) session.violation(what + missingItemText(session, id));
-    return item;
+    return item ? item : reportMissingItem(session, id, what);
 }
 
 SceneItem *knownObject(HostSession &session, ItemId id, const char *what) {
     SceneItem *item = knownItem(session, id, what);
-    if (item && item->type != ITEM_OBJECT) {
-        session.violation(std::string(what) + " of " + itemTypeName(item->type) + " " +
-                          itemIdText(id));
-        return nullptr;
-    }
+    if (item && item->type != ITEM_OBJECT) return reportNotObject(session, *item, what);
     return item;
 }
 
@@ -60,7 +66,7 @@ void query(HostSession &session, MakeText makeText) {
 ItemId firstBone(HostSession &session, ItemId object) {
     if (!knownObject(session, object, "query first bone")) return nullptr;
     ItemId result = session.scene.firstBoneOf(object);
-    query(session, [&] { return "first bone of " + itemIdText(object) + " -> " + itemIdText(result); });
+    query(session, [=] { return "first bone of " + itemIdText(object) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -69,16 +75,16 @@ ItemId firstBone(HostSession &session, ItemId object) {
 void showError(const char *line1, const char *line2) {
     HostSession *session = callingSession("message error");
     if (!session) return;
-    session->line(LineKind::Message, [&] { return "error " + quoteText(line1) + " " + quoteText(line2); });
+    session->line(LineKind::Message, [=] { return "error " + quoteText(line1) + " " + quoteText(line2); });
     session->messages.push_back({line1 ? line1 : "", line2 ? std::optional<std::string>(line2) : std::nullopt});
-    if (!line1) session->violation("message error without a text");
+    if (!line1) session->violationOf([=] { return "message error without a text"; });
 }
 
 int askYesNo(const char *title, const char *line1, const char *line2) {
     HostSession *session = callingSession("question");
     if (!session) return 0;
     bool yes = !session->hooks || session->hooks->answersYes();
-    session->line(LineKind::Question, [&] {
+    session->line(LineKind::Question, [=] {
         return quoteText(title) + " " + quoteText(line1) + " " + quoteText(line2) + " -> " + (yes ? "yes" : "no");
     });
     return yes ? 1 : 0;
@@ -98,13 +104,13 @@ ItemId firstItem(int32_t type, ItemId none) {
     HostSession *session = callingSession("query first");
     if (!session) return nullptr;
     if (none && type == ITEM_BONE) return firstBone(*session, none);
-    if (none) session->violation("query first given item " + itemIdText(none) + " instead of none");
+    if (none) session->violationOf([=] { return "query first given item " + itemIdText(none) + " instead of none"; });
     if (type < ITEM_OBJECT || type > ITEM_BONE) {
-        session->violation("query first of unknown type " + numberText(type));
+        session->violationOf([=] { return "query first of unknown type " + numberText(type); });
         return nullptr;
     }
     ItemId result = session->scene.firstOfType(type);
-    query(*session, [&] { return "first " + itemTypeName(type) + " -> " + itemIdText(result); });
+    query(*session, [=] { return "first " + itemTypeName(type) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -112,7 +118,7 @@ ItemId nextItem(ItemId id) {
     HostSession *session = callingSession("query next");
     if (!session || !knownItem(*session, id, "query next")) return nullptr;
     ItemId result = session->scene.nextOfType(id);
-    query(*session, [&] { return "next " + itemIdText(id) + " -> " + itemIdText(result); });
+    query(*session, [=] { return "next " + itemIdText(id) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -120,7 +126,7 @@ ItemId firstChild(ItemId id) {
     HostSession *session = callingSession("query child");
     if (!session || !knownItem(*session, id, "query child")) return nullptr;
     ItemId result = session->scene.firstChild(id);
-    query(*session, [&] { return "child " + itemIdText(id) + " -> " + itemIdText(result); });
+    query(*session, [=] { return "child " + itemIdText(id) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -130,12 +136,12 @@ ItemId nextChild(ItemId parent, ItemId child) {
     SceneItem *childItem = knownItem(*session, child, "query nextchild");
     if (!childItem) return nullptr;
     if (childItem->parent != parent) {
-        session->violation("query nextchild: " + itemIdText(child) + " is not a child of " +
-                           itemIdText(parent));
+        session->violationOf([=] { return "query nextchild: " + itemIdText(child) + " is not a child of " +
+                           itemIdText(parent); });
         return nullptr;
     }
     ItemId result = session->scene.nextChild(parent, child);
-    query(*session, [&] { return "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " + itemIdText(result); });
+    query(*session, [=] { return "nextchild " + itemIdText(parent) + " " + itemIdText(child) + " -> " + itemIdText(result); });
     return result;
 }
 
@@ -144,7 +150,7 @@ ItemId parentItem(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query parent");
     if (!item) return nullptr;
-    query(*session, [&] { return "parent " + itemIdText(id) + " -> " + itemIdText(item->parent); });
+    query(*session, [=] { return "parent " + itemIdText(id) + " -> " + itemIdText(item->parent); });
     return item->parent;
 }
 
@@ -153,7 +159,7 @@ int32_t itemType(ItemId id) {
     if (!session) return -1;
     SceneItem *item = knownItem(*session, id, "query type");
     if (!item) return -1;
-    query(*session, [&] { return "type " + itemIdText(id) + " -> " + itemTypeName(item->type); });
+    query(*session, [=] { return "type " + itemIdText(id) + " -> " + itemTypeName(item->type); });
     return item->type;
 }
 
@@ -162,8 +168,8 @@ const char *itemName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
-    const char *name = item->nameless ? nullptr : item->name.c_str();
-    query(*session, [&] { return "name " + itemIdText(id) + " -> " + quoteText(name); });
+    const std::string *name = item->nameless ? nullptr : &item->name;
+    query(*session, [=] { return "name " + itemIdText(id) + " -> " + quoteText(name ? name->c_str() : nullptr); });
     return session->returnedTexts.name.hand(name);
 }
 
@@ -173,13 +179,13 @@ const char *getTag(ItemId id, int32_t index) {
     SceneItem *item = knownItem(*session, id, "query tag");
     if (!item) return nullptr;
     if (index < 1) {
-        session->violation("query tag " + itemIdText(id) + " with index " + numberText(index));
+        session->violationOf([=] { return "query tag " + itemIdText(id) + " with index " + numberText(index); });
         return nullptr;
     }
-    const char *text = static_cast<size_t>(index) <= item->tags.size()
-                           ? item->tags[index - 1].c_str()
-                           : nullptr;
-    query(*session, [&] { return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text); });
+    const std::string *text = static_cast<size_t>(index) <= item->tags.size() ? &item->tags[index - 1] : nullptr;
+    query(*session, [=] {
+        return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text ? text->c_str() : nullptr);
+    });
     return session->returnedTexts.tag.hand(text);
 }
 
@@ -188,18 +194,18 @@ void setTag(ItemId id, int32_t index, const char *text) {
     if (!session) return;
     SceneItem *item = knownItem(*session, id, "tag write");
     if (!item) return;
-    session->line(LineKind::Tag, [&] {
+    session->line(LineKind::Tag, [=] {
         return "write " + itemIdText(id) + " " + numberText(index) + " " + quoteText(text);
     });
     if (!text) {
-        session->violation("tag write without a text");
+        session->violationOf([=] { return "tag write without a text"; });
     } else if (index == 0) {
-        item->tags.push_back(text);
+        item->tags.emplace_back(text);
     } else if (index > 0 && static_cast<size_t>(index) <= item->tags.size()) {
         item->tags[index - 1] = text;
     } else {
-        session->violation("tag write with index " + numberText(index) + " but " +
-                           numberText(static_cast<long long>(item->tags.size())) + " tags");
+        session->violationOf([=] { return "tag write with index " + numberText(index) + " but " +
+                           numberText(static_cast<long long>(item->tags.size())) + " tags"; });
     }
 }
 
@@ -209,17 +215,20 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
     SceneItem *item = knownItem(*session, id, "query server");
     if (!item) return nullptr;
     if (!className || index < 1) {
-        session->violation("query server " + itemIdText(id) + " " + quoteText(className) +
-                           " with index " + numberText(index));
+        session->violationOf([=] { return "query server " + itemIdText(id) + " " + quoteText(className) +
+                           " with index " + numberText(index); });
         return nullptr;
     }
-    const char *name = nullptr;
-    auto servers = item->servers.find(className);
+    const std::string *name = nullptr;
+    // An item has a class or two: a walk finds one with no key to make.
+    auto servers = item->servers.begin();
+    while (servers != item->servers.end() && servers->first != className) ++servers;
     if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
-        name = servers->second[index - 1].c_str();
+        name = &servers->second[index - 1];
     }
-    query(*session, [&] {
-        return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " + quoteText(name);
+    query(*session, [=] {
+        return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " +
+               quoteText(name ? name->c_str() : nullptr);
     });
     return session->returnedTexts.server.hand(name);
 }
@@ -247,8 +256,8 @@ const char *fileName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownObject(*session, id, "query file");
     if (!item) return nullptr;
-    const char *text = item->hasFile ? item->file.c_str() : nullptr;
-    query(*session, [&] { return "file " + itemIdText(id) + " -> " + quoteText(text); });
+    const std::string *text = item->hasFile ? &item->file : nullptr;
+    query(*session, [=] { return "file " + itemIdText(id) + " -> " + quoteText(text ? text->c_str() : nullptr); });
     return session->returnedTexts.file.hand(text);
 }
 
@@ -259,7 +268,7 @@ Number objectNumber(ItemId id, const char *what, const char *word, Number SceneI
     if (!session) return 0;
     SceneItem *item = knownObject(*session, id, what);
     if (!item) return 0;
-    query(*session, [&] { return word + (" " + itemIdText(id)) + " -> " + numberText(item->*field); });
+    query(*session, [=] { return word + (" " + itemIdText(id)) + " -> " + numberText(item->*field); });
     return item->*field;
 }
 

@@ -5,9 +5,9 @@
 #include "session/scene_services.h"
 #include "toolkits/toolkit_calls.h"
 
-namespace {
+HostSession *loadedSession = nullptr;
 
-HostSession *currentSession = nullptr;
+namespace {
 
 bool isPanelService(const std::string &name) {
     return name == PanelServices::serviceName || name == FormServices::serviceName;
@@ -18,13 +18,11 @@ bool isPanelService(const std::string &name) {
 HostSession::HostSession() : panels(*this, hostGlobalLookup) {}
 
 HostSession::~HostSession() {
-    if (currentSession == this) setActiveSession(nullptr);
+    if (loadedSession == this) setActiveSession(nullptr);
 }
 
-HostSession *activeSession() { return currentSession; }
-
 void setActiveSession(HostSession *session) {
-    currentSession = session;
+    loadedSession = session;
     setActiveRecord(session);
     setActiveToolkits(session ? &session->panels.toolkit() : nullptr);
 }

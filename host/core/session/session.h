@@ -42,8 +42,9 @@ public:
     // The messages shown, in order, as records: kept whether or not anyone
     // watches the lines, for callers that act on them.
     std::vector<ShownMessage> messages;
-    // Called after each command the host carried out (not after a rejected one).
-    std::function<void()> afterCommand;
+    // Called after each ReplaceWithNull the host carried out (not after a
+    // rejected one, nor after any other command).
+    std::function<void()> afterNulls;
     // A scripted host's differences; null: a plain host.
     SessionHooks *hooks = nullptr;
 
@@ -53,7 +54,9 @@ public:
 
 // The session whose module is loaded; null when none is. Setting it also
 // sets the record and the toolkits the services reach from their callbacks.
-HostSession *activeSession();
+// Inline: every host call asks it.
+extern HostSession *loadedSession;
+inline HostSession *activeSession() { return loadedSession; }
 void setActiveSession(HostSession *session);
 
 // The global lookup handed to every activation: serves the active session's

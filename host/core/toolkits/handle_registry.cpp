@@ -3,24 +3,15 @@
 
 #include <unordered_map>
 
+LastHandle lastHandle;
+
 namespace {
 
-// A handle is the address of its record's own memory, so handles of
-// different kinds never collide.
-struct Entry {
-    PanelRecord *panel = nullptr;
-    ControlRecord *control = nullptr;
-    FormRecord *form = nullptr;
-};
-
-std::unordered_map<const void *, Entry> &entries() {
-    static std::unordered_map<const void *, Entry> all;
+// A map's entries never move, so the one kept in lastHandle stays good
+// until its handle is forgotten.
+std::unordered_map<const void *, HandleEntry> &entries() {
+    static std::unordered_map<const void *, HandleEntry> all;
     return all;
-}
-
-const Entry *entryOf(const void *handle) {
-    auto found = entries().find(handle);
-    return found == entries().end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -28,19 +19,15 @@ const Entry *entryOf(const void *handle) {
 void registerHandle(const void *handle, PanelRecord *panel) { entries()[handle].panel = panel; }
 void registerHandle(const void *handle, ControlRecord *control) { entries()[handle].control = control; }
 void registerHandle(const void *handle, FormRecord *form) { entries()[handle].form = form; }
-void forgetHandle(const void *handle) { entries().erase(handle); }
 
-PanelRecord *registeredPanel(const void *handle) {
-    const Entry *entry = entryOf(handle);
-    return entry ? entry->panel : nullptr;
+void forgetHandle(const void *handle) {
+    if (handle == lastHandle.handle) lastHandle = LastHandle();
+    entries().erase(handle);
 }
 
-ControlRecord *registeredControl(const void *handle) {
-    const Entry *entry = entryOf(handle);
-    return entry ? entry->control : nullptr;
-}
-
-FormRecord *registeredForm(const void *handle) {
-    const Entry *entry = entryOf(handle);
-    return entry ? entry->form : nullptr;
+const HandleEntry *lookUpHandle(const void *handle) {
+    auto found = entries().find(handle);
+    if (found == entries().end()) return nullptr;
+    lastHandle = {handle, &found->second};
+    return &found->second;
 }

@@ -7,15 +7,48 @@
 
 #include "toolkits/toolkit_records.h"
 
+// A handle is the address of its record's own memory, so handles of
+// different kinds never collide.
+struct HandleEntry {
+    PanelRecord *panel = nullptr;
+    ControlRecord *control = nullptr;
+    FormRecord *form = nullptr;
+};
+
 void registerHandle(const void *handle, PanelRecord *panel);
 void registerHandle(const void *handle, ControlRecord *control);
 void registerHandle(const void *handle, FormRecord *form);
 // Forgets a handle when its record goes away with its toolkits.
 void forgetHandle(const void *handle);
 
+// The entry of a handle; null for one never given out or forgotten.
+const HandleEntry *lookUpHandle(const void *handle);
+
+// The handle looked up last and its entry: a run draws through the same
+// panel and canvas thousands of times, so a look-up is mostly one compare.
+struct LastHandle {
+    const void *handle = nullptr;  // null: none kept
+    const HandleEntry *entry = nullptr;
+};
+extern LastHandle lastHandle;
+
+inline const HandleEntry *handleEntry(const void *handle) {
+    if (handle && handle == lastHandle.handle) return lastHandle.entry;
+    return lookUpHandle(handle);
+}
+
 // The record of a handle; null for one never given out or forgotten.
-PanelRecord *registeredPanel(const void *handle);
-ControlRecord *registeredControl(const void *handle);
-FormRecord *registeredForm(const void *handle);
+inline PanelRecord *registeredPanel(const void *handle) {
+    const HandleEntry *entry = handleEntry(handle);
+    return entry ? entry->panel : nullptr;
+}
+inline ControlRecord *registeredControl(const void *handle) {
+    const HandleEntry *entry = handleEntry(handle);
+    return entry ? entry->control : nullptr;
+}
+inline FormRecord *registeredForm(const void *handle) {
+    const HandleEntry *entry = handleEntry(handle);
+    return entry ? entry->form : nullptr;
+}
 
 #endif

@@ -38,7 +38,9 @@ template <typename Call> void inCallback(ToolkitState &state, Call call) {
 }
 
 void paintControl(ToolkitState &state, ControlRecord &control, int mode) {
-    panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
+    // A panel nobody paints draws nothing, and costs nothing for it.
+    if (control.panel->painted)
+        panelSurface(*control.panel).fillBox(control.left, control.top, control.width, control.height, panelBackground);
     if (control.draw) inCallback(state, [&] { control.draw(&control.api, control.userData, mode); });
 }
 
@@ -46,13 +48,13 @@ PanelId create(const char *title, PanelServices *services) {
     ToolkitState *state = enterPanelCall("panel create");
     if (!state) return nullptr;
     if (!title) {
-        state->violation("panel create without a title");
+        state->violationOf([=] { return "panel create without a title"; });
         return nullptr;
     }
-    if (services != &state->tables.panelTable) state->violation("panel create given another table than its own");
+    if (services != &state->tables.panelTable) state->violationOf([=] { return "panel create given another table than its own"; });
     int call = ++state->user.panelCreates;
     if (state->user.script.failPanelCreate.count(call)) {
-        state->line(LineKind::Panel, [&] { return "create none " + quoteText(title); });
+        state->line(LineKind::Panel, [=] { return "create none " + quoteText(title); });
         return nullptr;
     }
     std::unique_ptr<PanelRecord> panel(new PanelRecord);
@@ -72,7 +74,7 @@ void destroy(PanelId handle) {
     PanelRecord *panel = enterPanel(handle, "panel destroy");
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
-    state->line(LineKind::Panel, [&] { return "destroy " + tokenText(*panel); });
+    state->line(LineKind::Panel, [=] { return "destroy " + tokenText(*panel); });
     panel->alive = false;
     panel->open = false;
 }
@@ -83,7 +85,7 @@ int open(PanelId handle, int flags) {
     ToolkitState *state = panel->toolkit;
     panel->open = true;
     int result = state->user.script.openResult;
-    state->line(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [=] {
         return "open " + tokenText(*panel) + " " + std::to_string(flags) + " -> " + std::to_string(result);
     });
     return result;
@@ -93,7 +95,7 @@ int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.user.polls;
     if (state.user.script.progressPicturesAt.count(call)) keepMoment(state, panel, "progress-poll" + std::to_string(call));
     int result = userAtPoll(state, panel, call);
-    state.line(LineKind::Panel, [&] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
+    state.line(LineKind::Panel, [&panel, result] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
     return result;
 }
 
@@ -104,7 +106,7 @@ int block(ToolkitState &state, PanelRecord &panel) {
         userAtModalPanel(state, panel);
     }
     int result = panel.alive ? state.user.script.modalResult : -1;
-    state.line(LineKind::Panel, [&] { return "handle " + tokenText(panel) + " 3 -> " + std::to_string(result); });
+    state.line(LineKind::Panel, [&panel, result] { return "handle " + tokenText(panel) + " 3 -> " + std::to_string(result); });
     return result;
 }
 
@@ -114,7 +116,7 @@ int handleEvents(PanelId handle, int flags) {
     ToolkitState *state = panel->toolkit;
     if (flags == PANEL_EVENTS_POLL) return poll(*state, *panel);
     if (flags == PANEL_EVENTS_BLOCK) return block(*state, *panel);
-    state->violation("panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags));
+    state->violationOf([=] { return "panel handle " + tokenText(*panel) + " with flags " + std::to_string(flags); });
     return -1;
 }
 
@@ -122,7 +124,7 @@ void close(PanelId handle) {
     PanelRecord *panel = enterPanel(handle, "panel close");
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
-    state->line(LineKind::Panel, [&] { return "close " + tokenText(*panel); });
+    state->line(LineKind::Panel, [=] { return "close " + tokenText(*panel); });
     panel->open = false;
 }
 
@@ -141,11 +143,11 @@ void get(PanelId handle, int tag, void *value) {
     if (!panel) return;
     ToolkitState *state = panel->toolkit;
     std::string what = "panel get " + tokenText(*panel);
-    if (!geometryField(*panel, tag)) return state->violation(what + " of tag " + std::to_string(tag));
-    if (!value) return state->violation(what + " " + panelTagName(tag) + " into none");
+    if (!geometryField(*panel, tag)) return state->violationOf([=] { return what + " of tag " + std::to_string(tag); });
+    if (!value) return state->violationOf([=] { return what + " " + panelTagName(tag) + " into none"; });
     int answer = tag == PANEL_WIDTH ? panelWidth(*panel) : tag == PANEL_HEIGHT ? panelHeight(*panel) : *geometryField(*panel, tag);
     *static_cast<int *>(value) = answer;
-    state->line(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [=] {
         return "get " + tokenText(*panel) + " " + panelTagName(tag) + " -> " + std::to_string(answer);
     });
 }
@@ -156,11 +158,11 @@ void set(PanelId handle, int tag, void *value) {
     ToolkitState *state = panel->toolkit;
     std::string what = "panel set " + tokenText(*panel);
     const char *name = panelTagName(tag);
-    if (!name) return state->violation(what + " of tag " + std::to_string(tag));
+    if (!name) return state->violationOf([=] { return what + " of tag " + std::to_string(tag); });
     if (int *field = geometryField(*panel, tag)) {
-        if (!value) return state->violation(what + " " + name + " from none");
+        if (!value) return state->violationOf([=] { return what + " " + name + " from none"; });
         *field = *static_cast<const int *>(value);
-        state->line(LineKind::Panel, [&] {
+        state->line(LineKind::Panel, [=] {
             return "set " + tokenText(*panel) + " " + name + " " + std::to_string(*field);
         });
         return;
@@ -168,7 +170,7 @@ void set(PanelId handle, int tag, void *value) {
     if (tag == PANEL_DRAW_CALLBACK) panel->draw = reinterpret_cast<PanelDrawCallback>(value);
     if (tag == PANEL_KEY_CALLBACK) panel->key = reinterpret_cast<PanelKeyCallback>(value);
     if (tag == PANEL_USER_DATA) panel->userData = value;
-    state->line(LineKind::Panel, [&] { return "set " + tokenText(*panel) + " " + name + " " + givenText(value); });
+    state->line(LineKind::Panel, [=] { return "set " + tokenText(*panel) + " " + name + " " + givenText(value); });
 }
 
 // ---- Canvas controls ----------------------------------------------------
@@ -190,7 +192,7 @@ void controlDraw(PanelControl *handle, int mode) {
     ControlRecord *control = enterControl(handle, "panel canvas draw");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    state->line(LineKind::Panel, [&] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
+    state->line(LineKind::Panel, [=] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
     if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 
@@ -198,23 +200,23 @@ void controlGet(PanelControl *handle, int tag, ControlValue *value) {
     ControlRecord *control = enterControl(handle, "panel canvas get");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    auto what = [&] { return "panel canvas get " + controlText(*control); };
+    auto what = [=] { return "panel canvas get " + controlText(*control); };
     int answer = 0;
     switch (tag) {
     case CONTROL_LEFT: answer = control->left; break;
     case CONTROL_TOP: answer = control->top; break;
     case CONTROL_WIDTH: answer = control->width; break;
     case CONTROL_HEIGHT: answer = control->height; break;
-    default: return state->violation(what() + " of tag " + std::to_string(tag));
+    default: return state->violationOf([=] { return what() + " of tag " + std::to_string(tag); });
     }
-    if (!value) return state->violation(what() + " " + controlTagName(tag) + " into none");
+    if (!value) return state->violationOf([=] { return what() + " " + controlTagName(tag) + " into none"; });
     if (value->type != CONTROL_VALUE_INTEGER)
-        return state->violation(what() + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type));
+        return state->violationOf([=] { return what() + " " + controlTagName(tag) + " into a record of type " + std::to_string(value->type); });
     // The host fills the whole record; the integer is only its start.
     *value = ControlValue();
     value->integer.type = CONTROL_VALUE_INTEGER;
     value->integer.value = answer;
-    state->line(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [=] {
         return "canvas " + controlText(*control) + " get " + controlTagName(tag) + " -> " + std::to_string(answer);
     });
 }
@@ -225,15 +227,15 @@ void controlSet(PanelControl *handle, int tag, ControlValue *value) {
     ToolkitState *state = control->panel->toolkit;
     std::string what = "panel canvas set " + controlText(*control);
     if (tag != CONTROL_DRAW_CALLBACK && tag != CONTROL_EVENT_CALLBACK && tag != CONTROL_USER_DATA)
-        return state->violation(what + " of tag " + std::to_string(tag));
-    if (!value) return state->violation(what + " " + controlTagName(tag) + " from none");
+        return state->violationOf([=] { return what + " of tag " + std::to_string(tag); });
+    if (!value) return state->violationOf([=] { return what + " " + controlTagName(tag) + " from none"; });
     if (value->type != CONTROL_VALUE_INTEGER)
-        return state->violation(what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type));
+        return state->violationOf([=] { return what + " " + controlTagName(tag) + " from a record of type " + std::to_string(value->type); });
     void *pointer = value->pointer.pointer;
     if (tag == CONTROL_DRAW_CALLBACK) control->draw = reinterpret_cast<CanvasDrawCallback>(pointer);
     if (tag == CONTROL_EVENT_CALLBACK) control->event = reinterpret_cast<ControlEventCallback>(pointer);
     if (tag == CONTROL_USER_DATA) control->userData = pointer;
-    state->line(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [=] {
         return "canvas " + controlText(*control) + " set " + controlTagName(tag) + " " + givenText(pointer);
     });
 }
@@ -243,18 +245,18 @@ PanelControl *addControl(PanelId handle, const char *className, ControlDescripti
     if (!panel) return nullptr;
     ToolkitState *state = panel->toolkit;
     std::string what = "panel control " + tokenText(*panel);
-    if (!className) return state->violation(what + " without a class name"), nullptr;
-    if (!description) return state->violation(what + " " + quoteText(className) + " without a description"), nullptr;
+    if (!className) return state->violationOf([=] { return what + " without a class name"; }), nullptr;
+    if (!description) return state->violationOf([=] { return what + " " + quoteText(className) + " without a description"; }), nullptr;
     const CanvasDescription &canvas = description->canvas;
-    state->line(LineKind::Panel, [&] {
+    state->line(LineKind::Panel, [=] {
         return "control " + tokenText(*panel) + " " + quoteText(className) + " " + std::to_string(canvas.type) + " " +
                std::to_string(canvas.width) + " " + std::to_string(canvas.height) + " " + quoteText(label);
     });
     if (std::string(className) != "CanvasControl" || canvas.type != CONTROL_DESCRIPTION_CANVAS)
-        return state->violation(what + " of a kind this host does not offer"), nullptr;
-    if (canvas.width < 0 || canvas.height < 0) return state->violation(what + " with a negative size"), nullptr;
+        return state->violationOf([=] { return what + " of a kind this host does not offer"; }), nullptr;
+    if (canvas.width < 0 || canvas.height < 0) return state->violationOf([=] { return what + " with a negative size"; }), nullptr;
     if (state->user.script.failControlCreate.count(++state->user.controlCreates)) {
-        state->line(LineKind::Panel, [&] { return "control " + tokenText(*panel) + " gave none"; });
+        state->line(LineKind::Panel, [=] { return "control " + tokenText(*panel) + " gave none"; });
         return nullptr;
     }
     std::unique_ptr<ControlRecord> control(new ControlRecord);

@@ -37,12 +37,16 @@ int autoHeight(const PanelRecord &panel) {
     return bottom + 10;
 }
 
-bool colourInRange(ToolkitState &state, const char *what, int red, int green, int blue) {
-    auto fine = [](int component) { return component >= 0 && component <= 255; };
-    if (fine(red) && fine(green) && fine(blue)) return true;
-    state.violation(std::string(what) + " colour " + std::to_string(red) + " " + std::to_string(green) + " " +
-                    std::to_string(blue) + " outside 0 to 255");
+[[gnu::noinline, gnu::cold]] bool reportColour(ToolkitState &state, const char *what, int red, int green, int blue) {
+    state.violationOf([=] { return std::string(what) + " colour " + std::to_string(red) + " " + std::to_string(green) + " " +
+                    std::to_string(blue) + " outside 0 to 255"; });
     return false;
+}
+
+bool colourInRange(ToolkitState &state, const char *what, int red, int green, int blue) {
+    // Unsigned, each component in range is one compare.
+    auto fine = [](int component) { return static_cast<unsigned>(component) <= 255u; };
+    return (fine(red) && fine(green) && fine(blue)) || reportColour(state, what, red, green, blue);
 }
 
 Rgb rgb(int red, int green, int blue) {
@@ -69,12 +73,12 @@ void rgbBox(PanelId panel, int red, int green, int blue, int x, int y, int width
     PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    state->line(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [=] {
         return "box " + std::to_string(record->token) + " " + std::to_string(red) + " " + std::to_string(green) + " " +
                std::to_string(blue) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
                " " + std::to_string(height);
     });
-    if (!colourInRange(*state, "draw box", red, green, blue)) return;
+    if (!colourInRange(*state, "draw box", red, green, blue) || !record->painted) return;
     panelSurface(*record).fillBox(x, y, width, height, rgb(red, green, blue));
 }
 
@@ -93,11 +97,11 @@ int textWidth(PanelId panel, const char *text) {
     if (!record) return 0;
     ToolkitState *state = record->toolkit;
     if (!text) {
-        state->violation("draw textwidth " + std::to_string(record->token) + " of text none");
+        state->violationOf([=] { return "draw textwidth " + std::to_string(record->token) + " of text none"; });
         return 0;
     }
     int width = state->textFont().textWidth(text);
-    state->line(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [=] {
         return "textwidth " + std::to_string(record->token) + " " + quoteText(text) + " -> " + std::to_string(width);
     });
     return width;
@@ -107,18 +111,18 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
     PanelRecord *record = enterPanel(panel, "draw text");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    auto token = [&] { return std::to_string(record->token); };
-    state->line(LineKind::Draw, [&] {
+    auto token = [=] { return std::to_string(record->token); };
+    state->line(LineKind::Draw, [=] {
         return "text " + token() + " " + std::to_string(colour) + " " + std::to_string(x) + " " + std::to_string(y) +
                " " + quoteText(text);
     });
     Rgb shade{};
     if (!paletteColour(colour, &shade)) {
-        state->violation("draw text " + token() + " in colour " + std::to_string(colour) + ", not a text colour");
+        state->violationOf([=] { return "draw text " + token() + " in colour " + std::to_string(colour) + ", not a text colour"; });
         return;
     }
     if (!text) {
-        state->violation("draw text " + token() + " of text none");
+        state->violationOf([=] { return "draw text " + token() + " of text none"; });
         return;
     }
     if (!record->painted) return;
@@ -129,7 +133,7 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
 const DisplayMetrics *displayMetrics() {
     ToolkitState *state = enterPanelCall("draw metrics");
     if (!state) return nullptr;
-    state->line(LineKind::Draw, [&] {
+    state->line(LineKind::Draw, [=] {
         return "metrics -> " + std::to_string(state->tables.metrics.screenWidth) + " " +
                std::to_string(state->tables.metrics.screenHeight) + " " +
                std::to_string(state->tables.metrics.textHeight);

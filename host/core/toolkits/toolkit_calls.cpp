@@ -4,48 +4,58 @@
 
 #include "toolkits/handle_registry.h"
 
-namespace {
+ToolkitState *activeToolkitState = nullptr;
 
-ToolkitState *runningToolkits = nullptr;
+namespace {
 
 // The record's own state when the running session gave it out, else null.
 template <class Record>
 ToolkitState *ownState(const Record *record) {
-    return record && record->toolkit == runningToolkits ? record->toolkit : nullptr;
+    return record && record->toolkit == activeToolkitState ? record->toolkit : nullptr;
 }
 
-bool inActivation(ToolkitState &state, const char *what) {
-    state.flushPixels();
-    if (state.record.activationRunning) return true;
+// The reports of the checks below, out of line: a call that passes its
+// checks costs a few compares.
+[[gnu::noinline, gnu::cold]] bool reportOutside(ToolkitState &state, const char *what) {
     state.violation(std::string(what) + " outside an activation");
     return false;
 }
 
+[[gnu::noinline, gnu::cold]] bool reportStale(ToolkitState &state, bool earlier, int token, const char *kind,
+                                              const char *what) {
+    state.violation(std::string(what) + " of " + kind + " " + std::to_string(token) +
+                    (earlier ? " from an earlier activation" : " after its destroy"));
+    return false;
+}
+
+[[gnu::noinline, gnu::cold]] std::nullptr_t reportUnknown(ToolkitState &state, const char *what, bool given,
+                                                          const char *kind) {
+    state.violation(std::string(what) + (given ? " of a " : " of ") + kind + (given ? " never given out" : " none"));
+    return nullptr;
+}
+
+bool inActivation(ToolkitState &state, const char *what) {
+    state.flushPixels();
+    return state.record.activationRunning || reportOutside(state, what);
+}
+
 template <class Record>
 bool stillValid(ToolkitState &state, const Record &record, const char *kind, const char *what) {
-    auto token = [&] { return std::to_string(record.token); };
-    if (record.activation != state.activation) {
-        state.violation(std::string(what) + " of " + kind + " " + token() + " from an earlier activation");
-        return false;
-    }
-    if (!record.alive) {
-        state.violation(std::string(what) + " of " + kind + " " + token() + " after its destroy");
-        return false;
-    }
-    return true;
+    if (record.activation == state.activation && record.alive) return true;
+    return reportStale(state, record.activation != state.activation, record.token, kind, what);
 }
 
 }  // namespace
 
-void setActiveToolkits(ToolkitState *state) { runningToolkits = state; }
+void setActiveToolkits(ToolkitState *state) { activeToolkitState = state; }
 
 ToolkitState *enterPanelCall(const char *what) {
-    ToolkitState *state = runningToolkits;
+    ToolkitState *state = activeToolkitState;
     return state && inActivation(*state, what) ? state : nullptr;
 }
 
 ToolkitState *enterPixelCall() {
-    ToolkitState *state = runningToolkits;
+    ToolkitState *state = activeToolkitState;
     if (!state) return nullptr;
     if (!state->record.activationRunning) {
         state->violation("draw pixel outside an activation");
@@ -59,10 +69,7 @@ namespace {
 // The record a handle was found to name (null: none), checked: given out by
 // this toolkit and not yet destroyed. The callers look the handle up once.
 PanelRecord *checkedPanel(ToolkitState &state, PanelRecord *panel, PanelId handle, const char *what) {
-    if (!panel || panel->toolkit != &state) {
-        state.violation(std::string(what) + (handle ? " of a panel never given out" : " of panel none"));
-        return nullptr;
-    }
+    if (!panel || panel->toolkit != &state) return reportUnknown(state, what, handle, "panel");
     return stillValid(state, *panel, "panel", what) ? panel : nullptr;
 }
 
@@ -72,35 +79,29 @@ PanelRecord *livePanel(ToolkitState &state, PanelId handle, const char *what) {
     return checkedPanel(state, registeredPanel(handle), handle, what);
 }
 
-PanelRecord *enterPanel(PanelId handle, const char *what) {
+PanelRecord *enterPanelChecked(PanelId handle, const char *what) {
     PanelRecord *panel = registeredPanel(handle);
     ToolkitState *state = ownState(panel);
-    if (!state) state = runningToolkits;
+    if (!state) state = activeToolkitState;
     if (!state || !inActivation(*state, what)) return nullptr;
     return checkedPanel(*state, panel, handle, what);
 }
 
-ControlRecord *enterControl(PanelControl *handle, const char *what) {
+ControlRecord *enterControlChecked(PanelControl *handle, const char *what) {
     ControlRecord *control = registeredControl(handle);
     ToolkitState *state = control ? ownState(control->panel) : nullptr;
-    if (!state) state = runningToolkits;
+    if (!state) state = activeToolkitState;
     if (!state || !inActivation(*state, what)) return nullptr;
-    if (!control || control->panel->toolkit != state) {
-        state->violation(std::string(what) + (handle ? " of a control never given out" : " of control none"));
-        return nullptr;
-    }
+    if (!control || control->panel->toolkit != state) return reportUnknown(*state, what, handle, "control");
     return checkedPanel(*state, control->panel, reinterpret_cast<PanelId>(control->panel), what) ? control : nullptr;
 }
 
 FormRecord *enterForm(FormId handle, const char *what) {
     FormRecord *form = registeredForm(handle);
     ToolkitState *state = ownState(form);
-    if (!state) state = runningToolkits;
+    if (!state) state = activeToolkitState;
     if (!state || !inActivation(*state, what)) return nullptr;
-    if (!form || form->toolkit != state) {
-        state->violation(std::string(what) + (handle ? " of a form never given out" : " of form none"));
-        return nullptr;
-    }
+    if (!form || form->toolkit != state) return reportUnknown(*state, what, handle, "form");
     return stillValid(*state, *form, "form", what) ? form : nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "toolkits/handle_registry.h"
 #include "toolkits/toolkit_state.h"
 
 // The toolkits the C callbacks act on: those of the session whose module is
@@ -24,9 +25,32 @@ ToolkitState *enterPixelCall();
 // The record of the handle the call was given, inside an activation; null,
 // with a violation recorded, for one never given out, already destroyed or
 // left from an earlier activation.
-PanelRecord *enterPanel(PanelId panel, const char *what);
-ControlRecord *enterControl(PanelControl *control, const char *what);
+PanelRecord *enterPanelChecked(PanelId panel, const char *what);
+ControlRecord *enterControlChecked(PanelControl *control, const char *what);
 FormRecord *enterForm(FormId form, const char *what);
+
+// The toolkits setActiveToolkits set; null for none.
+extern ToolkitState *activeToolkitState;
+
+// True for a panel of the running toolkits that is alive, in its
+// activation, with no pixels waiting to be written: every check passed at
+// once, as for almost every call. The other cases take the checked way,
+// which tells them apart and reports them.
+inline bool passesQuietly(const PanelRecord &panel) {
+    const ToolkitState *state = panel.toolkit;
+    return state == activeToolkitState && !state->pixelsPending && state->record.activationRunning &&
+           panel.activation == state->activation && panel.alive;
+}
+
+inline PanelRecord *enterPanel(PanelId handle, const char *what) {
+    PanelRecord *panel = registeredPanel(handle);
+    return panel && passesQuietly(*panel) ? panel : enterPanelChecked(handle, what);
+}
+
+inline ControlRecord *enterControl(PanelControl *handle, const char *what) {
+    ControlRecord *control = registeredControl(handle);
+    return control && passesQuietly(*control->panel) ? control : enterControlChecked(handle, what);
+}
 
 // The handle's checks without entering a call: for the pixel calls, which
 // look the panel up quietly.

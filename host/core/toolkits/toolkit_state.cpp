@@ -18,8 +18,7 @@ ToolkitState::ToolkitState(CallRecord &owner, GlobalLookup lookup) : record(owne
     installFormTable(tables);
 }
 
-void ToolkitState::flushPixels() {
-    if (!pixelsPending) return;
+void ToolkitState::writePixelLines() {
     pixelsPending = false;
     for (auto &panel : handles.panels) {
         if (panel->pendingPixels == 0) continue;

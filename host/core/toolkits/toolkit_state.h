@@ -57,9 +57,19 @@ struct ToolkitState {
         record.line(kind, makeText);
     }
     void violation(const std::string &what) { record.violation(what); }
-    // Writes the counted pixel calls out as one line per panel.
-    void flushPixels();
+    template <class MakeText>
+    void violationOf(MakeText makeText) {
+        record.violationOf(makeText);
+    }
+    // Writes the counted pixel calls out as one line per panel; a test of
+    // one flag when there are none, as at almost every call.
+    void flushPixels() {
+        if (pixelsPending) writePixelLines();
+    }
     PanelFont &textFont();
+
+private:
+    void writePixelLines();
 };
 
 #endif

@@ -359,9 +359,10 @@ TEST_F(ConversionTest, LongTextWithoutAHeapBlockIsDroppedNotCut) {
     std::string longName(3000, 'n');
     ItemId obj = host.add(ITEM_OBJECT, longName);
     host.select({obj});
-    // Fail only blocks of the size of the long command and tag texts.
+    // Fail only blocks of the size of the long command and tag texts (the
+    // tree's blocks of nodes are served).
     {
-        HeapGate gate([](long, size_t size) { return size < 2048; });
+        HeapGate gate([](long, size_t size) { return size < 2048 || size == itemNodeBlockBytes(itemNodesPerBlock); });
         convert();
     }
     // Nothing is sent for an object whose texts cannot all be had.

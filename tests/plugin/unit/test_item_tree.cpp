@@ -10,14 +10,20 @@
 // marked nodes with a star.
 static std::string describe(StandinRun &host, const ItemNode &node) {
     std::string text;
-    for (uint32_t i = 0; i < node.children.count; ++i) {
-        const ItemNode *child = node.child(i);
-        if (i > 0) text += " ";
+    for (const ItemNode *child = node.firstChild; child; child = child->nextSibling) {
+        if (child != node.firstChild) text += " ";
         text += host.item(child->item).name + ":" + std::to_string(child->type);
         if (child->marked) text += "*";
-        if (child->children.count > 0) text += "[" + describe(host, *child) + "]";
+        if (child->firstChild) text += "[" + describe(host, *child) + "]";
     }
     return text;
+}
+
+// The node's i-th child, counting from 0; it must have one.
+static ItemNode *childAt(const ItemNode *node, int i) {
+    ItemNode *child = node->firstChild;
+    while (i-- > 0) child = child->nextSibling;
+    return child;
 }
 
 static std::string marks(StandinRun &host, ItemTree &tree) {
@@ -45,7 +51,7 @@ protected:
 
 TEST_F(ItemTreeTest, EmptySceneGivesBareRootAndNoMarks) {
     build();
-    EXPECT_EQ(tree.root.children.count, 0u);
+    EXPECT_EQ(tree.root.firstChild, nullptr);
     EXPECT_EQ(tree.root.type, -1);
     markSelected();
     EXPECT_EQ(marks(host, tree), "");
@@ -59,8 +65,7 @@ TEST_F(ItemTreeTest, TopLevelListsObjectsThenLightsThenCameras) {
     host.add(ITEM_OBJECT, "obj2");
     build();
     EXPECT_EQ(describe(host, tree.root), "obj1:0 obj2:0 light1:1 light2:1 cam:2");
-    for (uint32_t i = 0; i < tree.root.children.count; ++i)
-        EXPECT_EQ(tree.root.child(i)->parent, nullptr);
+    for (const ItemNode *top = tree.root.firstChild; top; top = top->nextSibling) EXPECT_EQ(top->parent, nullptr);
 }
 
 TEST_F(ItemTreeTest, ChildrenHangOnlyBelowTheirParentsInHostOrder) {
@@ -73,9 +78,10 @@ TEST_F(ItemTreeTest, ChildrenHangOnlyBelowTheirParentsInHostOrder) {
     build();
     EXPECT_EQ(describe(host, tree.root),
               "obj:0[light:1[underLight:0] bone:3[subBone:3] second:0]");
-    ItemNode *objNode = tree.root.child(0);
-    EXPECT_EQ(objNode->child(0)->parent, objNode);
-    EXPECT_EQ(objNode->child(0)->child(0)->parent, objNode->child(0));
+    EXPECT_TRUE(tree.isWhole());
+    ItemNode *objNode = childAt(&tree.root, 0);
+    EXPECT_EQ(childAt(objNode, 0)->parent, objNode);
+    EXPECT_EQ(childAt(childAt(objNode, 0), 0)->parent, childAt(objNode, 0));
 }
 
 TEST_F(ItemTreeTest, BoneChildCountsOnlyDirectlyBelow) {
@@ -86,10 +92,10 @@ TEST_F(ItemTreeTest, BoneChildCountsOnlyDirectlyBelow) {
     host.add(ITEM_BONE, "innerBone", inner);
     host.add(ITEM_OBJECT, "bare");
     build();
-    EXPECT_TRUE(tree.root.child(0)->hasBoneChild());
-    EXPECT_FALSE(tree.root.child(1)->hasBoneChild());
-    EXPECT_TRUE(tree.root.child(1)->child(0)->hasBoneChild());
-    EXPECT_FALSE(tree.root.child(2)->hasBoneChild());
+    EXPECT_TRUE(childAt(&tree.root, 0)->hasBoneChild());
+    EXPECT_FALSE(childAt(&tree.root, 1)->hasBoneChild());
+    EXPECT_TRUE(childAt(childAt(&tree.root, 1), 0)->hasBoneChild());
+    EXPECT_FALSE(childAt(&tree.root, 2)->hasBoneChild());
 }
 
 TEST_F(ItemTreeTest, OnlyItemsOfTheFirstSelectedTypeAreMarked) {
@@ -196,42 +202,47 @@ TEST_F(ItemTreeTest, EveryOrderOfTheSelectionWithAndWithoutMemoryGivesTheSameMar
     }
 }
 
-TEST_F(ItemTreeTest, NodeThatFindsNoSlotIsDroppedWithItsSubtree) {
-    ItemId parent = host.add(ITEM_OBJECT, "parent");
-    for (int i = 1; i <= 12; ++i) {
-        ItemId child = host.add(ITEM_OBJECT, "c" + std::to_string(i), parent);
-        if (i == 11) host.add(ITEM_OBJECT, "below11", child);
-    }
-    {
-        // The only block of 20 slots is the parent's growth at the 11th child.
-        FailingAllocations failing(1, 20 * sizeof(void *));
-        failing.onlyOnce();
-        build();
-        EXPECT_EQ(failing.failed(), 1);
-    }
-    EXPECT_EQ(describe(host, tree.root), "parent:0[c1:0 c2:0 c3:0 c4:0 c5:0 c6:0 c7:0 c8:0 c9:0 "
-                                         "c10:0 c12:0]");
-}
-
-TEST_F(ItemTreeTest, NodeWithoutMemoryIsSkippedAndTheBuildGoesOn) {
+// Nodes come in blocks of itemNodesPerBlock; when a block cannot be had,
+// the node that needed it is dropped with its subtree, its parent counts a
+// lost child, and the next node asks for a block again.
+TEST_F(ItemTreeTest, NodeWhoseBlockCannotBeHadIsDroppedWithItsSubtree) {
+    struct BlockCase {
+        const char *what;
+        uint32_t nodesPerBlock;
+        long refusedBlock;  // from 1
+        const char *tree;
+    };
+    // Nodes are taken in order a, d, b, belowB, c.
+    const BlockCase cases[] = {
+        {"one node a block, b's", 1, 3, "a:0[c:0] d:0"},
+        {"one node a block, a's", 1, 1, "d:0"},
+        {"two nodes a block, b's and belowB's", 2, 2, "a:0[c:0] d:0"},
+    };
     ItemId a = host.add(ITEM_OBJECT, "a");
     ItemId b = host.add(ITEM_OBJECT, "b", a);
     host.add(ITEM_OBJECT, "belowB", b);
     host.add(ITEM_OBJECT, "c", a);
     host.add(ITEM_OBJECT, "d");
-    {
-        // Nodes are taken in order a, d, b: fail the third.
-        FailingAllocations failing(3, sizeof(ItemNode));
-        failing.onlyOnce();
-        build();
-        EXPECT_EQ(failing.failed(), 1);
+    uint32_t kept = itemNodesPerBlock;
+    for (const BlockCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ItemTree built;
+        itemNodesPerBlock = c.nodesPerBlock;
+        {
+            FailingAllocations failing(c.refusedBlock, itemNodeBlockBytes(c.nodesPerBlock));
+            failing.onlyOnce();
+            built.buildTree(host.service<HostItemInfo>("LW Item Info 3"));
+            EXPECT_EQ(failing.failed(), 1);
+        }
+        itemNodesPerBlock = kept;
+        EXPECT_EQ(describe(host, built.root), c.tree);
+        EXPECT_FALSE(built.isWhole());
     }
-    EXPECT_EQ(describe(host, tree.root), "a:0[c:0] d:0");
 }
 
 TEST_F(ItemTreeTest, BuildWithoutAnyMemoryLeavesAnEmptyTree) {
     for (int i = 0; i < 5; ++i) host.add(ITEM_OBJECT, "o" + std::to_string(i));
     FailingAllocations failing;
     build();
-    EXPECT_EQ(tree.root.children.count, 0u);
+    EXPECT_EQ(tree.root.firstChild, nullptr);
 }

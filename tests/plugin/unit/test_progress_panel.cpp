@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_pieces.h"
 #include "panels/progress_panel.h"
 #include "standin_run.h"
 
@@ -203,7 +204,7 @@ TEST_F(ProgressPanelTest, StatusTextIsDrawnOnlyWhenPresent) {
     openQuietly(progress);
     ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
     EXPECT_EQ(host.texts(), Lines{});
-    setOwnedText(progress.status, "Vacuizing \"a\"...");
+    joinPiecesCut(progress.status, sizeof progress.status, {piece("Vacuizing \"a\"...")});
     ProgressPanel::drawBar(progress.canvas, &progress, DRAW_REFRESH);
     EXPECT_EQ(host.lines({LineKind::Draw}).back(),
               "draw text 1 " + std::to_string(COLOUR_STATUS_TEXT) + " 13 12 \"Vacuizing \\\"a\\\"...\"");

@@ -131,11 +131,17 @@ TEST_F(WholeOrUntouchedTest, ObjectsTheTreeCouldNotHoldWhollyAreLeftUntouchedAnd
         std::unique_ptr<TestSession> session = sessionWithFile("D:\\objects\\side.lwo");
         ItemId untouchedId = session->scene.selection()[c.untouchedIndex];
         long nodes = 0;
+        // A block a node, so that the refused request is that node's.
+        uint32_t kept = itemNodesPerBlock;
+        itemNodesPerBlock = 1;
         {
-            HeapGate gate([&nodes, &c](long, size_t size) { return size != sizeof(ItemNode) || ++nodes != c.refusedNode; });
+            HeapGate gate([&nodes, &c](long, size_t size) {
+                return size != itemNodeBlockBytes(1) || ++nodes != c.refusedNode;
+            });
             EXPECT_EQ(activateInProcess(*session, ActivateGeneric, 2), 0);
             EXPECT_EQ(gate.refused(), 1);
         }
+        itemNodesPerBlock = kept;
         EXPECT_EQ(session->transcript.violationCount(), 0);
         std::vector<std::string> commands = session->transcript.texts({LineKind::Command});
         std::string untouched = shortIdText(untouchedId);

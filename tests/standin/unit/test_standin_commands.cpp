@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -101,6 +102,25 @@ TEST_F(StandinCommandsTest, RejectedFormsLeaveTheSceneUnchanged) {
         EXPECT_EQ(session.autoConfirm, confirmBefore);
     }
     EXPECT_TRUE(session.transcript.texts({LineKind::Confirm}).empty());
+}
+
+// An ID is read whole, in either case; a character that is no hex digit,
+// wherever it stands (the IDs' digits are read eight at a time), refuses
+// the command, even one next to the digits and letters in the code table.
+TEST_F(StandinCommandsTest, ItemIdsAreReadInEitherCaseAndAnyOtherCharacterRefusesThem) {
+    std::string id = full(cube);
+    std::string upper = id;
+    for (char &c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(run("SelectItem " + upper), "");
+    EXPECT_EQ(session.scene.selection(), std::vector<ItemId>{cube->id});
+    for (char bad : {'/', ':', '@', 'G', '`', 'g', ' ', '\x01', '\x80', '\xff'}) {
+        for (size_t at : {size_t(0), id.size() / 2 - 1, id.size() / 2, id.size() - 1}) {
+            std::string text = id;
+            text[at] = bad;
+            EXPECT_EQ(run("SelectItem " + text), "expects an item ID") << int(bad) << " at " << at;
+        }
+    }
+    EXPECT_EQ(session.scene.selection(), std::vector<ItemId>{cube->id});
 }
 
 TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
