@@ -35,7 +35,10 @@ int treeMarkings(int32_t, GlobalLookup lookup, void *, void *) {
     HostInterfaceInfo *interfaceInfo = lookupService<HostInterfaceInfo>(lookup);
     ItemTree tree;
     tree.buildTree(itemInfo);
-    for (auto _ : *running) tree.markSelected(itemInfo, interfaceInfo);
+    for (auto _ : *running) {
+        SelectedItems selected(interfaceInfo->selectedItems);
+        tree.markSelected(itemInfo, selected);
+    }
     if (tree.countMarked(ITEM_OBJECT) != static_cast<uint32_t>(running->range(0))) running->SkipWithError("marks are wrong");
     return 0;
 }
