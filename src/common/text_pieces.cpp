@@ -2,7 +2,7 @@
 
 #include <string.h>
 
-static const char hexDigits[] = "0123456789abcdef";
+static constexpr char hexDigits[] = "0123456789abcdef";
 
 // Every byte's two digits: an ID is written a byte at a time.
 struct HexPairs {
