@@ -2,6 +2,7 @@
 #include "scenefile/conversion_job.h"
 
 #include <memory>
+#include <new>
 
 #include "module/host_activation.h"
 #include "module/module_loader.h"
@@ -191,6 +192,9 @@ JobOutcome runConversionJob(HostSession &session, const LoadedScene &loaded, con
         if (!setup.inProcess) module.reset(new LoadedModule(session, setup.modulePath));
         outcome.result = module ? module->activate(2) : activateInProcess(session, setup.inProcess, 2);
     }
+    // A service that ran out of memory answered as refused: the scene it
+    // left is not the job's, and is taken as the run's running out.
+    if (session.serviceOutOfMemory) throw std::bad_alloc();
     outcome.messages.assign(session.messages.begin() + messagesBefore, session.messages.end());
     outcome.violations.assign(session.violations.begin() + violationsBefore, session.violations.end());
     for (size_t i = 0; i < loaded.itemIds.size(); ++i) outcome.converted += isConverted(session.scene, loaded, i);

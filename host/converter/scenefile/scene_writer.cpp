@@ -384,5 +384,8 @@ std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded,
                                const std::vector<std::vector<int>> &removedSlots) {
     std::ostringstream text;
     writeConvertedScene(text, file, loaded, scene, removedSlots);
+    // A string stream that cannot grow sets its bad bit rather than throw:
+    // a cut text must not pass for the scene.
+    if (text.bad()) throw std::bad_alloc();
     return text.str();
 }

@@ -1,6 +1,7 @@
 // Part of the stand-in host's scenefile/: `standin convert`, Vacuize on real LightWave scene files.
 #include "scenefile/sidecar_writer.h"
 
+#include <new>
 #include <sstream>
 
 #include "scenefile/json_text.h"
@@ -93,5 +94,6 @@ std::string sidecarText(const SceneFile &file, const LoadedScene &loaded, const 
                         const SidecarSource *source, const ConvertedLines *lines) {
     std::ostringstream text;
     writeSidecar(text, file, loaded, scene, source, lines);
+    if (text.bad()) throw std::bad_alloc();  // a string stream that cannot grow does not throw
     return text.str();
 }

@@ -24,6 +24,9 @@ public:
     // True only while the plug-in is inside its activation call; service
     // tables used at any other time are contract violations.
     bool activationRunning = false;
+    // A service ran out of memory in the last activation and answered as
+    // refused: the run's result cannot be trusted.
+    bool serviceOutOfMemory = false;
 
     // The contract violations, in order, as records: kept whether or not
     // anyone watches the lines, for callers that act on them.

@@ -1,5 +1,6 @@
 // Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/commands.h"
+#include "record/service_guard.h"
 
 #include <cstdint>
 #include <cstring>
@@ -305,7 +306,7 @@ CommandChannel makeCommandChannel(HostSession &session) {
     CommandChannel channel = {};
     installTrapSlots(channel);
     channel.data = &session;
-    channel.evaluate = evaluateCommand;
+    channel.evaluate = guarded<evaluateCommand>;
     return channel;
 }
 

@@ -1,5 +1,6 @@
 // Part of the stand-in host's session/: one run's state, the global lookup, and the scene services and commands over it.
 #include "session/scene_services.h"
+#include "record/service_guard.h"
 
 #include "session/session.h"
 #include "record/trap_slots.h"
@@ -93,8 +94,8 @@ int askYesNo(const char *title, const char *line1, const char *line2) {
 HostMessages makeMessagesTable() {
     HostMessages table = {};
     installTrapSlots(table);
-    table.error = showError;
-    table.yesNo = askYesNo;
+    table.error = guarded<showError>;
+    table.yesNo = guarded<askYesNo>;
     return table;
 }
 
@@ -236,16 +237,16 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
 HostItemInfo makeItemInfoTable() {
     HostItemInfo table = {};
     installTrapSlots(table);
-    table.first = firstItem;
-    table.next = nextItem;
-    table.firstChild = firstChild;
-    table.nextChild = nextChild;
-    table.parent = parentItem;
-    table.type = itemType;
-    table.name = itemName;
-    table.getTag = getTag;
-    table.setTag = setTag;
-    table.server = serverName;
+    table.first = guarded<firstItem>;
+    table.next = guarded<nextItem>;
+    table.firstChild = guarded<firstChild>;
+    table.nextChild = guarded<nextChild>;
+    table.parent = guarded<parentItem>;
+    table.type = guarded<itemType>;
+    table.name = guarded<itemName>;
+    table.getTag = guarded<getTag>;
+    table.setTag = guarded<setTag>;
+    table.server = guarded<serverName>;
     return table;
 }
 
@@ -281,10 +282,10 @@ uint32_t shadowOptions(ItemId id) { return objectNumber(id, "query shadows", "sh
 HostObjectInfo makeObjectInfoTable() {
     HostObjectInfo table = {};
     installTrapSlots(table);
-    table.fileName = fileName;
-    table.pointCount = pointCount;
-    table.polygonCount = polygonCount;
-    table.shadowOptions = shadowOptions;
+    table.fileName = guarded<fileName>;
+    table.pointCount = guarded<pointCount>;
+    table.polygonCount = guarded<polygonCount>;
+    table.shadowOptions = guarded<shadowOptions>;
     return table;
 }
 

@@ -2,6 +2,7 @@
 #include "session/session.h"
 
 #include "abi/panel_api.h"
+#include "record/service_guard.h"
 #include "session/scene_services.h"
 #include "toolkits/toolkit_calls.h"
 

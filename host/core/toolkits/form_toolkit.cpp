@@ -1,5 +1,6 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 #include "toolkits/form_toolkit.h"
+#include "record/service_guard.h"
 
 #include <algorithm>
 
@@ -223,11 +224,11 @@ void installFormTable(ToolkitTables &tables) {
     installTrapSlots(tables.formTable);
     tables.formTable.version = 3;
     tables.formTable.drawFuncs = &tables.drawTable;
-    tables.formTable.create = create;
-    tables.formTable.describe = describe;
-    tables.formTable.hint = hint;
-    tables.formTable.setValue = setValue;
-    tables.formTable.post = post;
-    tables.formTable.getValue = getValue;
-    tables.formTable.destroy = destroy;
+    tables.formTable.create = guarded<create>;
+    tables.formTable.describe = guarded<describe>;
+    tables.formTable.hint = guarded<hint>;
+    tables.formTable.setValue = guarded<setValue>;
+    tables.formTable.post = guarded<post>;
+    tables.formTable.getValue = guarded<getValue>;
+    tables.formTable.destroy = guarded<destroy>;
 }

@@ -1,5 +1,6 @@
 // Part of the stand-in host's toolkits/: the classic panel and form services the plug-in draws its panels with.
 #include "toolkits/panel_classic.h"
+#include "record/service_guard.h"
 
 #include "record/trap_slots.h"
 #include "toolkits/handle_registry.h"
@@ -292,14 +293,14 @@ void paintPanel(ToolkitState &state, PanelRecord &panel) {
 void installPanelTables(ToolkitTables &tables, GlobalLookup lookup) {
     installDrawTable(tables);
     installTrapSlots(tables.panelTable);
-    tables.panelTable.create = create;
-    tables.panelTable.destroy = destroy;
-    tables.panelTable.open = open;
-    tables.panelTable.handleEvents = handleEvents;
-    tables.panelTable.close = close;
-    tables.panelTable.get = get;
-    tables.panelTable.set = set;
-    tables.panelTable.addControl = addControl;
+    tables.panelTable.create = guarded<create>;
+    tables.panelTable.destroy = guarded<destroy>;
+    tables.panelTable.open = guarded<open>;
+    tables.panelTable.handleEvents = guarded<handleEvents>;
+    tables.panelTable.close = guarded<close>;
+    tables.panelTable.get = guarded<get>;
+    tables.panelTable.set = guarded<set>;
+    tables.panelTable.addControl = guarded<addControl>;
     tables.panelTable.drawFuncs = &tables.drawTable;
     tables.panelTable.globalFunction = lookup;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "toolkits/panel_drawing.h"
+#include "record/service_guard.h"
 
 #include "pictures/window_picture.h"
 #include "record/trap_slots.h"
@@ -159,9 +160,9 @@ Picture &panelSurface(PanelRecord &panel) {
 
 void installDrawTable(ToolkitTables &tables) {
     installTrapSlots(tables.drawTable);
-    tables.drawTable.rgbPixel = rgbPixel;
-    tables.drawTable.rgbBox = rgbBox;
-    tables.drawTable.textWidth = textWidth;
-    tables.drawTable.drawText = drawText;
-    tables.drawTable.displayMetrics = displayMetrics;
+    tables.drawTable.rgbPixel = guarded<rgbPixel>;
+    tables.drawTable.rgbBox = guarded<rgbBox>;
+    tables.drawTable.textWidth = guarded<textWidth>;
+    tables.drawTable.drawText = guarded<drawText>;
+    tables.drawTable.displayMetrics = guarded<displayMetrics>;
 }

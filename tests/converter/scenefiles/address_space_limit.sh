@@ -48,16 +48,26 @@ check "a scene that fits the limit converts to the bytes it has without it" \
         cmp -s "$work/reference.lws.vacuize.json" "$work/out/small.lws.vacuize.json"'
 rm -rf "$work/out" && mkdir "$work/out"
 
-# Scenes beyond the limit, by steps, so that memory runs out at different
-# points of the run (the reading, the plug-in's marking, the writing).
-for objects in 1200000 1500000 1800000; do
+# Scenes near and beyond the limit, by steps, so that memory runs out at
+# different points of the run (the reading, the plug-in's marking, the job's
+# services, the writing): each run ends with the bytes of a run without the
+# limit, or says it ran out, and writes nothing. At least one run must have
+# run out, or the limit tested nothing.
+ran_out=0
+for objects in 1500000 2200000 3000000; do
   flat_scene "$work/big.lws" "$objects"
+  "$vacuize" convert "$work/big.lws" -o "$work/unlimited.lws" --select-all >/dev/null 2>&1 ||
+    { echo "FAIL $objects objects without the limit"; exit 1; }
   for select in --select-all "--select-pattern=simple*" --select-file=*cube.lwo; do
+    rm -rf "$work/out" && mkdir "$work/out"
     limited convert "$work/big.lws" -o "$work/out/big.lws" "$select"
     code=$?
-    check "$objects objects ($select) over the limit: exit 2, out of memory said, nothing written" \
-      eval '[ $code -eq 2 ] && out_of_memory "$work/big.lws" converting && nothing_written'
+    [ $code -eq 2 ] && ran_out=$((ran_out + 1))
+    check "$objects objects ($select) under the limit: the bytes it has without it, or out of memory said, nothing written" \
+      eval '{ [ $code -eq 0 ] && cmp -s "$work/unlimited.lws" "$work/out/big.lws"; } ||
+            { [ $code -eq 2 ] && out_of_memory "$work/big.lws" converting && nothing_written; }'
   done
+  rm -rf "$work/out" && mkdir "$work/out"
   # Reading alone needs less: it may fit.
   limited convert --check "$work/big.lws"
   code=$?
@@ -70,6 +80,9 @@ for objects in 1200000 1500000 1800000; do
     eval '{ [ $code -eq 0 ] && [ "$(grep -c simple_cube "$work/log")" -eq $objects ]; } ||
           { [ $code -eq 2 ] && out_of_memory "$work/big.lws" listing; }'
 done
+
+check "some of those runs ran out of memory (the limit was reached)" eval '[ $ran_out -gt 0 ]'
+rm -f "$work/unlimited.lws" "$work/unlimited.lws.vacuize.json"
 
 # A batch: each worker has the limit; the one that fits is written, the
 # other fails by name.
