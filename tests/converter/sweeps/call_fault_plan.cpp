@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 struct PlanState {
     CallFault fault;
+    std::function<void()> before;
     std::vector<SystemCall> calls;
     size_t counted = 0;
     size_t failures = 0;
@@ -24,6 +26,10 @@ bool failsThisCall(SystemCall call, CallError *error) {
     ++state.counted;
     bool fails = fault.lasting ? state.counted >= fault.nth : state.counted == fault.nth;
     if (!fails) return false;
+    if (state.before) {
+        state.before();
+        return false;
+    }
     if (state.failures++ == 0) state.firstFailed = call;
     *error = fault.error;
     return true;
@@ -31,9 +37,12 @@ bool failsThisCall(SystemCall call, CallError *error) {
 
 }  // namespace
 
-CallFaultPlan::CallFaultPlan(const CallFault &fault) {
+CallFaultPlan::CallFaultPlan(const CallFault &fault) : CallFaultPlan(fault, nullptr) {}
+
+CallFaultPlan::CallFaultPlan(const CallFault &fault, std::function<void()> before) {
     active = new PlanState;
     active->fault = fault;
+    active->before = std::move(before);
     attachCallFaults(failsThisCall);
 }
 
