@@ -94,8 +94,13 @@ void nameTemporary(PairFile &file) {
 }
 
 void writeContent(PairFile &file, SystemFile &temporary, const ContentWriter &content, const PairWriteSetup &setup) {
-    if (!keepOwnership(file.destination, temporary) && !setup.modelPath.empty()) {
-        limitPermissions(setup.modelPath, temporary);
+    std::string refused;
+    if (!keepOwnership(file.destination, temporary, &refused) && !setup.modelPath.empty()) {
+        limitPermissions(setup.modelPath, temporary, &refused);
+    }
+    if (!refused.empty()) {
+        throw OutputError("cannot write " + file.destination + ": cannot set its permissions: " + refused +
+                          "; nothing written");
     }
     DigestingFileBuffer buffer(temporary);
     std::ostream stream(&buffer);

@@ -61,9 +61,10 @@ size_t countOf(const std::vector<SystemCall> &calls, SystemCall kind) {
 }
 
 std::string callName(SystemCall call) {
-    static const char *const names[] = {"open",   "status", "read",  "write",       "flush to disk",
-                                        "truncate", "rename", "remove", "lock",      "make folder",
-                                        "pipe",   "spawn",  "wait"};
+    static const char *const names[] = {"open",         "status",      "read",      "write",     "flush to disk",
+                                        "truncate",     "rename",      "remove",    "lock",      "make folder",
+                                        "pipe",         "spawn",       "wait",      "load library", "change mode",
+                                        "seek",         "file control", "file type", "program path"};
     return names[static_cast<int>(call)];
 }
 
