@@ -11,7 +11,7 @@
 
 enum class SystemCall {
     Open, Status, Read, Write, FlushToDisk, Truncate, Rename, Remove, Lock, MakeFolder, Pipe, Spawn, Wait,
-    LoadLibrary, ChangeMode, Seek, FileControl, FileType, ProgramPath
+    OpenLibrary, ChangeMode, Seek, FileControl, FileType, ProgramPath
 };
 
 enum class CallError { NoSpace, Denied, IoError, Interrupted };

@@ -36,7 +36,7 @@ std::string explicitPath(const std::string &path) {
 void *openLibrary(const std::string &path, std::string *error) {
     // No dialog box when the file is not a library.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = callFails(SystemCall::LoadLibrary) ? nullptr : LoadLibraryW(widePath(explicitPath(path)).c_str());
+    HMODULE library = callFails(SystemCall::OpenLibrary) ? nullptr : LoadLibraryW(widePath(explicitPath(path)).c_str());
     DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!library) {
@@ -74,7 +74,7 @@ bool modulesAreWindowsFiles() { return true; }
 #else
 
 void *openLibrary(const std::string &path, std::string *error) {
-    bool refused = callFails(SystemCall::LoadLibrary);
+    bool refused = callFails(SystemCall::OpenLibrary);
     void *library = refused ? nullptr : dlopen(explicitPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
     if (refused) {
         failWithReason(error);

@@ -154,7 +154,7 @@ const Case cases[] = {
          WorkerProcess worker;
          return worker.start({"/bin/true"}, error);
      }},
-    {"load a library", SystemCall::LoadLibrary, false,
+    {"load a library", SystemCall::OpenLibrary, false,
      [](const std::string &, std::string *error) {
          void *library = openLibrary(VACUIZE_MODULE_PATH, error);
          if (library) closeLibrary(library);
