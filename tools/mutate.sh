@@ -9,6 +9,7 @@
 # One line a mutant: its number, file:line, CAUGHT by TEST, SURVIVED or
 # NOT BUILT, and the fault. Needs a native build (cmake --preset native).
 set -uo pipefail
+exec </dev/null  # the mutants come on a descriptor of their own
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mutants=${1:-$root/tools/converter_mutants.tsv}
 first=${2:-1}
@@ -34,7 +35,7 @@ fi
 failed_gtest() { sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_./]*\).*/\1/p' "$1" | head -1; }
 
 number=0 caught=0 survived=0 unbuilt=0
-while IFS=$'\t' read -r file original mutant fault; do
+while IFS=$'\t' read -r -u 3 file original mutant fault; do
   case $file in '#'* | '') continue ;; esac
   number=$((number + 1))
   ((number < first || number > last)) && continue
@@ -82,6 +83,6 @@ PY
   fi
   restore
   echo "$number $file:$line $result: $fault"
-done <"$mutants"
+done 3<"$mutants"
 cmake --build "$build" -j "$jobs" >/dev/null 2>&1
 echo "mutants: caught $caught, survived $survived, not built $unbuilt"
