@@ -452,15 +452,16 @@ check "a held lock is said, and --wait 2 ends the wait" \
   eval '[ $code -eq 2 ] && says "waiting for another run that writes $out" && says "held it for 2 seconds" &&
         [ $waited -lt 5000 ] && old_scene && old_sidecar'
 
-# --jobs beyond the open-file limit.
+# --jobs beyond the open-file limit: with 64 open files allowed, 60 workers
+# at once (two pipes' ends each) would run out of them.
 rm -rf "$work/many" "$work/many-out"
 mkdir "$work/many" "$work/many-out"
 cp "$work/simple_cube.lwo" "$work/many/"
 for s in $(seq 60); do cp "$scene" "$work/many/s$s.lws"; done
-(ulimit -n 128 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
+(ulimit -n 64 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
   >"$work/log" 2>&1)
 code=$?
-check "--jobs 1000 with 128 open files allowed: every scene converted" \
+check "--jobs 1000 with 64 open files allowed: every scene converted" \
   eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed"'
 
 exit $status
