@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace {
 
 struct PlanState {
@@ -73,7 +75,31 @@ std::string errorName(CallError error) {
     return names[static_cast<int>(error)];
 }
 
+namespace {
+
+CallError reasonWanted = CallError::IoError;
+
+bool failWithTheReasonWanted(SystemCall, CallError *error) {
+    *error = reasonWanted;
+    return true;
+}
+
+}  // namespace
+
+// The platform's own text: a call failed with the error says it (on
+// Windows the system's message for the Windows error).
 std::string reasonText(CallError error) {
+    CallFaultHook attached = attachedCallFaults;
+    reasonWanted = error;
+    attachCallFaults(failWithTheReasonWanted);
+    std::string reason;
+    replaceEntry("", "", &reason);
+    attachCallFaults(attached);
+    return reason;
+}
+
+bool namesReason(const std::string &text, CallError error) {
     static const int codes[] = {ENOSPC, EACCES, EIO, EINTR};
-    return std::strerror(codes[static_cast<int>(error)]);
+    return text.find(reasonText(error)) != std::string::npos ||
+           text.find(std::strerror(codes[static_cast<int>(error)])) != std::string::npos;
 }

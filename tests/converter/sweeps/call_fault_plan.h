@@ -41,5 +41,9 @@ std::string callName(SystemCall call);
 std::string errorName(CallError error);
 // The reason text the platform gives for the error.
 std::string reasonText(CallError error);
+// Whether the text names the error: as the platform does, or (on Windows,
+// where the C library's file calls say it in their own words) as the C
+// library does.
+bool namesReason(const std::string &text, CallError error);
 
 #endif

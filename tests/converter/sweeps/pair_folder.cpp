@@ -57,6 +57,11 @@ std::string fileBytes(const std::string &path) {
 PairBytes pairBytes(const OutputPair &pair) { return {fileBytes(pair.output), fileBytes(pair.sidecar())}; }
 
 bool keepsOldPermissions(const OutputPair &pair) {
+#ifdef _WIN32
+    // A new file takes its folder's access rules, as the one it replaces had.
+    (void)pair;
+    return true;
+#endif
     for (const std::string &path : {pair.output, pair.sidecar()}) {
         if ((fs::status(path).permissions() & fs::perms::mask) != oldPermissions) return false;
     }

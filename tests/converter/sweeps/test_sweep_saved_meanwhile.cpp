@@ -11,6 +11,7 @@
 
 #include "call_fault_plan.h"
 #include "pair_folder.h"
+#include "platform/files.h"
 #include "scenefile/output_files.h"
 
 namespace {
@@ -105,8 +106,11 @@ TEST(SweepSavedMeanwhile, ASaveDuringTheWriteStaysWhole) {
                     });
                     code = convertInProcess(target.arguments, &report);
                 }
-                ASSERT_NE(journalThen.find("prepare "), std::string::npos) << "not the moment meant: " << journalThen;
-                EXPECT_EQ(journalThen.find("commit ") != std::string::npos, moment.committed) << journalThen;
+                // Windows lets no one else read a journal while its writer holds it.
+                if (journalThen != "(missing)" || !pathsHaveDrives()) {
+                    ASSERT_NE(journalThen.find("prepare "), std::string::npos) << "not the moment meant: " << journalThen;
+                    EXPECT_EQ(journalThen.find("commit ") != std::string::npos, moment.committed) << journalThen;
+                }
                 EXPECT_EQ(code, 2) << report;
                 EXPECT_NE(report.find(saved + " was saved by another program while this run wrote it"),
                           std::string::npos)

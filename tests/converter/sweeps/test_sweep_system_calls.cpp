@@ -66,13 +66,13 @@ bool saysNothingWritten(const std::string &report, const OutputPair &pair) {
 void checkReport(const std::string &which, int code, const std::string &report, CallError error,
                  const std::vector<OutputPair> &pairs, SweepFigures &figures) {
     if (code == 0) {
-        if (report.find("warning:") != std::string::npos && report.find(reasonText(error)) == std::string::npos) {
+        if (report.find("warning:") != std::string::npos && !namesReason(report, error)) {
             figures.fault(which + ": the warning names not \"" + reasonText(error) + "\": " + report);
         }
         return;
     }
     if (code != 2) figures.fault(which + ": exit " + std::to_string(code) + ", not 2");
-    if (report.find(reasonText(error)) == std::string::npos || !mentions(report, pairs)) {
+    if (!namesReason(report, error) || !mentions(report, pairs)) {
         figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
     }
 }
