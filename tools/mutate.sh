@@ -71,7 +71,7 @@ PY
     fi
     if [ -z "$name" ]; then
       (cd "$root" && ctest --test-dir "$build" -j "$jobs" -R '^(scenefile|converter)\.' --timeout 300) >"$scratch/ctest.log" 2>&1
-      name=$(sed -n 's/^ *[0-9]* - \([^ ]*\) (.*/\1/p' "$scratch/ctest.log" | head -1)
+      name=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (.*/\1/p' "$scratch/ctest.log" | head -1)
     fi
     if [ -n "$name" ]; then
       result="CAUGHT by $name"

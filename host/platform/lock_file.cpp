@@ -78,7 +78,14 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         if (handle != INVALID_HANDLE_VALUE) {
             // A file found there is used only when it has one name and is no
             // link, also none that the system does not show as one.
-            FileFacts found = *fresh ? FileFacts() : fileFacts(path);
+            std::string reason;
+            FileFacts found = *fresh ? FileFacts() : fileFacts(path, Links::Kept, &reason);
+            if (found.kind == EntryKind::Unknown) {
+                // It could not be looked at, which says nothing of what it is.
+                CloseHandle(handle);
+                *error = reason;
+                return false;
+            }
             SetLastError(NO_ERROR);
             DWORD type = callFails(SystemCall::FileType) ? FILE_TYPE_UNKNOWN : GetFileType(handle);
             if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {

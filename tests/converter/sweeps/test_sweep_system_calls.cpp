@@ -10,6 +10,7 @@
 
 #include "call_fault_plan.h"
 #include "pair_folder.h"
+#include "platform/files.h"
 #include "scenefile/output_files.h"
 #include "scenefile/scene_batch.h"
 
@@ -276,6 +277,8 @@ TEST(SweepSystemCalls, EveryProcessCallOfABatchFailedInTurn) {
     const size_t readsSwept = 6;
     for (SystemCall kind :
          {SystemCall::Pipe, SystemCall::FileControl, SystemCall::Spawn, SystemCall::Wait, SystemCall::Read}) {
+        // Windows' pipes take no file-control call.
+        if (kind == SystemCall::FileControl && pathsHaveDrives()) continue;
         size_t count = countOf(calls, kind);
         EXPECT_GT(count, 0u) << callName(kind);
         if (kind == SystemCall::Read && count > readsSwept) count = readsSwept;
