@@ -107,3 +107,5 @@ add_test(NAME ${name} COMMAND ${VACUIZE_TEST_SCRIPTS}/check_refused_module.sh ${
 set_tests_properties(${name} PROPERTIES LABELS module WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 vacuize_wine_tests(${name})
 set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED ${VACUIZE_OTHER_FLAVOUR}-build)
+
+include(${PROJECT_SOURCE_DIR}/cmake/windows_sweeps.cmake)

@@ -11,8 +11,9 @@ JOBS=${VACUIZE_JOBS:-$(nproc)}
 
 NATIVE_PACKAGES=(cmake ninja-build g++ git libgtest-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev libstb-dev
   fonts-dejavu-core binutils cmark-gfm python3 python3-jsonschema)
-# Both widths' compilers, Wine for 32- and 64-bit programs, and zip for the release.
-WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 zip)
+# Both widths' compilers, GoogleTest's sources (built for the Windows sweeps), Wine for 32- and 64-bit
+# programs, and zip for the release.
+WINDOWS_PACKAGES=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 googletest wine wine32:i386 wine64 zip)
 # Only the fuzzing build needs these: clang with its libFuzzer and sanitizer runtimes.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -10,7 +10,8 @@
 #define STANDIN_PLATFORM_CALL_FAULTS_H
 
 enum class SystemCall {
-    Open, Status, Read, Write, FlushToDisk, Truncate, Rename, Remove, Lock, MakeFolder, Pipe, Spawn, Wait
+    Open, Status, Read, Write, FlushToDisk, Truncate, Rename, Remove, Lock, MakeFolder, Pipe, Spawn, Wait,
+    OpenLibrary, ChangeMode, Seek, FileControl, FileType, ProgramPath
 };
 
 enum class CallError { NoSpace, Denied, IoError, Interrupted };

@@ -81,7 +81,9 @@ bool SystemFile::flushToDisk(std::string *error) {
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
-    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    if (callFails(SystemCall::Seek) || SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return failWithReason(error);
+    }
     char buffer[4096];
     DWORD got = 0;
     do {
@@ -94,7 +96,9 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 }
 
 bool SystemFile::truncate(std::string *error) {
-    SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN);
+    if (callFails(SystemCall::Seek) || SetFilePointer(handleOf(handle_), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {
+        return failWithReason(error);
+    }
     return (!callFails(SystemCall::Truncate) && SetEndOfFile(handleOf(handle_))) || failWithReason(error);
 }
 
@@ -134,8 +138,12 @@ EntryKind entryKind(const std::string &path, Links links, std::string *reason) {
         if (isNotFound(GetLastError())) return EntryKind::Missing;
         return attributes == INVALID_FILE_ATTRIBUTES ? unknownKind(reason) : EntryKind::File;
     }
-    DWORD type = GetFileType(handle);
+    SetLastError(NO_ERROR);
+    DWORD type = callFails(SystemCall::FileType) ? FILE_TYPE_UNKNOWN : GetFileType(handle);
+    // FILE_TYPE_UNKNOWN is also the answer of a failed call.
+    bool failed = type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR;
     CloseHandle(handle);
+    if (failed) return unknownKind(reason);
     return type == FILE_TYPE_DISK ? EntryKind::File : EntryKind::Other;
 }
 
@@ -187,7 +195,7 @@ bool SystemFile::flushToDisk(std::string *error) {
 
 bool SystemFile::readWhole(std::string *content, std::string *error) {
     content->clear();
-    if (lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return failWithReason(error);
+    if (callFails(SystemCall::Seek) || lseek(static_cast<int>(handle_), 0, SEEK_SET) < 0) return failWithReason(error);
     char buffer[4096];
     // Only small files are read whole; a bigger one is not of ours.
     while (content->size() < (1u << 20)) {
@@ -202,7 +210,7 @@ bool SystemFile::readWhole(std::string *content, std::string *error) {
 
 bool SystemFile::truncate(std::string *error) {
     if (callFails(SystemCall::Truncate) || ftruncate(static_cast<int>(handle_), 0) != 0) return failWithReason(error);
-    return lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0 || failWithReason(error);
+    return (!callFails(SystemCall::Seek) && lseek(static_cast<int>(handle_), 0, SEEK_SET) >= 0) || failWithReason(error);
 }
 
 CreateResult createNewFile(const std::string &path, SystemFile *file, std::string *error) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/call_faults.h"
+
 #ifdef _WIN32
 #include <windows.h>
 
@@ -11,6 +13,8 @@
 #else
 #include <dlfcn.h>
 #include <link.h>
+
+#include "platform/system_reason.h"
 #endif
 
 namespace {
@@ -32,7 +36,7 @@ std::string explicitPath(const std::string &path) {
 void *openLibrary(const std::string &path, std::string *error) {
     // No dialog box when the file is not a library.
     UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE library = LoadLibraryW(widePath(explicitPath(path)).c_str());
+    HMODULE library = callFails(SystemCall::OpenLibrary) ? nullptr : LoadLibraryW(widePath(explicitPath(path)).c_str());
     DWORD code = GetLastError();
     SetErrorMode(oldMode);
     if (!library) {
@@ -70,8 +74,11 @@ bool modulesAreWindowsFiles() { return true; }
 #else
 
 void *openLibrary(const std::string &path, std::string *error) {
-    void *library = dlopen(explicitPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
+    bool refused = callFails(SystemCall::OpenLibrary);
+    void *library = refused ? nullptr : dlopen(explicitPath(path).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (refused) {
+        failWithReason(error);
+    } else if (!library) {
         const char *reason = dlerror();
         *error = reason ? reason : "unknown reason";
     }

@@ -78,8 +78,22 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
         if (handle != INVALID_HANDLE_VALUE) {
             // A file found there is used only when it has one name and is no
             // link, also none that the system does not show as one.
-            FileFacts found = *fresh ? FileFacts() : fileFacts(path);
-            if (GetFileType(handle) != FILE_TYPE_DISK || (!*fresh && (found.kind != EntryKind::File || found.links != 1))) {
+            std::string reason;
+            FileFacts found = *fresh ? FileFacts() : fileFacts(path, Links::Kept, &reason);
+            if (found.kind == EntryKind::Unknown) {
+                // It could not be looked at, which says nothing of what it is.
+                CloseHandle(handle);
+                *error = reason;
+                return false;
+            }
+            SetLastError(NO_ERROR);
+            DWORD type = callFails(SystemCall::FileType) ? FILE_TYPE_UNKNOWN : GetFileType(handle);
+            if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+                failWithReason(error);
+                CloseHandle(handle);
+                return false;
+            }
+            if (type != FILE_TYPE_DISK || (!*fresh && (found.kind != EntryKind::File || found.links != 1))) {
                 CloseHandle(handle);
                 *error = "not a regular file of its own";
                 return false;
@@ -203,7 +217,12 @@ bool lockFile(const std::string &path, bool create, SystemFile *file, bool *fres
             return failWithReason(error);
         }
         if (looked && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
-            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            int flags = callFails(SystemCall::FileControl) ? -1 : fcntl(fd, F_GETFL);
+            if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+                failWithReason(error);
+                ::close(fd);
+                return false;
+            }
             file->close();
             file->handle_ = fd;
             return true;

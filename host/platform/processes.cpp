@@ -188,6 +188,11 @@ namespace {
     _exit(3);
 }
 
+bool readsWithoutWaiting(int fd) {
+    int flags = callFails(SystemCall::FileControl) ? -1 : fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 unsigned workerLimit() {
@@ -205,6 +210,12 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
         ::close(out[0]);
         ::close(out[1]);
         return failWithReason(error);
+    }
+    // The batch reads its workers' pipes without waiting on any one of them.
+    if (!readsWithoutWaiting(out[0]) || !readsWithoutWaiting(err[0])) {
+        failWithReason(error);
+        for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+        return false;
     }
     std::vector<char *> argv;
     for (const std::string &argument : arguments) argv.push_back(const_cast<char *>(argument.c_str()));
@@ -224,8 +235,6 @@ bool WorkerProcess::start(const std::vector<std::string> &arguments, std::string
     process_ = pid;
     output_ = out[0];
     errors_ = err[0];
-    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
-    fcntl(err[0], F_SETFL, fcntl(err[0], F_GETFL) | O_NONBLOCK);
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "platform/call_faults.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <windows.h>
@@ -38,7 +40,7 @@ std::string programPath() {
     // The size that fits is only known by trying; a path is at most 32767.
     for (DWORD size = MAX_PATH; size <= 32768; size *= 2) {
         std::wstring path(size, L'\0');
-        DWORD length = GetModuleFileNameW(nullptr, &path[0], size);
+        DWORD length = callFails(SystemCall::ProgramPath) ? 0 : GetModuleFileNameW(nullptr, &path[0], size);
         if (length == 0) break;
         if (length < size) return utf8Text(withoutLongPrefix(path.substr(0, length)));
     }
@@ -84,7 +86,7 @@ ProgramArguments::ProgramArguments(int argc, char **argv) : texts_(argv, argv + 
 
 std::string programPath() {
     char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    ssize_t length = callFails(SystemCall::ProgramPath) ? -1 : readlink("/proc/self/exe", path, sizeof path);
     if (length > 0 && length < static_cast<ssize_t>(sizeof path)) return std::string(path, length);
     // A chroot or a sandbox may have no /proc: the path it was started by
     // still finds the module beside it.

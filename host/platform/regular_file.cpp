@@ -94,9 +94,9 @@ long long RegularFile::read(void *buffer, size_t count) {
 bool RegularFile::seek(uint64_t offset) {
     if (offset > static_cast<uint64_t>(LLONG_MAX)) return false;
 #ifdef _WIN32
-    long long at = _lseeki64(descriptor_, static_cast<long long>(offset), SEEK_SET);
+    long long at = callFails(SystemCall::Seek) ? -1 : _lseeki64(descriptor_, static_cast<long long>(offset), SEEK_SET);
 #else
-    off_t at = ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET);
+    off_t at = callFails(SystemCall::Seek) ? -1 : ::lseek(descriptor_, static_cast<off_t>(offset), SEEK_SET);
 #endif
     if (at < 0) error_ = errno;
     return at >= 0;

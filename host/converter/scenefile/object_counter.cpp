@@ -43,16 +43,22 @@ class FileSource {
 public:
     explicit FileSource(RegularFile &file) : file_(file) {}
     uint64_t size() { return file_.size(); }
+    // A read or a seek the system refuses is no short file: it is said as
+    // the system's reason.
     size_t read(unsigned char *buffer, size_t count) {
         size_t total = 0;
         while (total < count) {
             long long got = file_.read(buffer + total, count - total);
-            if (got <= 0) break;
+            if (got < 0) throw ObjectFileError("cannot read it: " + file_.lastError());
+            if (got == 0) break;
             total += static_cast<size_t>(got);
         }
         return total;
     }
-    bool seek(uint64_t offset) { return file_.seek(offset); }
+    bool seek(uint64_t offset) {
+        if (!file_.seek(offset)) throw ObjectFileError("cannot read it: " + file_.lastError());
+        return true;
+    }
 
 private:
     RegularFile &file_;

@@ -39,15 +39,21 @@ std::vector<std::string> objectPathCandidates(const std::string &scenePath, cons
 }
 
 std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
-                           const std::string &contentFolder) {
+                           const std::string &contentFolder, std::string *unseen) {
+    std::string firstUnseen;
     for (const std::string &candidate : objectPathCandidates(scenePath, sceneFolder, contentFolder)) {
-        if (entryKind(candidate, Links::Followed) == EntryKind::File) return candidate;
+        std::string reason;
+        EntryKind kind = entryKind(candidate, Links::Followed, &reason);
+        if (kind == EntryKind::File) return candidate;
+        if (kind == EntryKind::Unknown && firstUnseen.empty()) firstUnseen = "cannot look at " + candidate + ": " + reason;
     }
+    if (unseen) *unseen = firstUnseen;
     return "";
 }
 
 const std::string &ObjectFileFinder::find(const std::string &scenePath) {
     auto known = found_.find(scenePath);
     if (known != found_.end()) return known->second;
-    return found_.emplace(scenePath, findObjectFile(scenePath, sceneFolder_, contentFolder_)).first->second;
+    std::string found = findObjectFile(scenePath, sceneFolder_, contentFolder_, &unseen_[scenePath]);
+    return found_.emplace(scenePath, found).first->second;
 }

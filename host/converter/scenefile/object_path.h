@@ -17,9 +17,11 @@
 std::vector<std::string> objectPathCandidates(const std::string &scenePath, const std::string &sceneFolder,
                                               const std::string &contentFolder);
 
-// The first candidate that is a regular file; empty when none is.
+// The first candidate that is a regular file; empty when none is, and then
+// *unseen (when given) says which candidate could not be looked at and why,
+// or is "".
 std::string findObjectFile(const std::string &scenePath, const std::string &sceneFolder,
-                           const std::string &contentFolder);
+                           const std::string &contentFolder, std::string *unseen = nullptr);
 
 // findObjectFile for the paths of one scene, each distinct path asked of the
 // file system once: a scene whose million objects load one file costs one
@@ -32,11 +34,14 @@ public:
     // The answer is the first, even when the file system changes since;
     // valid as long as the finder.
     const std::string &find(const std::string &scenePath);
+    // Where find gave "": why no candidate could be looked at, or "".
+    const std::string &unseen(const std::string &scenePath) { return unseen_[scenePath]; }
 
 private:
     std::string sceneFolder_;
     std::string contentFolder_;
-    std::unordered_map<std::string, std::string> found_;  // by the path as the scene writes it
+    std::unordered_map<std::string, std::string> found_;   // by the path as the scene writes it
+    std::unordered_map<std::string, std::string> unseen_;  // the same
 };
 
 #endif

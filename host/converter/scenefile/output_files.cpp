@@ -94,8 +94,13 @@ void nameTemporary(PairFile &file) {
 }
 
 void writeContent(PairFile &file, SystemFile &temporary, const ContentWriter &content, const PairWriteSetup &setup) {
-    if (!keepOwnership(file.destination, temporary) && !setup.modelPath.empty()) {
-        limitPermissions(setup.modelPath, temporary);
+    std::string refused;
+    if (!keepOwnership(file.destination, temporary, &refused) && !setup.modelPath.empty()) {
+        limitPermissions(setup.modelPath, temporary, &refused);
+    }
+    if (!refused.empty()) {
+        throw OutputError("cannot write " + file.destination + ": cannot set its permissions: " + refused +
+                          "; nothing written");
     }
     DigestingFileBuffer buffer(temporary);
     std::ostream stream(&buffer);
@@ -359,6 +364,25 @@ void renameInPlace(const PairFile &file, const std::string &consequence, int tri
     throw OutputError("cannot replace " + file.destination + ": " + error + "; " + consequence);
 }
 
+// What stands at a place of the pair now, as the journal records it.
+std::string versionAt(const std::string &place) {
+    std::string reason;
+    FileFacts facts = fileFacts(place, Links::Kept, &reason);
+    if (!lookedAt(facts)) throw OutputError("cannot look at " + place + ": " + reason + "; nothing written");
+    return facts.version;
+}
+
+// A place saved by another program while this run wrote the pair is a
+// newer save, as it would be after the commit: it stays, whole.
+void checkUnchanged(const PairFile files[2], const std::string &scenePath) {
+    for (int i = 0; i < 2; ++i) {
+        if (versionAt(files[i].destination) != files[i].record.before) {
+            throw OutputError("cannot write " + scenePath + ": " + files[i].destination +
+                              " was saved by another program while this run wrote it; it stays; nothing written");
+        }
+    }
+}
+
 void writeLocked(OutputLock &lock, const std::string &scenePath, const std::string &sidecarPath,
                  const ContentWriter &scene, const ContentWriter &sidecar, const PairWriteSetup &setup) {
     lock.renew();
@@ -366,6 +390,7 @@ void writeLocked(OutputLock &lock, const std::string &scenePath, const std::stri
     files[0].destination = scenePath;
     files[1].destination = sidecarPath;
     try {
+        std::string before[2] = {versionAt(scenePath), versionAt(sidecarPath)};
         SystemFile sceneFile, sidecarFile;
         createTemporaries(lock, files, &sceneFile, &sidecarFile);
         writeContent(files[0], sceneFile, scene, setup);
@@ -374,9 +399,10 @@ void writeLocked(OutputLock &lock, const std::string &scenePath, const std::stri
         sceneFile.close();
         sidecarFile.close();
         if (interrupted()) throw OutputError("cannot write " + scenePath + ": interrupted; nothing written");
+        for (int i = 0; i < 2; ++i) files[i].record.before = before[i];
         JournalFile records[2] = {files[0].record, files[1].record};
-        for (int i = 0; i < 2; ++i) records[i].before = fileFacts(files[i].destination).version;
         lock.append(commitRecord(records));
+        checkUnchanged(files, scenePath);
         renameInPlace(files[0], "nothing written");
     } catch (...) {
         removeTemporaries(files);

@@ -9,8 +9,9 @@
 // leaves the journal: the next write of that output (only a write: a read
 // never acts on a journal) completes the pair, or before the commit removes
 // the temporaries, so the pair on disk is the old one whole or the new one
-// whole. A file saved at either place after the commit is someone else's
-// newer save: it stays, and the journal is dropped. A journal is acted on
+// whole. A file saved at either place while the pair is written, or after
+// the commit, is someone else's newer save: it stays, and the write, or the
+// journal, is dropped. A journal is acted on
 // only as far as it can be checked; one that cannot be used is set aside
 // under a name of its own, and the write goes on.
 #ifndef STANDIN_SCENEFILE_OUTPUT_FILES_H

@@ -32,7 +32,10 @@ public:
     // Empty when the counts are known, else why they are not.
     std::string count(const std::string &path, int layer, int32_t *points, int32_t *polygons) {
         const std::string &found = finder_.find(path);
-        if (found.empty()) return "the object file is not found";
+        if (found.empty()) {
+            const std::string &unseen = finder_.unseen(path);
+            return unseen.empty() ? "the object file is not found" : unseen;
+        }
         const Entry &entry = counted(found);
         if (!entry.error.empty()) return "cannot count " + found + ": " + entry.error;
         uint64_t pointCount = 0, polygonCount = 0;

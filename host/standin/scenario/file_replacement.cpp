@@ -24,8 +24,10 @@ bool replaceFileContent(const std::string &path, const std::string &content, std
     SystemFile file;
     std::string temporary;
     if (!createTemporary(path, &file, &temporary, error)) return false;
-    keepOwnership(path, file);
-    bool written = file.write(content.data(), content.size(), error) && file.flushToDisk(error);
+    std::string refused;
+    keepOwnership(path, file, &refused);
+    if (!refused.empty()) *error = "cannot set its permissions: " + refused;
+    bool written = refused.empty() && file.write(content.data(), content.size(), error) && file.flushToDisk(error);
     // Closed before the rename: Windows renames no file that is open.
     file.close();
     if (!written || !replaceEntry(temporary, path, error)) {

@@ -487,20 +487,21 @@ for command in convert restore; do
           [ $waited -lt 5000 ] && old_scene && old_sidecar'
 done
 
-# --jobs beyond the open-file limit.
+# --jobs beyond the open-file limit: with 64 open files allowed, 60 workers
+# at once (two pipes' ends each) would run out of them.
 rm -rf "$work/many" "$work/many-out" "$work/many-back"
 mkdir "$work/many" "$work/many-out" "$work/many-back"
 cp "$work/simple_cube.lwo" "$work/many/"
 for s in $(seq 60); do cp "$scene" "$work/many/s$s.lws"; done
-(ulimit -n 128 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
+(ulimit -n 64 && "${standin[@]}" convert "$work"/many/s*.lws --output-dir "$work/many-out" --select-all --jobs 1000 \
   >"$work/log" 2>&1)
 code=$?
-check "--jobs 1000 with 128 open files allowed: every scene converted" \
+check "--jobs 1000 with 64 open files allowed: every scene converted" \
   eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed"'
-(ulimit -n 128 && "${standin[@]}" restore "$work"/many-out/s*.lws --output-dir "$work/many-back" --jobs 1000 \
+(ulimit -n 64 && "${standin[@]}" restore "$work"/many-out/s*.lws --output-dir "$work/many-back" --jobs 1000 \
   >"$work/log" 2>&1)
 code=$?
-check "restore --jobs 1000 with 128 open files allowed: every scene restored" \
+check "restore --jobs 1000 with 64 open files allowed: every scene restored" \
   eval '[ $code -eq 0 ] && says "60 scenes, 60 done (0 up to date), 0 failed" && cmp -s "$scene" "$work/many-back/s1.lws"'
 
 exit $status

@@ -1,10 +1,11 @@
 // The sweeps' hook on the system-call seam: counts the calls platform/
 // makes and fails the chosen one (the n-th of one kind, or of any), or
-// every one of a kind from the n-th on.
+// every one of a kind from the n-th on, or does something just before it.
 #ifndef VACUIZE_SWEEP_CALL_FAULT_PLAN_H
 #define VACUIZE_SWEEP_CALL_FAULT_PLAN_H
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct CallFault {
 class CallFaultPlan {
 public:
     explicit CallFaultPlan(const CallFault &fault);
+    // Fails no call: does `before` just before the fault's call, which then runs.
+    CallFaultPlan(const CallFault &fault, std::function<void()> before);
     ~CallFaultPlan();
     CallFaultPlan(const CallFaultPlan &) = delete;
     CallFaultPlan &operator=(const CallFaultPlan &) = delete;
@@ -38,5 +41,9 @@ std::string callName(SystemCall call);
 std::string errorName(CallError error);
 // The reason text the platform gives for the error.
 std::string reasonText(CallError error);
+// Whether the text names the error: as the platform does, or (on Windows,
+// where the C library's file calls say it in their own words) as the C
+// library does.
+bool namesReason(const std::string &text, CallError error);
 
 #endif

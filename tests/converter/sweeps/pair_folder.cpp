@@ -18,6 +18,8 @@ void writeBytes(const std::string &path, const std::string &bytes) {
     file << bytes;
 }
 
+const fs::perms oldPermissions = fs::perms::owner_read | fs::perms::owner_write;
+
 bool endsWith(const std::string &text, const std::string &end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -36,6 +38,8 @@ std::vector<OutputPair> freshPairs(const std::string &name, size_t count) {
         fs::copy_file(samples + "move_x.lws", pair.scene);
         writeBytes(pair.output, oldPairBytes.scene);
         writeBytes(pair.sidecar(), oldPairBytes.sidecar);
+        fs::permissions(pair.output, oldPermissions);
+        fs::permissions(pair.sidecar(), oldPermissions);
         pairs.push_back(pair);
     }
     return pairs;
@@ -50,6 +54,18 @@ std::string fileBytes(const std::string &path) {
 }
 
 PairBytes pairBytes(const OutputPair &pair) { return {fileBytes(pair.output), fileBytes(pair.sidecar())}; }
+
+bool keepsOldPermissions(const OutputPair &pair) {
+#ifdef _WIN32
+    // A new file takes its folder's access rules, as the one it replaces had.
+    (void)pair;
+    return true;
+#endif
+    for (const std::string &path : {pair.output, pair.sidecar()}) {
+        if ((fs::status(path).permissions() & fs::perms::mask) != oldPermissions) return false;
+    }
+    return true;
+}
 
 bool operator==(const PairBytes &a, const PairBytes &b) { return a.scene == b.scene && a.sidecar == b.sidecar; }
 

@@ -19,11 +19,14 @@ struct PairBytes {
 
 const PairBytes oldPairBytes = {"old scene\n", "old sidecar\n"};
 
-// Makes the folder afresh with `count` scenes and their old output pairs.
+// Makes the folder afresh with `count` scenes and their old output pairs,
+// which only their owner may read: a new pair must keep that.
 std::vector<OutputPair> freshPairs(const std::string &name, size_t count);
 
 std::string fileBytes(const std::string &path);
 PairBytes pairBytes(const OutputPair &pair);
+// Whether both files of the pair are as private as the old ones.
+bool keepsOldPermissions(const OutputPair &pair);
 bool operator==(const PairBytes &a, const PairBytes &b);
 
 // Names in the pair's output folder left by a write: temporaries and journals.

@@ -10,6 +10,7 @@
 
 #include "call_fault_plan.h"
 #include "pair_folder.h"
+#include "platform/files.h"
 #include "scenefile/output_files.h"
 #include "scenefile/convert_batch.h"
 
@@ -24,7 +25,7 @@ struct SweepFigures {
 
     void count(const std::vector<SystemCall> &calls) {
         std::string counts;
-        for (int kind = 0; kind <= static_cast<int>(SystemCall::Wait); ++kind) {
+        for (int kind = 0; kind <= static_cast<int>(SystemCall::ProgramPath); ++kind) {
             size_t n = countOf(calls, static_cast<SystemCall>(kind));
             if (n == 0) continue;
             counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + callName(static_cast<SystemCall>(kind));
@@ -61,12 +62,18 @@ bool saysNothingWritten(const std::string &report, const OutputPair &pair) {
 }
 
 // A run that met a failed call ends with 0 (it retried, or the call's
-// failure costs nothing) or with 2 and a message naming the file and the error.
+// failure costs nothing, or a warning says it, with the error) or with 2
+// and a message naming the file and the error.
 void checkReport(const std::string &which, int code, const std::string &report, CallError error,
                  const std::vector<OutputPair> &pairs, SweepFigures &figures) {
-    if (code == 0) return;
+    if (code == 0) {
+        if (report.find("warning:") != std::string::npos && !namesReason(report, error)) {
+            figures.fault(which + ": the warning names not \"" + reasonText(error) + "\": " + report);
+        }
+        return;
+    }
     if (code != 2) figures.fault(which + ": exit " + std::to_string(code) + ", not 2");
-    if (report.find(reasonText(error)) == std::string::npos || !mentions(report, pairs)) {
+    if (!namesReason(report, error) || !mentions(report, pairs)) {
         figures.fault(which + ": the message names not the file and \"" + reasonText(error) + "\": " + report);
     }
 }
@@ -81,6 +88,7 @@ void checkAfterFault(const std::string &which, int code, const std::string &repo
         } else {
             figures.fault(which + ": " + pair.output + " is neither the old pair nor the new one, whole");
         }
+        if (!keepsOldPermissions(pair)) figures.fault(which + ": " + pair.output + " is more open than the old pair");
         if (saysNothingWritten(report, pair) && !(now == oldPairBytes)) {
             figures.fault(which + ": " + pair.output + " was written, yet the message says nothing was");
         }
@@ -97,6 +105,7 @@ void checkNextRun(const std::string &which, int code, const std::string &report,
         if (!(pairBytes(pair) == newBytes)) {
             figures.fault(which + ": the next run leaves no new pair at " + pair.output);
         }
+        if (!keepsOldPermissions(pair)) figures.fault(which + ": the next run leaves " + pair.output + " more open");
         for (const std::string &name : leftovers(pair)) figures.fault(which + ": the next run leaves " + name);
     }
 }
@@ -266,7 +275,10 @@ TEST(SweepSystemCalls, EveryProcessCallOfABatchFailedInTurn) {
     // Reads of the pipes come as often as the batch looks: the first ones
     // stand for the rest.
     const size_t readsSwept = 6;
-    for (SystemCall kind : {SystemCall::Pipe, SystemCall::Spawn, SystemCall::Wait, SystemCall::Read}) {
+    for (SystemCall kind :
+         {SystemCall::Pipe, SystemCall::FileControl, SystemCall::Spawn, SystemCall::Wait, SystemCall::Read}) {
+        // Windows' pipes take no file-control call.
+        if (kind == SystemCall::FileControl && pathsHaveDrives()) continue;
         size_t count = countOf(calls, kind);
         EXPECT_GT(count, 0u) << callName(kind);
         if (kind == SystemCall::Read && count > readsSwept) count = readsSwept;

@@ -5,14 +5,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "platform/call_faults.h"
+#include "platform/file_ownership.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/library.h"
 #include "platform/lock_file.h"
 #include "platform/processes.h"
+#include "platform/program.h"
 #include "platform/regular_file.h"
 #include "test_scenefile_support.h"
 
@@ -113,6 +117,49 @@ const Case cases[] = {
          WorkerProcess worker;
          return worker.start({"/bin/true"}, error);
      }},
+    {"seek to read whole", SystemCall::Seek, false,
+     [](const std::string &file, std::string *error) {
+         std::string content;
+         return onOpenFile(file, [&](SystemFile &f, std::string *e) { return f.readWhole(&content, e); }, error);
+     }},
+    {"seek after truncating", SystemCall::Seek, false,
+     [](const std::string &file, std::string *error) {
+         return onOpenFile(file, [](SystemFile &f, std::string *e) { return f.truncate(e); }, error);
+     }},
+    {"seek in a regular file", SystemCall::Seek, false,
+     [](const std::string &file, std::string *error) {
+         RegularFile opened;
+         if (!opened.open(file, error)) return false;
+         bool sought = opened.seek(2);
+         if (!sought) *error = opened.lastError();
+         return sought;
+     }},
+    {"keep a replaced file's mode", SystemCall::ChangeMode, false,
+     [](const std::string &file, std::string *error) {
+         return onOpenFile(file, [&](SystemFile &f, std::string *e) { return keepOwnership(file, f, e) && e->empty(); },
+                           error);
+     }},
+    {"limit a new file's mode", SystemCall::ChangeMode, false,
+     [](const std::string &file, std::string *error) {
+         return onOpenFile(file, [&](SystemFile &f, std::string *e) { return limitPermissions(file, f, e); }, error);
+     }},
+    {"lock's blocking mode", SystemCall::FileControl, false,
+     [](const std::string &file, std::string *error) {
+         SystemFile lock;
+         bool fresh = false;
+         return lockFile(file + ".lock", true, &lock, &fresh, error);
+     }},
+    {"worker's pipes read without waiting", SystemCall::FileControl, false,
+     [](const std::string &, std::string *error) {
+         WorkerProcess worker;
+         return worker.start({"/bin/true"}, error);
+     }},
+    {"load a library", SystemCall::OpenLibrary, false,
+     [](const std::string &, std::string *error) {
+         void *library = openLibrary(VACUIZE_MODULE_PATH, error);
+         if (library) closeLibrary(library);
+         return library != nullptr;
+     }},
     {"wait", SystemCall::Wait, true,
      [](const std::string &, std::string *error) {
          WorkerProcess worker;
@@ -151,6 +198,19 @@ TEST(PlatformCallFaults, EachCallReportsTheFaultAsTheSystemsErrorOrRetriesAnInte
             }
         }
     }
+}
+
+// Where the system does not say which file the program is, the path it
+// was started by names it still (the module beside it is found by it).
+TEST(PlatformCallFaults, TheProgramPathOutlastsAFailedLookUp) {
+    std::string clean = programPath();
+    faultedKind = SystemCall::ProgramPath;
+    faultsLeft = 1;
+    attachCallFaults(failOnce);
+    std::string found = programPath();
+    attachCallFaults(nullptr);
+    EXPECT_EQ(faultsLeft, 0) << "the call never came";
+    EXPECT_TRUE(std::filesystem::equivalent(found, clean)) << found << " is not " << clean;
 }
 
 TEST(PlatformCallFaults, WithoutAHookEveryCallRuns) {

@@ -51,6 +51,34 @@ TEST(SceneFileBatch, InPlaceAndContentReachEveryWorker) {
     EXPECT_EQ(warned, scenes.size()) << report;
 }
 
+// A worker that ends with a code the converter never gives (a runtime's
+// own, a shell's) crashed: the batch keeps to its exit codes 0 to 3.
+TEST(SceneFileBatch, AWorkerEndingWithAnotherCodeCrashed) {
+    for (int code : {4, 7, 130, 255}) {
+        SCOPED_TRACE(code);
+        std::vector<BatchScene> scenes = {{"scene", "", {"/bin/sh", "-c", "exit " + std::to_string(code)}}};
+        std::ostringstream out, errors;
+        EXPECT_EQ(runSceneBatch(scenes, 1, false, out, errors), CONVERT_CRASHED) << out.str() << errors.str();
+        EXPECT_NE((out.str() + errors.str()).find("the worker crashed"), std::string::npos) << out.str() << errors.str();
+    }
+}
+
+// A worker that writes nothing for a while holds up no other: the batch
+// reads each worker's pipes without waiting, so the quick ones behind it
+// start and end while it is still silent.
+TEST(SceneFileBatch, ASilentWorkerHoldsUpNoOther) {
+    std::string folder = emptyTestFolder("batch-silent");
+    const std::string script = "[ \"$1\" = slow ] && sleep 2; echo \"$1\" >> \"$0/ended\"; "
+                               "echo summary converted 0 0 0 0 0";
+    std::vector<BatchScene> scenes;
+    for (const char *name : {"slow", "quick1", "quick2", "quick3"}) {
+        scenes.push_back({name, "", {"/bin/sh", "-c", script, folder, name}});
+    }
+    std::ostringstream out, errors;
+    EXPECT_EQ(runSceneBatch(scenes, 2, false, out, errors), CONVERT_DONE) << out.str() << errors.str();
+    EXPECT_EQ(fileContent(folder + "/ended"), "quick1\nquick2\nquick3\nslow\n");
+}
+
 // Workers that each mark themselves live in a folder for a second and write
 // down how many were live then: the most ever seen is the bound.
 TEST(SceneFileBatch, NeverMoreWorkersThanJobs) {

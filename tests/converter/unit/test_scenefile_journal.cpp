@@ -90,6 +90,9 @@ std::vector<Planted> plantedJournals() {
              " none none\n",
          JournalState::Unusable},
         {"going on after its commit", committed() + "commit\n", JournalState::Unusable},
+        {"going on after its commit without a line end", committed() + "x", JournalState::Unusable},
+        {"a byte over the largest journal", "vacuize output journal 2\n" + std::string(4096 - 25 + 1, 'x'),
+         JournalState::Unusable},
     };
 }
 

@@ -5,6 +5,7 @@
 // left is completed or discarded by the next one.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +28,17 @@ void writeFile(const std::string &path, const std::string &content) { std::ofstr
 void writeFileAnew(const std::string &path, const std::string &content) {
     writeFile(path + ".saving", content);
     fs::rename(path + ".saving", path);
+}
+
+// Written into the same file, and dated within the same second as before:
+// only the time's smallest part tells the save.
+void writeFileInPlaceWithinTheSecond(const std::string &path, const std::string &content) {
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    writeFile(path, content);
+    struct timespec times[2] = {before.st_atim, before.st_mtim};
+    times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 ContentWriter text(const std::string &content) {
@@ -243,6 +255,7 @@ TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
         const char *savedSidecar;  // the same for the sidecar
         const char *editedTemporary;  // the scene's temporary changed, same size
         std::string scene, sidecar;   // the pair afterwards
+        bool savedIntoTheFile = false;  // the scene saved into its file, not anew
     };
     const std::vector<Case> cases = {
         {"before the commit", false, false, nullptr, nullptr, nullptr, "old scene\n", "old sidecar\n"},
@@ -258,6 +271,8 @@ TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
          "saved sidecar\n"},
         {"after the commit, temporary edited to the same size", false, true, nullptr, nullptr, "NEW SCENE\n",
          "old scene\n", "old sidecar\n"},
+        {"after the commit, saved into the file, the same size, within the second", false, true, "NEW SCENE\n",
+         nullptr, nullptr, "NEW SCENE\n", "old sidecar\n", true},
     };
     for (const Case &entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -279,7 +294,8 @@ TEST(SceneFileOutputFiles, TheNextRunFinishesWhatAKilledOneLeft) {
         writeFile(journalPath(out.scene), journal);
         if (entry.sceneRenamed) fs::rename(sceneTemporary, out.scene);
         // A save keeps no time stamp of the file before it, even within one clock tick.
-        if (entry.savedScene) writeFileAnew(out.scene, entry.savedScene);
+        if (entry.savedScene && entry.savedIntoTheFile) writeFileInPlaceWithinTheSecond(out.scene, entry.savedScene);
+        if (entry.savedScene && !entry.savedIntoTheFile) writeFileAnew(out.scene, entry.savedScene);
         if (entry.savedSidecar) writeFileAnew(out.sidecar, entry.savedSidecar);
         if (entry.editedTemporary) writeFile(sceneTemporary, entry.editedTemporary);
 

@@ -132,6 +132,8 @@ TEST(SceneFileOutputNames, NamesFoldedAsFileSystemsCompareThem) {
         {"\xce\xa9mega.lws", "\xcf\x89mega.lws", true},       // Ω and ω
         {"\xd0\x91.lws", "\xd0\xb1.lws", true},               // Cyrillic Б and б
         {"\xc5\x81.lws", "\xc5\x82.lws", true},               // Ł and ł
+        {"\xc3\x86on.lws", "\xc3\xa6on.lws", true},             // Æ and æ, no letter with an accent
+        {"\xc3\x98l.lws", "\xc3\xb8l.lws", true},               // Ø and ø
         {"\xce\xa9mega.lws", "Omega.lws", false},
         {"sc\xc3\xa9ne.lws", "scene.lws", false},
         {"sc\xc3\xa8ne.lws", "sc\xc3\xa9ne.lws", false},      // è and é

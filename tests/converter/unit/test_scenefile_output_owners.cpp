@@ -56,13 +56,13 @@ TEST(SceneFileOutputOwners, NewFilesAreNoMoreOpenThanTheirScene) {
 }
 
 // As --in-place writes: the scene and its old sidecar each keep their own
-// mode, owner and group (another user's, when root writes), and their
+// mode (the set-group bit too), owner and group (another user's, when root writes), and their
 // extended attributes where the file system keeps them.
 TEST(SceneFileOutputOwners, ReplacedFilesKeepModeOwnerGroupAndAttributes) {
     std::string folder = emptyTestFolder("owners-kept");
     std::string scene = folder + "/scene.lws", sidecar = scene + ".vacuize.json";
     writeFile(scene, "scene\n", 0600);
-    writeFile(sidecar, "sidecar\n", 0640);
+    writeFile(sidecar, "sidecar\n", 02640);
     bool asRoot = geteuid() == 0;
     if (asRoot) {
         ASSERT_EQ(chown(scene.c_str(), 65534, 65534), 0);
@@ -74,7 +74,7 @@ TEST(SceneFileOutputOwners, ReplacedFilesKeepModeOwnerGroupAndAttributes) {
     replaceOutputPair(scene, sidecar, text("new scene\n"), text("new sidecar\n"), setup);
     EXPECT_EQ(fileContent(scene), "new scene\n");
     EXPECT_EQ(statOf(scene).st_mode & 07777, 0600u);
-    EXPECT_EQ(statOf(sidecar).st_mode & 07777, 0640u);
+    EXPECT_EQ(statOf(sidecar).st_mode & 07777, 02640u);
     if (asRoot) {
         EXPECT_EQ(statOf(scene).st_uid, 65534u);
         EXPECT_EQ(statOf(scene).st_gid, 65534u);
