@@ -11,7 +11,9 @@ add_subdirectory(${VACUIZE_GOOGLETEST_SOURCE} googletest EXCLUDE_FROM_ALL)
 target_compile_options(gtest PUBLIC -include ${PROJECT_SOURCE_DIR}/tests/support/mingw_gtest_notification.h)
 
 file(GLOB VACUIZE_CONVERTER_SWEEP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/converter/sweeps/*.cpp)
-add_executable(vacuize_converter_sweeps ${VACUIZE_CONVERTER_SWEEP_SOURCES})
+add_executable(vacuize_converter_sweeps ${VACUIZE_CONVERTER_SWEEP_SOURCES}
+  ${PROJECT_SOURCE_DIR}/tests/support/scratch_folders.cpp)
+target_include_directories(vacuize_converter_sweeps PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(vacuize_converter_sweeps PRIVATE host_everything gtest_main)
 target_compile_options(vacuize_converter_sweeps PRIVATE -Wall -Wextra)
 target_link_options(vacuize_converter_sweeps PRIVATE -static -static-libgcc -static-libstdc++)
@@ -19,8 +21,16 @@ target_compile_definitions(vacuize_converter_sweeps PRIVATE VACUIZE_MODULE_PATH=
   VACUIZE_PROGRAM_PATH="$<TARGET_FILE:vacuize>" VACUIZE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(vacuize_converter_sweeps vacuize_module vacuize)
 
-set(name sweep.${VACUIZE_FLAVOUR}.system_calls)
-add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vacuize_converter_sweeps> --gtest_brief=1
-  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-set_tests_properties(${name} PROPERTIES LABELS sweep TIMEOUT 600)
-vacuize_wine_tests(${name})
+# One test a sweep, so that CTest runs them side by side: under Wine each
+# takes minutes.
+foreach(sweep SweepSavedMeanwhile.* SweepSystemCalls.EveryCallOfOneConversionFailedInTurn
+        SweepSystemCalls.SidecarRenameFailingForGoodLeavesAPairTheNextRunCompletes
+        SweepSystemCalls.EveryCallOfTheCompletingRunFailedInTurn SweepSystemCalls.EveryProcessCallOfABatchFailedInTurn)
+  string(REGEX REPLACE "[.*]+$" "" short ${sweep})
+  string(REGEX REPLACE ".*\\." "" short ${short})
+  set(name sweep.${VACUIZE_FLAVOUR}.system_calls.${short})
+  add_test(NAME ${name} COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:vacuize_converter_sweeps> --gtest_brief=1
+    --gtest_filter=${sweep} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS sweep TIMEOUT 600)
+  vacuize_wine_tests(${name})
+endforeach()

@@ -58,7 +58,7 @@ TEST(SceneFileBatch, AWorkerEndingWithAnotherCodeCrashed) {
         SCOPED_TRACE(code);
         std::vector<BatchScene> scenes = {{"scene", "", {"/bin/sh", "-c", "exit " + std::to_string(code)}}};
         std::ostringstream out, errors;
-        EXPECT_EQ(runSceneBatch(scenes, 1, false, out, errors), CONVERT_CRASHED) << out.str() << errors.str();
+        EXPECT_EQ(runSceneBatch(scenes, convertBatchKind(), 1, false, out, errors), CONVERT_CRASHED) << out.str() << errors.str();
         EXPECT_NE((out.str() + errors.str()).find("the worker crashed"), std::string::npos) << out.str() << errors.str();
     }
 }
@@ -75,7 +75,7 @@ TEST(SceneFileBatch, ASilentWorkerHoldsUpNoOther) {
         scenes.push_back({name, "", {"/bin/sh", "-c", script, folder, name}});
     }
     std::ostringstream out, errors;
-    EXPECT_EQ(runSceneBatch(scenes, 2, false, out, errors), CONVERT_DONE) << out.str() << errors.str();
+    EXPECT_EQ(runSceneBatch(scenes, convertBatchKind(), 2, false, out, errors), CONVERT_DONE) << out.str() << errors.str();
     EXPECT_EQ(fileContent(folder + "/ended"), "quick1\nquick2\nquick3\nslow\n");
 }
 
