@@ -22,10 +22,16 @@ target_compile_definitions(vacuize_converter_sweeps PRIVATE VACUIZE_MODULE_PATH=
 add_dependencies(vacuize_converter_sweeps vacuize_module vacuize)
 
 # One test a sweep, so that CTest runs them side by side: under Wine each
-# takes minutes.
-foreach(sweep SweepSavedMeanwhile.* SweepSystemCalls.EveryCallOfOneConversionFailedInTurn
-        SweepSystemCalls.SidecarRenameFailingForGoodLeavesAPairTheNextRunCompletes
-        SweepSystemCalls.EveryCallOfTheCompletingRunFailedInTurn SweepSystemCalls.EveryProcessCallOfABatchFailedInTurn)
+# takes minutes. The 32-bit flavour, whose platform code differs from the
+# 64-bit one only in its widths, runs the sweeps of one conversion and of a
+# batch; the 64-bit one runs them all.
+set(sweeps SweepSavedMeanwhile.* SweepSystemCalls.EveryCallOfOneConversionFailedInTurn
+  SweepSystemCalls.EveryProcessCallOfABatchFailedInTurn)
+if(VACUIZE_FLAVOUR STREQUAL "windows64")
+  list(APPEND sweeps SweepSystemCalls.SidecarRenameFailingForGoodLeavesAPairTheNextRunCompletes
+    SweepSystemCalls.EveryCallOfTheCompletingRunFailedInTurn)
+endif()
+foreach(sweep ${sweeps})
   string(REGEX REPLACE "[.*]+$" "" short ${sweep})
   string(REGEX REPLACE ".*\\." "" short ${short})
   set(name sweep.${VACUIZE_FLAVOUR}.system_calls.${short})
