@@ -74,7 +74,8 @@ foreach(command convert restore)
             ${command} wine $<TARGET_FILE:vacuize>)
   vacuize_wine_tests(${name})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT CONSOLE_INTERRUPT=$<TARGET_FILE:console_interrupt>)
-  set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600)
+  # One console made at a time: Wine may refuse one made beside another.
+  set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600 RESOURCE_LOCK wine_console)
 endforeach()
 
 # Names outside the code page and a long path, read from the UTF-16 command

@@ -62,9 +62,14 @@ int main() {
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     FreeConsole();
-    if (!AllocConsole()) {
-        std::fprintf(stderr, "console_interrupt: no console of its own: error %lu\n", GetLastError());
-        return 2;
+    // Wine refuses a console now and then while another is being made
+    // (error 1359): a few tries, a moment apart.
+    for (int attempt = 1; !AllocConsole(); ++attempt) {
+        if (attempt == 20) {
+            std::fprintf(stderr, "console_interrupt: no console of its own: error %lu\n", GetLastError());
+            return 2;
+        }
+        Sleep(100);
     }
     SetConsoleCtrlHandler(keepWaiting, TRUE);
     std::wstring command = afterArguments(GetCommandLineW(), 2);
