@@ -12,19 +12,10 @@
 # their ratio, the converter's median peak memory and its peak per object
 # beyond the file's own size.
 #   bench/convert_ratio.sh [N...]        (10000, 100000 and 1000000 by default)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset bench >/dev/null
-cmake --build build/bench -j"${VACUIZE_JOBS:-8}" --target vacuize vacuize_module one_pass_rewrite generated_scene >/dev/null
-runs=${RUNS:-3}
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+# shellcheck source=bench/ratio_common.sh
+source "$(dirname "$0")/ratio_common.sh"
 convert=(build/bench/vacuize convert)
 options=(--select-all --disable-shadows)
-
-# shellcheck source=bench/ratio_common.sh
-source bench/ratio_common.sh
 
 # IN: fails when the two programs' scenes or sidecars differ in any byte.
 same_bytes() {

@@ -13,17 +13,8 @@
 # the rewrite's, the restore's median peak memory and the sizes of the files
 # it reads.
 #   bench/restore_ratio.sh [N...]        (100000 and 1000000 by default; 3000000 too, if asked)
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-cmake --preset bench >/dev/null
-cmake --build build/bench -j"${VACUIZE_JOBS:-6}" --target vacuize vacuize_module one_pass_rewrite generated_scene >/dev/null
-runs=${RUNS:-3}
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
 # shellcheck source=bench/ratio_common.sh
-source bench/ratio_common.sh
-
+source "$(dirname "$0")/ratio_common.sh"
 # Fails unless the rewrite wrote the converter's scene and sidecar, and the
 # restores the original scene and the edited one.
 check_run() {

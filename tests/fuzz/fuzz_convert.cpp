@@ -16,8 +16,6 @@
 
 #include "fuzzed_conversion.h"
 #include "scenefile/scene_reader.h"
-#include "scenefile/scene_writer.h"
-#include "scenefile/sidecar_writer.h"
 
 namespace {
 
@@ -73,12 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     }
     if (job.result != 0 || !job.messages.empty()) return 0;
 
-    std::string converted;
-    try {
-        converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
-    } catch (const SceneFileError &) {
-        return 0;  // refused before anything is written
-    }
+    std::string converted, sidecar;
+    if (!writeFuzzedConversion(run, &converted, &sidecar)) return 0;
     SceneFile after;
     try {
         after = parseSceneText(converted);
@@ -89,7 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     for (ItemId id : loaded.itemIds) left += session.scene.find(id) != nullptr;
     if (after.items.size() != left) finding("the output has another number of items", converted);
     checkKeptLines(file, loaded, session.scene, job, after);
-    std::string sidecar = sidecarText(file, loaded, session.scene);
     if (!nlohmann::json::accept(sidecar)) finding("the sidecar is not JSON", sidecar);
     return 0;
 }

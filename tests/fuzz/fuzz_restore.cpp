@@ -15,8 +15,6 @@
 #include "fuzzed_conversion.h"
 #include "restore/restore_plan.h"
 #include "scenefile/scene_reader.h"
-#include "scenefile/scene_writer.h"
-#include "scenefile/sidecar_writer.h"
 
 namespace {
 
@@ -49,20 +47,9 @@ void checkRestored(const std::string &original, const std::string &converted, co
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     FuzzedConversion run;
     if (!runFuzzedConversion(bytes, size, run)) return 0;
-    const SceneFile &file = run.file;
-    const LoadedScene &loaded = run.loaded;
-    const HostSession &session = run.session;
-    const JobOutcome &job = run.job;
-    if (!job.violations.empty() || job.result != 0 || !job.messages.empty()) return 0;
-
+    if (!run.job.violations.empty() || run.job.result != 0 || !run.job.messages.empty()) return 0;
     std::string converted, sidecarText;
-    try {
-        ConvertedLines lines(file, loaded, session.scene, job.removedSlots);
-        converted = convertedSceneText(file, loaded, session.scene, job.removedSlots);
-        sidecarText = ::sidecarText(file, loaded, session.scene, nullptr, &lines);
-    } catch (const SceneFileError &) {
-        return 0;  // refused before anything is written
-    }
+    if (!writeFuzzedConversion(run, &converted, &sidecarText)) return 0;
     Sidecar sidecar;
     try {
         sidecar = parseSidecar(sidecarText, "the sidecar");

@@ -15,6 +15,8 @@
 #include "options/option_values.h"
 #include "scenefile/conversion_job.h"
 #include "scenefile/scene_reader.h"
+#include "scenefile/scene_writer.h"
+#include "scenefile/sidecar_writer.h"
 #include "shell/activation.h"
 
 struct FuzzedConversion {
@@ -58,6 +60,19 @@ inline bool runFuzzedConversion(const uint8_t *bytes, size_t size, FuzzedConvers
     JobSetup setup;
     setup.inProcess = ActivateGeneric;
     run.job = runConversionJob(run.session, run.loaded, run.options, setup);
+    return true;
+}
+
+// The converted scene and its whole sidecar, as a run writes them; false
+// when the writer refuses the conversion (a run then writes nothing).
+inline bool writeFuzzedConversion(const FuzzedConversion &run, std::string *scene, std::string *sidecar) {
+    try {
+        ConvertedLines lines(run.file, run.loaded, run.session.scene, run.job.removedSlots);
+        *scene = convertedSceneText(run.file, run.loaded, run.session.scene, run.job.removedSlots);
+        *sidecar = sidecarText(run.file, run.loaded, run.session.scene, nullptr, &lines);
+    } catch (const SceneFileError &) {
+        return false;
+    }
     return true;
 }
 

@@ -6,34 +6,21 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/files.h"
 #include "platform/interrupts.h"
 #include "platform/program.h"
 #include "restore/restore_batch.h"
 #include "restore/scene_restore.h"
 #include "scenefile/batch_call.h"
+#include "scenefile/batch_options.h"
 #include "scenefile/message_prefix.h"
-#include "scenefile/output_layout.h"
-#include "scenefile/path_kinds.h"
 #include "scenefile/scene_conversion.h"
 #include "scenefile/scene_shard.h"
 
 namespace {
 
-struct RestoreArguments {
-    std::vector<std::string> scenes;
-    std::vector<std::string> outputs;  // per scene, found once the line is read
-    std::string output;
-    std::string outputFolder;
-    std::string relativeTo;
-    std::string shard;
-    bool inPlace = false;
-    bool force = false;
-    bool json = false;
-    bool quiet = false;
-    unsigned jobs = 0;
-    unsigned waitSeconds = 30;
-    bool worker = false;  // run by a batch: its outcome in lines for it
+const BatchVerb restoreWords = {"Restore", "restored"};
+
+struct RestoreArguments : BatchOptions {
     RestoreChoice choice;
 };
 
@@ -62,36 +49,12 @@ Exit codes (of a batch: the worst of its scenes'):
 Example:
   vacuize restore light/shot.lws -o full/shot.lws --only-pattern 'N_tree*')";
 
-// Each scene's output: -o, its place below --output-dir, or itself.
-std::vector<std::string> outputsOf(const RestoreArguments &arguments, std::string *problem) {
-    if (!arguments.outputFolder.empty()) {
-        return mirroredOutputs(arguments.scenes, arguments.outputFolder, arguments.relativeTo, problem);
-    }
-    std::vector<std::string> outputs;
-    for (const std::string &scene : arguments.scenes) {
-        outputs.push_back(!arguments.output.empty() ? arguments.output : arguments.inPlace ? scene : "");
-    }
-    return outputs;
-}
-
 // What holds for the whole call, checked before any scene runs.
 std::string callProblem(const RestoreArguments &arguments) {
     if (arguments.output.empty() && arguments.outputFolder.empty() && !arguments.inPlace) {
         return "no output named: give -o OUT.lws, --output-dir DIR or --in-place";
     }
-    if (!arguments.output.empty() && arguments.scenes.size() > 1) {
-        return "-o names the output of one scene; for " + std::to_string(arguments.scenes.size()) +
-               " scenes give --output-dir DIR";
-    }
-    if (!arguments.output.empty() && entryKind(arguments.output, Links::Followed) == EntryKind::Folder) {
-        return "-o " + arguments.output + " is a folder; give --output-dir " + arguments.output +
-               " to write each scene into it";
-    }
-    if (!arguments.relativeTo.empty()) {
-        std::string problem = folderProblem(arguments.relativeTo);
-        if (!problem.empty()) return "--relative-to " + arguments.relativeTo + ": " + problem;
-    }
-    return "";
+    return outputOptionsProblem(arguments);
 }
 
 RestoreRequest requestFor(const RestoreArguments &arguments, size_t scene) {
@@ -157,7 +120,7 @@ int runBatch(const RestoreArguments &arguments, std::ostream &human) {
 int runRestore(RestoreArguments &arguments) {
     catchInterrupts(messagePrefix() + "interrupted: 0 of " + std::to_string(arguments.scenes.size()) + " scenes done\n");
     std::string problem = keepShard(arguments.shard, &arguments.scenes);
-    if (problem.empty()) arguments.outputs = outputsOf(arguments, &problem);
+    if (problem.empty()) arguments.outputs = batchOutputs(arguments, &problem);
     if (arguments.worker && problem.empty()) return runWorker(arguments);
     if (problem.empty()) problem = callProblem(arguments);
     if (problem.empty()) {
@@ -189,19 +152,7 @@ CLI::App *addRestoreCommand(CLI::App &app, int *exitCode) {
     CLI::App *command = app.add_subcommand("restore", "Put the converted objects back into converted scene files");
     command->allow_windows_style_options(false);
     command->footer(helpFooter);
-    command->add_option("scene", arguments->scenes, "The converted scene files to read")->required()->type_name("FILE");
-    CLI::Option *output = command->add_option("-o,--output", arguments->output,
-                                              "Write the restored scene here (one scene; its sidecar beside it)")
-                              ->type_name("FILE");
-    CLI::Option *folder = command->add_option("--output-dir", arguments->outputFolder,
-                                              "Write each restored scene below this folder, at its own relative path")
-                              ->type_name("DIR");
-    output->excludes(folder);
-    command->add_option("--relative-to", arguments->relativeTo,
-                        "The folder that --output-dir mirrors (default: the scenes' common folder)")
-        ->type_name("DIR")
-        ->needs(folder);
-    command->add_flag("--in-place", arguments->inPlace, "Let an output be its scene, replaced atomically (alone: each scene)");
+    addOutputOptions(command, *arguments, restoreWords, "The converted scene files to read");
     repeatable(command->add_option("--only", arguments->choice.names,
                                    "Restore only the object of this name: its null's, or its own before the "
                                    "conversion (repeatable)"))
@@ -209,19 +160,7 @@ CLI::App *addRestoreCommand(CLI::App &app, int *exitCode) {
     repeatable(command->add_option("--only-pattern", arguments->choice.patterns,
                                    "Restore only the objects whose name matches this pattern (* and ?; repeatable)"))
         ->type_name("GLOB");
-    command->add_flag("--force", arguments->force, "Restore a scene even when its output is up to date");
-    command->add_option("--jobs", arguments->jobs, "Scenes restored at once, each in its own process, from 1 to "
-                                                   "1024 (default: as many as fit the free memory)")
-        ->check(CLI::Range(1u, 1024u))
-        ->type_name("N");
-    command->add_option("--wait", arguments->waitSeconds,
-                        "Seconds to wait for another run that writes the same output (default: 30)")
-        ->type_name("SECONDS");
-    command->add_option("--shard", arguments->shard, "Restore only the K-th of N stable shares of the scenes")
-        ->type_name("K/N");
-    command->add_flag("--json", arguments->json, "One JSON result a scene on standard output; messages on errors");
-    command->add_flag("--quiet", arguments->quiet, "Say nothing but errors");
-    command->add_flag("--worker", arguments->worker)->group("");
+    addRunOptions(command, *arguments, restoreWords);
     command->callback([arguments, exitCode]() { *exitCode = runRestore(*arguments); });
     return command;
 }

@@ -12,6 +12,7 @@
 #include "platform/path_parts.h"
 #include "platform/program.h"
 #include "scenefile/batch_call.h"
+#include "scenefile/batch_options.h"
 #include "scenefile/conversion_checks.h"
 #include "scenefile/convert_batch.h"
 #include "scenefile/message_prefix.h"
@@ -26,24 +27,13 @@
 
 namespace {
 
-struct ConvertArguments {
-    std::vector<std::string> scenes;
-    std::vector<std::string> outputs;  // per scene, found once the line is read; empty: none
-    std::string output;
-    std::string outputFolder;
-    std::string relativeTo;
+const BatchVerb convertWords = {"Convert", "converted"};
+
+struct ConvertArguments : BatchOptions {
     std::string contentFolder;
-    std::string shard;
-    bool inPlace = false;
     bool dryRun = false;
     bool check = false;
-    bool force = false;
-    bool json = false;
-    bool quiet = false;
-    unsigned jobs = 0;
-    unsigned waitSeconds = 30;
     bool noOriginalNames = false;
-    bool worker = false;  // run by a batch: progress and summary for it
     ConvertOptions options;
     JobSetup setup;
 };
@@ -80,18 +70,10 @@ std::string picturesFor(const ConvertArguments &arguments, size_t scene) {
     return joinPath(arguments.setup.picturesFolder, name);
 }
 
-// Each scene's output: -o, its place below --output-dir, itself with
-// --in-place, or none.
+// Each scene's output; none for --check and --dry-run.
 std::vector<std::string> outputsOf(const ConvertArguments &arguments, std::string *problem) {
     if (arguments.check || arguments.dryRun) return std::vector<std::string>(arguments.scenes.size());
-    if (!arguments.outputFolder.empty()) {
-        return mirroredOutputs(arguments.scenes, arguments.outputFolder, arguments.relativeTo, problem);
-    }
-    std::vector<std::string> outputs;
-    for (const std::string &scene : arguments.scenes) {
-        outputs.push_back(!arguments.output.empty() ? arguments.output : arguments.inPlace ? scene : "");
-    }
-    return outputs;
+    return batchOutputs(arguments, problem);
 }
 
 ConvertRequest requestFor(const ConvertArguments &arguments, size_t scene) {
@@ -129,10 +111,6 @@ std::string lineProblem(const ConvertArguments &arguments) {
             }
         }
     }
-    if (!arguments.output.empty() && entryKind(arguments.output, Links::Followed) == EntryKind::Folder) {
-        return "-o " + arguments.output + " is a folder; give --output-dir " + arguments.output +
-               " to write each scene into it";
-    }
     return "";
 }
 
@@ -145,14 +123,8 @@ std::string callProblem(const ConvertArguments &arguments) {
         return "no output named: give -o OUT.lws for one scene or --output-dir DIR for each scene "
                "(or --dry-run for the summary alone)";
     }
-    if (!arguments.output.empty() && arguments.scenes.size() > 1) {
-        return "-o names the output of one scene; for " + std::to_string(arguments.scenes.size()) +
-               " scenes give --output-dir DIR";
-    }
-    if (!arguments.relativeTo.empty()) {
-        problem = folderProblem(arguments.relativeTo);
-        if (!problem.empty()) return "--relative-to " + arguments.relativeTo + ": " + problem;
-    }
+    problem = outputOptionsProblem(arguments);
+    if (!problem.empty()) return problem;
     problem = optionTextsProblem(arguments.options);
     if (problem.empty() && !arguments.contentFolder.empty()) {
         problem = folderProblem(arguments.contentFolder);
@@ -320,39 +292,17 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
     command->allow_windows_style_options(false);
     command->footer(helpFooter);
     ConvertOptions &options = arguments->options;
-    command->add_option("scene", arguments->scenes, "The scene files to read (- for standard input)")
-        ->required()
-        ->type_name("FILE");
-    CLI::Option *output = pathOption(command, "-o,--output", arguments->output,
-                                     "Write the converted scene here (one scene; its sidecar beside it)", "FILE");
-    CLI::Option *folder = pathOption(command, "--output-dir", arguments->outputFolder,
-                                     "Write each converted scene below this folder, at its own relative path", "DIR");
-    output->excludes(folder);
-    pathOption(command, "--relative-to", arguments->relativeTo,
-               "The folder that --output-dir mirrors (default: the scenes' common folder)", "DIR")
-        ->needs(folder);
-    CLI::Option *inPlace = command->add_flag("--in-place", arguments->inPlace,
-                                             "Let an output be its scene, replaced atomically (alone: each scene)");
+    OutputOptions outputs =
+        addOutputOptions(command, *arguments, convertWords, "The scene files to read (- for standard input)");
     CLI::Option *dryRun = command->add_flag("--dry-run", arguments->dryRun, "Convert, show the summary, write nothing");
-    dryRun->excludes(output)->excludes(folder)->excludes(inPlace);
+    dryRun->excludes(outputs.output)->excludes(outputs.folder)->excludes(outputs.inPlace);
     command->add_flag("--check", arguments->check,
                       "Read each scene and write it back in memory: say whether the bytes are the same")
-        ->excludes(output)
-        ->excludes(folder)
-        ->excludes(inPlace)
+        ->excludes(outputs.output)
+        ->excludes(outputs.folder)
+        ->excludes(outputs.inPlace)
         ->excludes(dryRun);
-    command->add_flag("--force", arguments->force, "Convert a scene even when its output is up to date");
-    command->add_option("--jobs", arguments->jobs, "Scenes converted at once, each in its own process, from 1 to "
-                                                   "1024 (default: as many as fit the free memory)")
-        ->check(CLI::Range(1u, 1024u))
-        ->type_name("N");
-    command->add_option("--wait", arguments->waitSeconds,
-                        "Seconds to wait for another run that writes the same output (default: 30)")
-        ->type_name("SECONDS");
-    command->add_option("--shard", arguments->shard, "Convert only the K-th of N stable shares of the scenes")
-        ->type_name("K/N");
-    command->add_flag("--json", arguments->json, "One JSON result a scene on standard output; messages on errors");
-    command->add_flag("--quiet", arguments->quiet, "Say nothing but errors");
+    addRunOptions(command, *arguments, convertWords);
     pathOption(command, "--content", arguments->contentFolder, "Content folder that relative object paths start from",
                "DIR");
     addSelectionOptions(command, options);
@@ -367,7 +317,6 @@ CLI::App *addConvertCommand(CLI::App &app, const std::string &messageName, const
                "The module file to load (default: the one next to the program)", "FILE");
     pathOption(command, "--pictures", arguments->setup.picturesFolder,
                "Write a PNG of every panel here (made if missing; a folder a scene in a batch)", "DIR");
-    command->add_flag("--worker", arguments->worker)->group("");
     command->callback([arguments, exitCode]() { *exitCode = runConvert(*arguments); });
     return command;
 }
