@@ -54,11 +54,18 @@ std::string sceneText(const std::string &path) {
     std::string error;
     if (!file.open(path, &error)) throw SceneFileError(0, error);
     std::string text;
+    const std::string tooLarge =
+        "the scene (" + std::to_string(file.size()) + " bytes) is too large for this program's memory";
+    if (file.size() >= text.max_size()) throw SceneFileError(0, tooLarge);
     try {
-        text.resize(static_cast<size_t>(file.size()));
+        // Room for a byte more than the size, to see the end: a big scene is
+        // not copied to grow (a 32-bit process has no room for two).
+        const size_t size = static_cast<size_t>(file.size());
+        text.reserve(size + 1);
+        text.resize(size);
         size_t had = 0;
         for (;;) {
-            if (had == text.size()) text.resize(had + (1 << 20));
+            if (had == text.size()) text.resize(had + (had == size ? 1 : 1 << 20));
             long long got = file.read(&text[had], text.size() - had);
             if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
             if (got == 0) break;
@@ -66,8 +73,7 @@ std::string sceneText(const std::string &path) {
         }
         text.resize(had);
     } catch (const std::bad_alloc &) {
-        throw SceneFileError(0, "the scene (" + std::to_string(file.size()) +
-                                    " bytes) is too large for this program's memory");
+        throw SceneFileError(0, tooLarge);
     }
     return text;
 }
