@@ -30,7 +30,7 @@ size_t lineCount(std::string_view text) {
 }
 
 // Where the line after the one beginning at `at` begins: past its ending, or the end.
-size_t nextLineStart(const std::string &text, size_t at) {
+size_t nextLineStart(std::string_view text, size_t at) {
     const void *ending = std::memchr(text.data() + at, '\n', text.size() - at);
     return ending ? static_cast<size_t>(static_cast<const char *>(ending) - text.data()) + 1 : text.size();
 }
@@ -78,7 +78,7 @@ private:
 
 }  // namespace
 
-SceneDigest sceneDigest(const std::string &text) {
+SceneDigest sceneDigest(std::string_view text) {
     Sha256 sha;
     sha.add(text.data(), text.size());
     return {text.size(), sha.hexDigest()};
@@ -143,7 +143,7 @@ private:
     nlohmann::json leftItems(const std::unordered_set<std::string_view> &left) const;
     nlohmann::json leftObjectNames() const;
 
-    const std::string &text_;
+    std::string_view text_;
     const SceneFile *file_;  // edited only
     const Sidecar &sidecar_;
     const RestoreRecord &record_;
@@ -481,11 +481,11 @@ SceneDigest RestorePlan::Planner::writeScene(std::ostream &out) const {
     for (const Placed &p : applied_) {
         size_t from = at;
         passLines(p.line);
-        writer.add(std::string_view(text_).substr(from, at - from));
+        writer.add(text_.substr(from, at - from));
         writer.add(numberedNow(text(change(p.change).original), &kept));
         passLines(p.line + change(p.change).replaces);
     }
-    writer.add(std::string_view(text_).substr(at));
+    writer.add(text_.substr(at));
     return writer.finish();
 }
 

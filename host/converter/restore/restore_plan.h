@@ -32,12 +32,12 @@ struct RestoreChoice {
 // is found again (the record must then be read whole). Without that, the
 // scene is taken as unedited.
 struct ConvertedSceneInput {
-    const std::string &text;
+    std::string_view text;
     const SceneFile *edited = nullptr;
 };
 
 // The size and SHA-256 of a scene's text.
-SceneDigest sceneDigest(const std::string &text);
+SceneDigest sceneDigest(std::string_view text);
 
 // True when the scene of that digest is the converted scene as the record
 // describes it: unedited since the conversion.

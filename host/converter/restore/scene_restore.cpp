@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/regular_file.h"
 #include "scenefile/conversion_checks.h"
+#include "scenefile/file_bytes.h"
 #include "scenefile/message_prefix.h"
 #include "scenefile/output_files.h"
 #include "scenefile/path_kinds.h"
@@ -47,41 +47,13 @@ PairWriteSetup pairSetup(const RestoreRequest &request, std::ostream &errors) {
     return setup;
 }
 
-// The converted scene's text, whole: a scene found unedited is not read
-// into items and lines at all, only copied with the changes put back.
-std::string sceneText(const std::string &path) {
-    RegularFile file;
-    std::string error;
-    if (!file.open(path, &error)) throw SceneFileError(0, error);
-    std::string text;
-    const std::string tooLarge =
-        "the scene (" + std::to_string(file.size()) + " bytes) is too large for this program's memory";
-    if (file.size() >= text.max_size()) throw SceneFileError(0, tooLarge);
-    try {
-        // Room for a byte more than the size, to see the end: a big scene is
-        // not copied to grow (a 32-bit process has no room for two).
-        const size_t size = static_cast<size_t>(file.size());
-        text.reserve(size + 1);
-        text.resize(size);
-        size_t had = 0;
-        for (;;) {
-            if (had == text.size()) text.resize(had + (had == size ? 1 : 1 << 20));
-            long long got = file.read(&text[had], text.size() - had);
-            if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
-            if (got == 0) break;
-            had += static_cast<size_t>(got);
-        }
-        text.resize(had);
-    } catch (const std::bad_alloc &) {
-        throw SceneFileError(0, tooLarge);
-    }
-    return text;
-}
-
 int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &errors, RestoreOutcome &outcome) {
     // Only the output's journal is acted on: a read leaves the scene's alone.
-    std::string text = sceneText(request.scenePath);
-    const SceneDigest digest = sceneDigest(text);
+    // A scene found unedited is not read into items and lines at all, only
+    // copied with the changes put back.
+    std::vector<char> bytes;
+    readFileBytes(request.scenePath, bytes);
+    const SceneDigest digest = sceneDigest(std::string_view(bytes.data(), bytes.size()));
     const SidecarSource source{digest.size, digest.sha256, restoreOptions(request)};
     if (!request.force && outputIsCurrent(request.outputPath, source)) {
         if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
@@ -90,8 +62,9 @@ int restoreRead(const RestoreRequest &request, std::ostream &out, std::ostream &
     }
     Sidecar sidecar = readSidecar(sidecarPath(request.scenePath), &digest);
     std::optional<SceneFile> edited;
-    if (sidecar.record && !uneditedSince(digest, *sidecar.record)) edited = parseSceneText(std::move(text));
-    RestorePlan plan({edited ? edited->text : text, edited ? &*edited : nullptr}, sidecar, request.choice);
+    if (sidecar.record && !uneditedSince(digest, *sidecar.record)) edited = parseSceneText(std::move(bytes));
+    RestorePlan plan({edited ? edited->text() : std::string_view(bytes.data(), bytes.size()), edited ? &*edited : nullptr},
+                     sidecar, request.choice);
     outcome.refusals = plan.refusals();
     if (!plan.refusals().empty()) {
         for (const std::string &refusal : plan.refusals()) {

@@ -180,12 +180,12 @@ void RecordWriter::appendChange(const Change &change, const ConvertedSection &fa
         const LineFate &fate = (*fates.lines)[line - fates.first];
         if (fate.removed) continue;
         converted += fate.text;
-        converted += std::string_view(file.text).substr(fate.span.begin + fate.span.length, fate.span.endingLength);
+        converted += file.text().substr(fate.span.begin + fate.span.length, fate.span.endingLength);
     }
     const SceneLine &first = (*fates.lines)[change.firstLine - fates.first].span;
     const SceneLine &last = (*fates.lines)[change.endLine - 1 - fates.first].span;
     std::string_view original =
-        std::string_view(file.text).substr(first.begin, last.begin + last.length + last.endingLength - first.begin);
+        file.text().substr(first.begin, last.begin + last.length + last.endingLength - first.begin);
 
     text_ += "        {\"for\": \"";
     appendFileId(text_, file.items[change.cause].id);

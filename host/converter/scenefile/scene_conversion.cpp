@@ -145,7 +145,7 @@ int keepAsItIs(const ConvertRequest &request, const SceneFile &file, const Loade
 
 int convertRead(const ConvertRequest &request, std::ostream &out, std::ostream &errors, SceneReport &report) {
     SceneFile file = readInputScene(request.scenePath);
-    SidecarSource source = sourceOf(file.text, optionsRecord(request));
+    SidecarSource source = sourceOf(file.text(), optionsRecord(request));
     if (!request.force && !request.outputPath.empty() && outputIsCurrent(request.outputPath, source)) {
         if (!request.quiet) out << request.scenePath << ": up to date: " << request.outputPath << "\n";
         report.status = SceneStatus::UpToDate;
@@ -246,14 +246,15 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         // Only the lines matter here: no object file is looked for.
         LoadedScene loaded = loadIntoScene(file, {"", ""}, scene);
         std::string written = convertedSceneText(file, loaded, scene, std::vector<std::vector<int>>(file.items.size()));
-        if (written == file.text) {
+        const std::string_view original = file.text();
+        if (written == original) {
             out << scenePath << ": reads and writes back the same bytes\n";
             return CONVERT_DONE;
         }
         size_t at = 0;
-        while (at < written.size() && at < file.text.size() && written[at] == file.text[at]) ++at;
+        while (at < written.size() && at < original.size() && written[at] == original[at]) ++at;
         size_t line = 1;
-        for (size_t i = 0; i < at; ++i) line += file.text[i] == '\n';
+        for (size_t i = 0; i < at; ++i) line += original[i] == '\n';
         out << scenePath << ": written back, it differs from line " << line << " on\n";
         return CONVERT_REFUSED;
     } catch (const SceneFileError &error) {

@@ -10,6 +10,7 @@ SceneFileError::SceneFileError(size_t lineNumber, const std::string &what)
     : std::runtime_error(lineNumber ? "line " + std::to_string(lineNumber) + ": " + what : what), line(lineNumber) {}
 
 SceneLine SceneFile::lineAt(size_t begin) const {
+    const std::string_view text = this->text();
     SceneLine line;
     line.begin = begin;
     const void *found = std::memchr(text.data() + begin, '\n', text.size() - begin);
@@ -39,12 +40,12 @@ std::string SceneFile::lineText(size_t index) const { return std::string(lineVie
 
 std::string_view SceneFile::lineView(size_t index) const {
     SceneLine found = line(index);
-    return std::string_view(text).substr(found.begin, found.length);
+    return text().substr(found.begin, found.length);
 }
 
 std::string SceneFile::lineEnding(size_t index) const {
     SceneLine found = line(index);
-    return text.substr(found.begin + found.length, found.endingLength);
+    return std::string(text().substr(found.begin + found.length, found.endingLength));
 }
 
 int SceneFile::lineOwner(size_t index) const {

@@ -101,7 +101,9 @@ struct FileItem {
 };
 
 struct SceneFile {
-    std::string text;  // the whole file
+    // The whole file. Not a string: one holds at most 1 GiB in a 32-bit
+    // process, and a scene may be larger.
+    std::vector<char> bytes;
     SceneLineIndex lineIndex;
     int version = 0;
     std::vector<FileItem> items;  // in file order
@@ -115,7 +117,8 @@ struct SceneFile {
     bool currentObjectStale = false;
     size_t staleCurrentObjectLine = 0;
 
-    std::string_view textOf(TextSpan span) const { return std::string_view(text).substr(span.begin, span.length); }
+    std::string_view text() const { return std::string_view(bytes.data(), bytes.size()); }
+    std::string_view textOf(TextSpan span) const { return text().substr(span.begin, span.length); }
     std::string_view pathOf(const FileItem &item) const { return textOf(item.path); }
     size_t lineCount() const { return lineIndex.count; }
     SceneLine line(size_t index) const;
@@ -137,10 +140,10 @@ public:
     bool atEnd() const { return index_ >= file_.lineCount(); }
     size_t index() const { return index_; }
     const SceneLine &line() const { return line_; }
-    std::string_view text() const { return std::string_view(file_.text).substr(line_.begin, line_.length); }
+    std::string_view text() const { return file_.text().substr(line_.begin, line_.length); }
     // Its text with its ending.
     std::string_view whole() const {
-        return std::string_view(file_.text).substr(line_.begin, line_.length + line_.endingLength);
+        return file_.text().substr(line_.begin, line_.length + line_.endingLength);
     }
     void next();
 

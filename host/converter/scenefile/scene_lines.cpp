@@ -23,14 +23,14 @@ bool allPlain(const unsigned char *bytes) {
     return (low | zero) == 0;
 }
 
-bool startsAsDeclaration(const std::string &text, size_t begin, size_t end) {
+bool startsAsDeclaration(std::string_view text, size_t begin, size_t end) {
     std::string_view line(text.data() + begin, end - begin);
     return line.compare(0, 10, "LoadObject") == 0 || line.compare(0, 3, "Add") == 0;
 }
 
 }  // namespace
 
-void SceneLineCutter::cut(const std::string &text) {
+void SceneLineCutter::cut(std::string_view text) {
     const size_t size = text.size();
     const unsigned char *bytes = reinterpret_cast<const unsigned char *>(text.data());
     for (; at_ < size; ++at_) {
@@ -63,7 +63,7 @@ void SceneLineCutter::cut(const std::string &text) {
     }
 }
 
-void SceneLineCutter::finish(const std::string &text) {
+void SceneLineCutter::finish(std::string_view text) {
     if (lineBegin_ == text.size()) return;
     if (text[text.size() - 1] == '\r') fail("a carriage return inside a line (only LF and CRLF line endings are read)");
     lines_.declarations += startsAsDeclaration(text, lineBegin_, text.size());
@@ -71,7 +71,7 @@ void SceneLineCutter::finish(const std::string &text) {
     lineBegin_ = text.size();
 }
 
-SceneLineIndex splitSceneLines(const std::string &text) {
+SceneLineIndex splitSceneLines(std::string_view text) {
     SceneLineIndex lines;
     SceneLineCutter cutter(lines);
     cutter.cut(text);

@@ -7,6 +7,7 @@
 #define STANDIN_SCENEFILE_SCENE_LINES_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scenefile/scene_file.h"
@@ -26,9 +27,9 @@ public:
     explicit SceneLineCutter(SceneLineIndex &lines) : lines_(lines) {}
     // Cuts what text holds beyond what was cut before; an unfinished line
     // waits for more text.
-    void cut(const std::string &text);
+    void cut(std::string_view text);
     // The text is whole: what follows the last line ending is the last line.
-    void finish(const std::string &text);
+    void finish(std::string_view text);
 
 private:
     [[noreturn]] void fail(const std::string &what) const;
@@ -37,6 +38,6 @@ private:
     size_t at_ = 0;
 };
 
-SceneLineIndex splitSceneLines(const std::string &text);
+SceneLineIndex splitSceneLines(std::string_view text);
 
 #endif

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/regular_file.h"
+#include "scenefile/file_bytes.h"
 #include "scenefile/scene_lines.h"
 
 namespace {
@@ -209,7 +210,7 @@ private:
     bool currentIs(FileItemKind kind) const { return current_ >= 0 && scene_.items[current_].kind == kind; }
     [[noreturn]] void fail(size_t index, const std::string &what) const { throw SceneFileError(index + 1, what); }
     TextSpan spanOf(std::string_view piece) const {
-        return {static_cast<size_t>(piece.data() - scene_.text.data()), piece.size()};
+        return {static_cast<size_t>(piece.data() - scene_.bytes.data()), piece.size()};
     }
 
     SceneFile &scene_;
@@ -699,13 +700,9 @@ SceneFile readStructure(SceneFile scene) {
     return scene;
 }
 
-[[noreturn]] void tooLarge(uint64_t bytes) {
-    throw SceneFileError(0, "the scene (" + std::to_string(bytes) + " bytes) is too large for this program's memory");
-}
-
 // The line marks made once at about their size: the line density of the
 // first piece, over the whole file, with an eighth to spare.
-void reserveLines(SceneLineIndex &lines, const std::string &firstPiece, uint64_t fileSize) {
+void reserveLines(SceneLineIndex &lines, std::string_view firstPiece, uint64_t fileSize) {
     if (firstPiece.empty()) return;
     double breaks = static_cast<double>(std::count(firstPiece.begin(), firstPiece.end(), '\n')) + 1;
     double estimate = breaks * static_cast<double>(fileSize) / static_cast<double>(firstPiece.size()) * 1.125;
@@ -713,58 +710,41 @@ void reserveLines(SceneLineIndex &lines, const std::string &firstPiece, uint64_t
     lines.marks.reserve(static_cast<size_t>(estimate));
 }
 
-// How much to read next: the rest of the file as its size says, a piece at
-// a time, then one byte to see the end (a file that grew is read on). Only
-// what is read is made room for: a small scene does not clear a whole piece.
-size_t nextReadSize(uint64_t fileSize, size_t had, size_t piece) {
-    if (had < fileSize) return static_cast<size_t>(std::min<uint64_t>(piece, fileSize - had));
-    return had == fileSize ? 1 : piece;
-}
-
 }  // namespace
 
-SceneFile parseSceneText(std::string text) {
-    size_t bytes = text.size();
+SceneFile parseSceneText(std::vector<char> bytes) {
+    size_t size = bytes.size();
     try {
         SceneFile scene;
-        scene.text = std::move(text);
-        scene.lineIndex = splitSceneLines(scene.text);
+        scene.bytes = std::move(bytes);
+        scene.lineIndex = splitSceneLines(scene.text());
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
-        tooLarge(bytes);
+        throwTooLarge(size);
+    }
+}
+
+SceneFile parseSceneText(std::string_view text) {
+    try {
+        return parseSceneText(std::vector<char>(text.begin(), text.end()));
+    } catch (const std::bad_alloc &) {
+        throwTooLarge(text.size());
     }
 }
 
 // Read in pieces, each cut into lines as it comes, so that a bad line stops
 // the reading where it stands.
 SceneFile readSceneFile(const std::string &path) {
-    RegularFile file;
-    std::string error;
-    if (!file.open(path, &error)) throw SceneFileError(0, error);
-    const size_t piece = 1 << 20;
-    uint64_t size = file.size();
+    SceneFile scene;
+    SceneLineCutter cutter(scene.lineIndex);
+    readFileBytes(path, scene.bytes, [&](std::string_view read, uint64_t fileSize) {
+        if (scene.lineIndex.count == 0) reserveLines(scene.lineIndex, read, fileSize);
+        cutter.cut(read);
+    });
     try {
-        SceneFile scene;
-        // Only what the string can hold is tried; whether memory has room
-        // for it, the reservation tells.
-        if (size >= scene.text.max_size()) tooLarge(size);
-        scene.text.reserve(static_cast<size_t>(size) + 1);
-        SceneLineCutter cutter(scene.lineIndex);
-        for (;;) {
-            size_t had = scene.text.size();
-            size_t wanted = nextReadSize(size, had, piece);
-            if (scene.text.max_size() - had < wanted) tooLarge(had);
-            scene.text.resize(had + wanted);
-            long long got = file.read(&scene.text[had], wanted);
-            if (got < 0) throw SceneFileError(0, "cannot read " + path + ": " + file.lastError());
-            scene.text.resize(had + static_cast<size_t>(got));
-            if (got == 0) break;
-            if (had == 0) reserveLines(scene.lineIndex, scene.text, size);
-            cutter.cut(scene.text);
-        }
-        cutter.finish(scene.text);
+        cutter.finish(scene.text());
         return readStructure(std::move(scene));
     } catch (const std::bad_alloc &) {
-        tooLarge(size);
+        throwTooLarge(scene.bytes.size());
     }
 }

@@ -7,11 +7,14 @@
 #define STANDIN_SCENEFILE_SCENE_READER_H
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scenefile/scene_file.h"
 
 // Throws SceneFileError naming the line at fault.
-SceneFile parseSceneText(std::string text);
+SceneFile parseSceneText(std::vector<char> bytes);
+SceneFile parseSceneText(std::string_view text);
 
 // Throws SceneFileError; line 0 when the file cannot be read at all: it is
 // not a regular file, it cannot be opened or it is too large for memory.

@@ -305,7 +305,7 @@ void SceneEdit::forEachSection(const std::function<void(const ConvertedSection &
     while (top < items.size() && !isTop(top)) ++top;
     ConvertedSection head;
     head.end = top < items.size() ? items[top].declarationLine : file_.lineCount();
-    head.endByte = top < items.size() ? items[top].declarationBegin : file_.text.size();
+    head.endByte = top < items.size() ? items[top].declarationBegin : file_.bytes.size();
     visit(head);
     while (top < items.size()) {
         size_t next = top + 1;
@@ -315,7 +315,7 @@ void SceneEdit::forEachSection(const std::function<void(const ConvertedSection &
         section.first = items[top].declarationLine;
         section.beginByte = items[top].declarationBegin;
         section.end = next < items.size() ? items[next].declarationLine : file_.lineCount();
-        section.endByte = next < items.size() ? items[next].declarationBegin : file_.text.size();
+        section.endByte = next < items.size() ? items[next].declarationBegin : file_.bytes.size();
         edits.clear();
         for (size_t i = top; i < next; ++i) editItem(i, edits);
         // A line of the next item may stand here: the blank lines a bone leaves.
@@ -344,7 +344,7 @@ const SceneItem *ConvertedLines::itemAfter(size_t index) const { return edit_->i
 
 // Runs of lines kept as they are go out in one piece each.
 void ConvertedLines::write(std::ostream &out) const {
-    const std::string &text = edit_->file().text;
+    const std::string_view text = edit_->file().text();
     size_t runBegin = 0, runEnd = 0;
     auto flush = [&] {
         if (runEnd > runBegin) out.write(text.data() + runBegin, static_cast<std::streamsize>(runEnd - runBegin));

@@ -49,7 +49,7 @@ std::string optionsRecord(const ConvertRequest &request) {
     return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-SidecarSource sourceOf(const std::string &sceneText, const std::string &options) {
+SidecarSource sourceOf(std::string_view sceneText, const std::string &options) {
     Sha256 digest;
     digest.add(sceneText.data(), sceneText.size());
     return {sceneText.size(), digest.hexDigest(), options};

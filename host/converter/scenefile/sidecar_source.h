@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scenefile/scene_conversion.h"
 
@@ -31,7 +32,7 @@ struct SidecarSource {
 std::string optionsRecord(const ConvertRequest &request);
 
 // The record of an input scene of these bytes.
-SidecarSource sourceOf(const std::string &sceneText, const std::string &options);
+SidecarSource sourceOf(std::string_view sceneText, const std::string &options);
 
 // The record of the scene file at path, read from the disk; false when it
 // cannot be read.

@@ -56,7 +56,7 @@ TEST_F(RestoreRecordReader, ReadForItsUneditedSceneItKeepsLessAndPutsBackTheSame
     EXPECT_EQ(restoredText(scene, whole), original);
     // Such a record cannot serve a scene edited since.
     SceneFile edited = parseSceneText(scene);
-    RestorePlan plan({edited.text, &edited}, lean, {});
+    RestorePlan plan({edited.text(), &edited}, lean, {});
     ASSERT_EQ(plan.refusals().size(), 1u);
 }
 

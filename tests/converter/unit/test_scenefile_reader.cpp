@@ -269,17 +269,17 @@ namespace {
 // The file is cut into lines piece by piece as it is read: wherever a piece
 // ends (inside a line, between CR and LF), the lines are those of the whole.
 TEST(SceneFileReader, CutsLinesTheSameWhereverAPieceEnds) {
+    const std::string text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
     SceneFile whole;
-    whole.text = "LWSC\r\n3\r\n\r\nAddNullObject A  \r\nAmbientColor 1 1 1\r\n\r\n";
-    whole.lineIndex = splitSceneLines(whole.text);
-    for (size_t cut = 0; cut <= whole.text.size(); ++cut) {
+    whole.bytes.assign(text.begin(), text.end());
+    whole.lineIndex = splitSceneLines(text);
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
         SceneFile read;
         SceneLineCutter cutter(read.lineIndex);
-        read.text = whole.text.substr(0, cut);
-        cutter.cut(read.text);
-        read.text = whole.text;
-        cutter.cut(read.text);
-        cutter.finish(read.text);
+        cutter.cut(std::string_view(text).substr(0, cut));
+        read.bytes = whole.bytes;
+        cutter.cut(text);
+        cutter.finish(text);
         ASSERT_EQ(read.lineCount(), whole.lineCount()) << cut;
         for (size_t i = 0; i < read.lineCount(); ++i) {
             EXPECT_EQ(read.line(i).begin, whole.line(i).begin) << cut;
