@@ -53,6 +53,17 @@ add_test(NAME ${name}
 vacuize_wine_tests(${name})
 set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600)
 
+# A scene over 1 GiB, more than a string holds in a 32-bit process, is
+# converted and restored by the 32-bit converter.
+if(VACUIZE_FLAVOUR STREQUAL windows)
+  set(name scenefile.windows.large_scene)
+  add_test(NAME ${name}
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/converter/scenefiles/large_scene.sh ${PROJECT_BINARY_DIR}/large-scene
+            wine $<TARGET_FILE:vacuize>)
+  vacuize_wine_tests(${name})
+  set_tests_properties(${name} PROPERTIES LABELS "scenefile" TIMEOUT 600)
+endif()
+
 # The Windows stand-in's convert in a hostile file system.
 set(name scenefile.file_faults_under_wine)
 add_test(NAME ${name}
