@@ -3,23 +3,7 @@
 #include "common/memory.h"
 
 ItemNode::ItemNode(ItemId item, ItemNode *parent)
-    : item(item),
-      type(-1),
-      parent(parent),
-      firstChild(nullptr),
-      lastChild(nullptr),
-      nextSibling(nullptr),
-      marked(0),
-      childLost(0) {}
-
-void ItemNode::appendChild(ItemNode *child) {
-    if (lastChild) {
-        lastChild->nextSibling = child;
-    } else {
-        firstChild = child;
-    }
-    lastChild = child;
-}
+    : item(item), parent(parent), firstChild(nullptr), nextSibling(nullptr), type(-1), marked(0), childLost(0) {}
 
 uint32_t itemNodesPerBlock = 256;
 
@@ -61,29 +45,36 @@ ItemNode *ItemNodePool::make(ItemId item, ItemNode *parent) {
     return new (blocks->nodes() + left) ItemNode(item, parent);
 }
 
-// Creates a node for the item and appends it to the owner's children. A node
-// that gets no memory gives null, and the owner is marked as having lost a
-// child.
-static ItemNode *adoptNewNode(ItemNodePool &pool, ItemNode *owner, ItemId item, ItemNode *parent) {
+// Creates a node for the item and puts it after the owner's child previous
+// (first, when that is null). A node that gets no memory gives null, and
+// the owner is marked as having lost a child.
+static ItemNode *adoptNewNode(ItemNodePool &pool, ItemNode *owner, ItemNode *previous, ItemId item,
+                              ItemNode *parent) {
     ItemNode *node = pool.make(item, parent);
-    if (node) {
-        owner->appendChild(node);
-        return node;
+    if (!node) {
+        owner->childLost = 1;
+        return nullptr;
     }
-    owner->childLost = 1;
-    return nullptr;
+    if (previous) {
+        previous->nextSibling = node;
+    } else {
+        owner->firstChild = node;
+    }
+    return node;
 }
 
 void ItemNode::expand(const HostItemInfo *itemInfo, ItemNodePool &pool) {
     ItemNode *node = this;
+    ItemNode *lastChild = nullptr;  // the last child node has so far
     node->type = itemInfo->type(node->item);
     ItemId childItem = itemInfo->firstChild(node->item);
     for (;;) {
         if (childItem) {
-            ItemNode *added = adoptNewNode(pool, node, childItem, node);
+            ItemNode *added = adoptNewNode(pool, node, lastChild, childItem, node);
             if (added) {
                 // The child's whole subtree comes before its next sibling.
                 node = added;
+                lastChild = nullptr;
                 node->type = itemInfo->type(node->item);
                 childItem = itemInfo->firstChild(node->item);
             } else {
@@ -93,6 +84,7 @@ void ItemNode::expand(const HostItemInfo *itemInfo, ItemNodePool &pool) {
             return;
         } else {
             ItemId finishedItem = node->item;
+            lastChild = node;
             node = node->parent;
             childItem = itemInfo->nextChild(node->item, finishedItem);
         }
@@ -111,9 +103,11 @@ ItemTree::ItemTree() : pool(), root(nullptr, nullptr) {}
 void ItemTree::buildTree(const HostItemInfo *itemInfo) {
     root.type = -1;
     static const int32_t topLevelTypes[] = {ITEM_OBJECT, ITEM_LIGHT, ITEM_CAMERA};
+    ItemNode *lastTop = nullptr;
     for (int32_t type : topLevelTypes) {
         for (ItemId item = itemInfo->first(type, nullptr); item; item = itemInfo->next(item)) {
-            if (!itemInfo->parent(item)) adoptNewNode(pool, &root, item, nullptr);
+            if (itemInfo->parent(item)) continue;
+            if (ItemNode *added = adoptNewNode(pool, &root, lastTop, item, nullptr)) lastTop = added;
         }
     }
     for (ItemNode *top = root.firstChild; top; top = top->nextSibling) top->expand(itemInfo, pool);

@@ -22,8 +22,6 @@ public:
     // with nodes from the pool.
     void expand(const HostItemInfo *itemInfo, ItemNodePool &pool);
     bool hasBoneChild() const;
-    // Appends the node as the last child; it is this node's from now on.
-    void appendChild(ItemNode *child);
 
     // The node above within a walk from start: top-level nodes have none,
     // and a walk goes back to its start from them.
@@ -31,16 +29,17 @@ public:
 
     // The host's ID; null for the root.
     ItemId item;
-    // The host's type code; -1 for the root.
-    int32_t type;
     // The node above, owned by nobody here; null for the root and for
     // top-level nodes (a walk then goes back to its start).
     ItemNode *parent;
-    // The nodes below, in the host's order: the first, the last and each
-    // one's next; null when none.
+    // The nodes below, in the host's order: the first and each one's next;
+    // null when none. A node holds no last child: the tree is built in
+    // order, each child after the one before it.
     ItemNode *firstChild;
-    ItemNode *lastChild;
     ItemNode *nextSibling;
+    // The host's type code; -1 for the root. Beside the flags, so that a
+    // node takes no padding but their own.
+    int32_t type;
     // 1 when the run converts this node's item.
     uint8_t marked;
     // 1 when a child could not be added for lack of memory: the children
