@@ -38,7 +38,7 @@ void convertEverything(const SceneFile &file, const LoadedScene &loaded, Scene &
             item->name = "N_" + item->name;
             item->shadows = 0;
         }
-        if (!file.items[i].displacementHandlers.empty()) removedSlots[i].push_back(1);
+        if (!file.handlersOf(file.items[i]).empty()) removedSlots[i].push_back(1);
     }
     std::string converted;
     try {

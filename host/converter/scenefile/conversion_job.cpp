@@ -109,7 +109,8 @@ bool chooseMatching(const SceneFile &file, const GlobPattern &pattern, bool byFi
                 if (character == '\\') character = '/';
             }
         }
-        if (!pattern.matches(byFile ? text : item.name)) continue;
+        if (!byFile) text.assign(file.nameOf(item));
+        if (!pattern.matches(text)) continue;
         choose(i);
         found = true;
     }
@@ -134,7 +135,7 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
     for (const std::string &name : options.select) {
         bool found = false;
         for (size_t i = 0; i < file.items.size(); ++i) {
-            if (file.items[i].name != name) continue;
+            if (file.nameOf(file.items[i]) != name) continue;
             choose(i);
             found = true;
         }

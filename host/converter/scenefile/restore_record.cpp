@@ -79,9 +79,9 @@ private:
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
-    const std::string &nameNow(size_t item) const {
+    std::string_view nameNow(size_t item) const {
         const SceneItem *now = c_.lines.itemAfter(item);
-        return now ? now->name : c_.file.items[item].name;
+        return now ? std::string_view(now->name) : c_.file.nameOf(c_.file.items[item]);
     }
     int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {
@@ -121,7 +121,7 @@ int RecordWriter::causeOf(size_t line, int owner) const {
         c_.file.items[item.parent].kind == FileItemKind::Bone && c_.file.items[item.parent].owner != item.owner) {
         cause = boneOwner(item.parent);
     }
-    for (const std::pair<size_t, uint32_t> &target : item.targetLines) {
+    for (const TargetLine &target : c_.file.targetLinesOf(item)) {
         if (target.first != line) continue;
         for (size_t i = 0; i < c_.file.items.size() && cause < 0; ++i) {
             if (c_.file.items[i].id == target.second) cause = boneOwner(static_cast<int>(i));
@@ -254,7 +254,7 @@ void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst)
     text_ += ",\n      \"name\": ";
     appendText(text_, nameNow(static_cast<size_t>(top)));
     text_ += ",\n      \"originalName\": ";
-    appendText(text_, item.name);
+    appendText(text_, c_.file.nameOf(item));
     text_ += ",\n      \"layer\": ";
     appendNumber(text_, static_cast<size_t>(item.layer));
     text_ += ",\n      \"line\": ";

@@ -129,7 +129,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
     loaded.itemIds.reserve(file.items.size());
     loaded.loadedObject.reserve(file.items.size());
     for (const FileItem &source : file.items) {
-        SceneItem &item = scene.addItem(typeCode(source.kind), source.name);
+        SceneItem &item = scene.addItem(typeCode(source.kind), std::string(file.nameOf(source)));
         item.shadows = source.shadows;
         item.isNull = source.kind == FileItemKind::NullObject;
         bool isLoaded = source.kind == FileItemKind::LoadedObject;
@@ -138,10 +138,11 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
             item.file = file.pathOf(source);
             countGeometry(source, counts, item, problems);
         }
-        if (!source.displacementHandlers.empty()) {
+        TableRows<PluginBlock> handlers = file.handlersOf(source);
+        if (!handlers.empty()) {
             LoadedServers servers;
             servers.item = static_cast<int>(loaded.itemIds.size());
-            for (const PluginBlock &block : source.displacementHandlers) servers.names.push_back(block.server);
+            for (const PluginBlock &block : handlers) servers.names.emplace_back(file.serverOf(block));
             item.servers["DisplacementHandler"] = servers.names;
             loaded.displacementServers.push_back(std::move(servers));
         }

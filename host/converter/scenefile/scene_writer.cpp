@@ -79,7 +79,7 @@ private:
     bool kept(size_t index) const { return after_[index] != nullptr; }
     bool becomesNull(const FileItem &item, const SceneItem &after) const {
         return isObjectKind(item.kind) && after.isNull &&
-               (item.kind == FileItemKind::LoadedObject || after.name != item.name);
+               (item.kind == FileItemKind::LoadedObject || after.name != file_.nameOf(item));
     }
     int newParent(const SceneItem &after) const { return after.parent ? loaded_.fileItem(after.parent) : -1; }
     bool parentChanges(const FileItem &item, int parent) const {
@@ -111,9 +111,7 @@ private:
 };
 
 void SceneEdit::findTargets() {
-    for (const FileItem &one : file_.items) {
-        for (const std::pair<size_t, uint32_t> &target : one.targetLines) targets_.emplace(target.second, -1);
-    }
+    for (const TargetLine &target : file_.targetLines) targets_.emplace(target.second, -1);
     if (targets_.empty()) return;
     for (size_t i = 0; i < file_.items.size(); ++i) {
         auto found = targets_.find(file_.items[i].id);
@@ -144,7 +142,7 @@ void SceneEdit::checkAll() const {
         if (!after) continue;
         const FileItem &one = item(i);
         if (becomesNull(one, *after)) {
-            std::string_view idText = file_.textOf(one.idText);
+            std::string_view idText = file_.idTextOf(one);
             checkWritten(one.declarationLine, after->name);
             size_t length = sizeof nullWord - 1 + (idText.empty() ? 0 : idText.size() + 1) + after->name.size();
             if (length > maxSceneLineLength) checkWritten(one.declarationLine, std::string(length, ' '));
@@ -163,13 +161,13 @@ void SceneEdit::editItem(size_t index, std::vector<LineEdit> &edits) const {
         LineEdit edit;
         edit.kind = LineEdit::Replace;
         edit.first = one.declarationLine;
-        std::string_view idText = file_.textOf(one.idText);
+        std::string_view idText = file_.idTextOf(one);
         edit.text = nullWord;
         if (!idText.empty()) edit.text.append(idText.data(), idText.size()) += ' ';
         edit.text += after->name;
         edits.push_back(std::move(edit));
         if (one.kind == FileItemKind::LoadedObject) {
-            for (const LineRange &range : one.meshOnlyLines) edits.push_back(dropping(range.first, range.second));
+            for (const LineRange &range : file_.meshOnlyLinesOf(one)) edits.push_back(dropping(range.first, range.second));
         }
     }
     if (isObjectKind(one.kind) && one.hasShadowLine && after->shadows != one.shadows) {
@@ -197,10 +195,10 @@ std::string SceneEdit::parentText(int parent) const {
 // consecutive slots, as Layout writes them, stay consecutive; the servers
 // before the first removed one keep their lines as they are.
 void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
-    const FileItem &one = item(index);
     if (index >= removedSlots_.size() || removedSlots_[index].empty()) return;
+    TableRows<PluginBlock> handlers = file_.handlersOf(item(index));
     std::vector<size_t> blocks;
-    for (size_t i = 0; i < one.displacementHandlers.size(); ++i) blocks.push_back(i);
+    for (size_t i = 0; i < handlers.size(); ++i) blocks.push_back(i);
     size_t firstRemoved = blocks.size();
     uint32_t nextSlot = 0;
     for (int slot : removedSlots_[index]) {
@@ -208,14 +206,14 @@ void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
         size_t removed = blocks[slot - 1];
         if (removed < firstRemoved) {
             firstRemoved = removed;
-            nextSlot = one.displacementHandlers[removed].slot;
+            nextSlot = handlers[removed].slot;
         }
-        edits.push_back(dropping(one.displacementHandlers[removed].first, one.displacementHandlers[removed].end));
+        edits.push_back(dropping(handlers[removed].first, handlers[removed].end));
         blocks.erase(blocks.begin() + (slot - 1));
     }
     for (size_t at : blocks) {
         if (at < firstRemoved) continue;
-        const PluginBlock &block = one.displacementHandlers[at];
+        const PluginBlock &block = handlers[at];
         LineEdit edit;
         edit.kind = LineEdit::RenumberSlot;
         edit.first = block.first;
@@ -228,7 +226,7 @@ void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
 
 // A target that is gone leaves the item without one.
 void SceneEdit::editTargets(size_t index, std::vector<LineEdit> &edits) const {
-    for (const std::pair<size_t, uint32_t> &target : item(index).targetLines) {
+    for (const TargetLine &target : file_.targetLinesOf(item(index))) {
         int named = targets_.at(target.second);
         if (named < 0) continue;
         if (!kept(named)) {

@@ -67,7 +67,7 @@ TEST(SceneFileLimits, AConvertedLineOfTheLongestLengthIsWrittenAndOneByteMoreIsN
             ASSERT_EQ(run.code, CONVERT_DONE) << run.errors.substr(0, 300);
             SceneFile file = parseSceneText(run.output);
             EXPECT_EQ(file.line(3).length, maxSceneLineLength);
-            EXPECT_EQ(file.items[0].name, prefix + path);
+            EXPECT_EQ(file.nameOf(file.items[0]), prefix + path);
         } else {
             EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
             EXPECT_NE(run.errors.find("line 4: the converted line would be 1048577 bytes long"), std::string::npos)
