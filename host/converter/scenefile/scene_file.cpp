@@ -47,7 +47,7 @@ std::string SceneFile::lineEnding(size_t index) const {
     return text.substr(found.begin + found.length, found.endingLength);
 }
 
-void checkSceneLineCount(size_t lines) {
+void checkSceneLineCount(uint64_t lines) {
     if (lines <= maxSceneLines) return;
     throw SceneFileError(0, "the scene has " + std::to_string(lines) + " lines, more than the " +
                                 std::to_string(maxSceneLines) + " this program reads");

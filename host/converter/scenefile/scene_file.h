@@ -51,7 +51,7 @@ struct SceneLineIndex {
 // Line numbers are kept in 32 bits: a scene with more lines is refused.
 constexpr size_t maxSceneLines = 0xffffffffu;
 // Throws SceneFileError for a scene of more lines than that.
-void checkSceneLineCount(size_t lines);
+void checkSceneLineCount(uint64_t lines);
 
 // The item that owns lines from first up to the next run's first; -1 for
 // scene-level lines. Runs stand in line order, the first at line 0.

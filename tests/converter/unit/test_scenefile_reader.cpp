@@ -178,6 +178,22 @@ TEST(SceneFileReader, NumbersImplicitBonesPerObjectAndReadsWrittenIdsInEitherCas
     EXPECT_EQ(v4.idTextOf(v4.items[0]), "1000000A");
 }
 
+// An object's target lines on both sides of its bone's section are the
+// object's, in line order, and the bone's between them its own.
+TEST(SceneFileReader, KeepsEachItemsTargetLinesWhereverTheyStand) {
+    SceneFile scene = parseSceneText(
+        "LWSC\n5\n\nLoadObjectLayer 1 10000000 rig.lwo\nTargetItem 10000001\nAddBone 40000000\nBoneName B\n"
+        "TargetItem 10000001\nShadowOptions 7\nTargetItem 40000000\nAddNullObject 10000001 N\n"
+        "TargetItem 10000000\nAmbientColor 1 1 1\n");
+    auto targets = [&](size_t item) {
+        TableRows<TargetLine> rows = scene.targetLinesOf(scene.items[item]);
+        return std::vector<TargetLine>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(targets(0), (std::vector<TargetLine>{{4, 0x10000001}, {9, 0x40000000}}));
+    EXPECT_EQ(targets(1), (std::vector<TargetLine>{{7, 0x10000001}}));
+    EXPECT_EQ(targets(2), (std::vector<TargetLine>{{11, 0x10000000}}));
+}
+
 TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
     const std::pair<const char *, const char *> cases[] = {
         {"simple_cube.lwo", "simple_cube"},
