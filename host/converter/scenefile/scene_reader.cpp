@@ -752,6 +752,7 @@ SceneFile readStructure(SceneFile scene) {
     scene.displacementHandlers.shrink_to_fit();
     scene.meshOnlyLines.shrink_to_fit();
     scene.targetLines.shrink_to_fit();
+    scene.owners.shrink_to_fit();
     return scene;
 }
 
