@@ -68,7 +68,7 @@ private:
 // servers of the same name the first ones are taken as gone, as the plug-in
 // removes the first LW_MorphMixer. Each slot counts in the list as it was
 // after the removals before it.
-std::vector<int> slotsRemoved(const std::vector<std::string> &before, const std::vector<std::string> *after) {
+std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const std::vector<std::string> *after) {
     std::vector<bool> kept(before.size(), false);
     size_t left = after ? after->size() : 0;
     for (size_t i = before.size(); i-- > 0 && left > 0;) {

@@ -65,11 +65,8 @@ struct Change {
 class RecordWriter {
 public:
     RecordWriter(std::ostream &out, const ConvertedScene &converted) : out_(out), c_(converted) {
-        placeOf_.assign(c_.file.items.size(), 0);
         for (size_t i = 0; i < c_.file.items.size(); ++i) {
-            if (!isObject(c_.file.items[i].kind)) continue;
-            placeOf_[i] = objects_.size();
-            objects_.push_back(static_cast<int>(i));
+            if (isObject(c_.file.items[i].kind)) objects_.push_back(static_cast<int>(i));
         }
     }
     void write(const SceneDigest &digest);
@@ -101,8 +98,7 @@ private:
 
     std::ostream &out_;
     const ConvertedScene &c_;
-    std::vector<int> objects_;      // the file's objects in order
-    std::vector<size_t> placeOf_;  // per item: its place among them
+    std::vector<int> objects_;  // the file's objects in order
     std::string text_;
     const char *separator_ = "\n";
     // Kept from section to section, so that their room is made once.
@@ -143,7 +139,7 @@ void RecordWriter::appendObjectNames() {
 }
 
 void RecordWriter::appendNeighbours(int top) {
-    size_t place = placeOf_[top];
+    size_t place = static_cast<size_t>(std::lower_bound(objects_.begin(), objects_.end(), top) - objects_.begin());
     text_ += "      \"place\": ";
     appendNumber(text_, place);
     text_ += ",\n      \"previousObjects\": [";

@@ -143,7 +143,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
             LoadedServers servers;
             servers.item = static_cast<int>(loaded.itemIds.size());
             for (const PluginBlock &block : handlers) servers.names.emplace_back(file.serverOf(block));
-            item.servers["DisplacementHandler"] = servers.names;
+            item.servers["DisplacementHandler"].assign(servers.names.begin(), servers.names.end());
             loaded.displacementServers.push_back(std::move(servers));
         }
         loaded.itemIds.push_back(item.id);

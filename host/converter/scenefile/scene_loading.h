@@ -9,6 +9,7 @@
 #define STANDIN_SCENEFILE_SCENE_LOADING_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/scene.h"
@@ -19,10 +20,11 @@ struct ObjectLookup {
     std::string contentFolder;  // empty: none
 };
 
-// An item's DisplacementHandler servers as loaded, in their order.
+// An item's DisplacementHandler servers as loaded, in their order: their
+// names stand in the file's text.
 struct LoadedServers {
     int item = 0;  // the file item
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
 };
 
 struct LoadedScene {

@@ -83,7 +83,7 @@ private:
     }
     int newParent(const SceneItem &after) const { return after.parent ? loaded_.fileItem(after.parent) : -1; }
     bool parentChanges(const FileItem &item, int parent) const {
-        return parent != item.parent || (parent >= 0 && newId_[parent] != file_.items[parent].id);
+        return parent != item.parent || (parent >= 0 && newId(parent) != file_.items[parent].id);
     }
     void findTargets();
     void numberRemainingBones();
@@ -106,7 +106,9 @@ private:
     std::vector<const SceneItem *> after_;
     // Only the IDs target lines name, with their items.
     std::unordered_map<uint32_t, int> targets_;
-    std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
+    // Per item, its ID in the converted scene, where IDs are implicit.
+    std::vector<uint32_t> newId_;
+    uint32_t newId(size_t index) const { return newId_.empty() ? file_.items[index].id : newId_[index]; }
     mutable std::vector<LineFate> fates_;
 };
 
@@ -123,12 +125,13 @@ void SceneEdit::findTargets() {
 // bone that stays behind removed ones gets a new ID, and what refers to it
 // is written anew. Written IDs (version 4 on) stay as they are.
 void SceneEdit::numberRemainingBones() {
+    if (file_.version >= 4) return;
     newId_.resize(file_.items.size());
     std::unordered_map<int, uint32_t> bonesKept;  // by owning object
     for (size_t i = 0; i < file_.items.size(); ++i) {
         const FileItem &one = file_.items[i];
         newId_[i] = one.id;
-        if (file_.version >= 4 || one.kind != FileItemKind::Bone || !kept(i)) continue;
+        if (one.kind != FileItemKind::Bone || !kept(i)) continue;
         newId_[i] = implicitBoneId(file_.items[one.owner].id, bonesKept[one.owner]++);
     }
 }
@@ -186,7 +189,7 @@ void SceneEdit::editItem(size_t index, std::vector<LineEdit> &edits) const {
 }
 
 std::string SceneEdit::parentText(int parent) const {
-    if (file_.version >= 3) return "ParentItem " + fileIdText(newId_[parent]);
+    if (file_.version >= 3) return "ParentItem " + fileIdText(newId(parent));
     // ParentObject counts objects from 1; only objects parent others here.
     return "ParentObject " + std::to_string((file_.items[parent].id & 0x0fffffffu) + 1);
 }
@@ -231,8 +234,8 @@ void SceneEdit::editTargets(size_t index, std::vector<LineEdit> &edits) const {
         if (named < 0) continue;
         if (!kept(named)) {
             edits.push_back(dropping(target.first, target.first + 1));
-        } else if (newId_[named] != target.second) {
-            edits.push_back(numbering(target.first, "TargetItem " + fileIdText(newId_[named])));
+        } else if (newId(named) != target.second) {
+            edits.push_back(numbering(target.first, "TargetItem " + fileIdText(newId(named))));
         }
     }
 }

@@ -182,7 +182,7 @@ TEST(SceneFileLoading, FindsAnItemOfTheFileByItsId) {
     EXPECT_EQ(loaded.loadedObject, (std::vector<bool>{true, false, false}));
     ASSERT_EQ(loaded.displacementServers.size(), 1u);
     EXPECT_EQ(loaded.displacementServers[0].item, 0);
-    EXPECT_EQ(loaded.displacementServers[0].names, std::vector<std::string>{"Ripples"});
+    EXPECT_EQ(loaded.displacementServers[0].names, std::vector<std::string_view>{"Ripples"});
 }
 
 // One look-up per distinct path: the second answer is the first one kept,
