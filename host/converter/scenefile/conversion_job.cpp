@@ -85,12 +85,12 @@ std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const
 }
 
 void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcome &outcome) {
-    outcome.removedSlots.resize(loaded.itemIds.size());
     for (const LoadedServers &servers : loaded.displacementServers) {
         const SceneItem *now = scene.find(loaded.itemIds[servers.item]);
         if (!now) continue;  // gone with its servers
         auto left = now->servers.find("DisplacementHandler");
-        outcome.removedSlots[servers.item] = slotsRemoved(servers.names, left == now->servers.end() ? nullptr : &left->second);
+        outcome.removedSlots.add(static_cast<size_t>(servers.item),
+                                 slotsRemoved(servers.names, left == now->servers.end() ? nullptr : &left->second));
     }
 }
 

@@ -63,7 +63,7 @@ const char nullWord[] = "AddNullObject ";
 class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-              const std::vector<std::vector<int>> &removedSlots)
+              const RemovedSlots &removedSlots)
         : file_(file), loaded_(loaded), removedSlots_(removedSlots), after_(file.items.size(), nullptr) {
         for (size_t i = 0; i < file.items.size(); ++i) after_[i] = scene.find(loaded.itemIds[i]);
         findTargets();
@@ -100,7 +100,7 @@ private:
 
     const SceneFile &file_;
     const LoadedScene &loaded_;
-    const std::vector<std::vector<int>> &removedSlots_;
+    const RemovedSlots &removedSlots_;
     // Per item, what it is in the scene now, or null when it is gone: each
     // line asks of its owner, and a scene look-up apiece would cost one per line.
     std::vector<const SceneItem *> after_;
@@ -198,13 +198,14 @@ std::string SceneEdit::parentText(int parent) const {
 // consecutive slots, as Layout writes them, stay consecutive; the servers
 // before the first removed one keep their lines as they are.
 void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
-    if (index >= removedSlots_.size() || removedSlots_[index].empty()) return;
+    const std::vector<int> &removed = removedSlots_.of(index);
+    if (removed.empty()) return;
     TableRows<PluginBlock> handlers = file_.handlersOf(item(index));
     std::vector<size_t> blocks;
     for (size_t i = 0; i < handlers.size(); ++i) blocks.push_back(i);
     size_t firstRemoved = blocks.size();
     uint32_t nextSlot = 0;
-    for (int slot : removedSlots_[index]) {
+    for (int slot : removed) {
         if (slot < 1 || static_cast<size_t>(slot) > blocks.size()) continue;
         size_t removed = blocks[slot - 1];
         if (removed < firstRemoved) {
@@ -327,7 +328,7 @@ void SceneEdit::forEachSection(const std::function<void(const ConvertedSection &
 }
 
 ConvertedLines::ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+                               const RemovedSlots &removedSlots) {
     try {
         edit_ = std::make_unique<SceneEdit>(file, loaded, scene, removedSlots);
     } catch (const std::bad_alloc &) {
@@ -377,12 +378,12 @@ void ConvertedLines::write(std::ostream &out) const {
 }
 
 void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                         const std::vector<std::vector<int>> &removedSlots) {
+                         const RemovedSlots &removedSlots) {
     ConvertedLines(file, loaded, scene, removedSlots).write(out);
 }
 
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+                               const RemovedSlots &removedSlots) {
     std::ostringstream text;
     writeConvertedScene(text, file, loaded, scene, removedSlots);
     // A string stream that cannot grow sets its bad bit rather than throw:

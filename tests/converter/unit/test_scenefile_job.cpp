@@ -68,9 +68,8 @@ TEST_P(SceneFileJobServers, TheRemovedSlotsAreReadFromTheServersLeft) {
     options.removeMorphMixer = true;
     JobOutcome outcome = run(sceneWithServers(GetParam().servers), options);
     EXPECT_EQ(outcome.result, 0);
-    ASSERT_EQ(outcome.removedSlots.size(), file.items.size());
-    EXPECT_EQ(outcome.removedSlots[0], GetParam().removed);
-    EXPECT_TRUE(outcome.removedSlots[1].empty());
+    EXPECT_EQ(outcome.removedSlots.of(0), GetParam().removed);
+    EXPECT_TRUE(outcome.removedSlots.of(1).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,7 +31,7 @@ TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
         ASSERT_NE(item, nullptr);
         item->isNull = true;
         item->name = name;
-        std::vector<std::vector<int>> removedSlots(loaded.itemIds.size());
+        RemovedSlots removedSlots;
         try {
             convertedSceneText(file, loaded, scene, removedSlots);
             ADD_FAILURE() << "written";
