@@ -85,12 +85,16 @@ std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const
 }
 
 void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcome &outcome) {
-    for (const LoadedServers &servers : loaded.displacementServers) {
-        const SceneItem *now = scene.find(loaded.itemIds[servers.item]);
+    const SceneFile &file = *loaded.file;
+    std::vector<std::string_view> before;
+    for (int item : loaded.itemsWithServers) {
+        const SceneItem *now = scene.find(loaded.itemIds[item]);
         if (!now) continue;  // gone with its servers
+        before.clear();
+        for (const PluginBlock &block : file.handlersOf(file.items[item])) before.push_back(file.serverOf(block));
         auto left = now->servers.find("DisplacementHandler");
-        outcome.removedSlots.add(static_cast<size_t>(servers.item),
-                                 slotsRemoved(servers.names, left == now->servers.end() ? nullptr : &left->second));
+        outcome.removedSlots.add(static_cast<size_t>(item),
+                                 slotsRemoved(before, left == now->servers.end() ? nullptr : &left->second));
     }
 }
 

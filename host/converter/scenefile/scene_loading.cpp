@@ -122,6 +122,7 @@ int LoadedScene::fileItem(ItemId id) const {
 
 LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Scene &scene) {
     LoadedScene loaded;
+    loaded.file = &file;
     ObjectCountCache counts(lookup);
     FileProblems problems;
     std::vector<SceneItem *> created;
@@ -140,11 +141,9 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         }
         TableRows<PluginBlock> handlers = file.handlersOf(source);
         if (!handlers.empty()) {
-            LoadedServers servers;
-            servers.item = static_cast<int>(loaded.itemIds.size());
-            for (const PluginBlock &block : handlers) servers.names.emplace_back(file.serverOf(block));
-            item.servers["DisplacementHandler"].assign(servers.names.begin(), servers.names.end());
-            loaded.displacementServers.push_back(std::move(servers));
+            std::vector<std::string> &servers = item.servers["DisplacementHandler"];
+            for (const PluginBlock &block : handlers) servers.emplace_back(file.serverOf(block));
+            loaded.itemsWithServers.push_back(static_cast<int>(loaded.itemIds.size()));
         }
         loaded.itemIds.push_back(item.id);
         loaded.loadedObject.push_back(isLoaded);

@@ -179,9 +179,7 @@ TEST(SceneFileLoading, FindsAnItemOfTheFileByItsId) {
     EXPECT_EQ(loaded.fileItem(scene.firstOfType(ITEM_OBJECT)), -1);
     EXPECT_EQ(loaded.fileItem(nullptr), -1);
     EXPECT_EQ(loaded.loadedObject, (std::vector<bool>{true, false, false}));
-    ASSERT_EQ(loaded.displacementServers.size(), 1u);
-    EXPECT_EQ(loaded.displacementServers[0].item, 0);
-    EXPECT_EQ(loaded.displacementServers[0].names, std::vector<std::string_view>{"Ripples"});
+    EXPECT_EQ(loaded.itemsWithServers, std::vector<int>{0});
 }
 
 // One look-up per distinct path: the second answer is the first one kept,
