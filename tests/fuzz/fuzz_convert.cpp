@@ -30,7 +30,7 @@ namespace {
 bool leftAlone(const SceneFile &file, const LoadedScene &loaded, const Scene &scene, const JobOutcome &job, size_t i) {
     const FileItem &item = file.items[i];
     const SceneItem *now = scene.find(loaded.itemIds[i]);
-    if (!now || !job.removedSlots[i].empty() || now->shadows != item.shadows || now->name != item.name) return false;
+    if (!now || !job.removedSlots.of(i).empty() || now->shadows != item.shadows || now->name != file.nameOf(item)) return false;
     if (now->isNull != (item.kind == FileItemKind::NullObject)) return false;
     int parent = now->parent ? loaded.fileItem(now->parent) : -1;
     return parent == item.parent;
@@ -43,8 +43,8 @@ void checkKeptLines(const SceneFile &before, const LoadedScene &loaded, const Sc
     std::vector<char> rewritable(before.lineCount(), 0);
     for (const FileItem &item : before.items) {
         if (item.hasParentLine) rewritable[item.parentLine] = 1;
-        for (const auto &target : item.targetLines) rewritable[target.first] = 1;
     }
+    for (const TargetLine &target : before.targetLines) rewritable[target.first] = 1;
     LineCursor at(after);
     for (LineCursor line(before); !line.atEnd(); line.next()) {
         int owner = before.lineOwner(line.index());

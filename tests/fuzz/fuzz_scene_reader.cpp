@@ -25,7 +25,7 @@ const ObjectLookup nowhere{"/nonexistent-vacuize-fuzz", ""};
 }
 
 void convertEverything(const SceneFile &file, const LoadedScene &loaded, Scene &scene) {
-    std::vector<std::vector<int>> removedSlots(file.items.size());
+    RemovedSlots removedSlots;
     for (size_t i = 0; i < file.items.size(); ++i) {
         SceneItem *item = scene.find(loaded.itemIds[i]);
         if (!item) continue;
@@ -38,7 +38,7 @@ void convertEverything(const SceneFile &file, const LoadedScene &loaded, Scene &
             item->name = "N_" + item->name;
             item->shadows = 0;
         }
-        if (!file.items[i].displacementHandlers.empty()) removedSlots[i].push_back(1);
+        if (!file.handlersOf(file.items[i]).empty()) removedSlots.add(i, {1});
     }
     std::string converted;
     try {
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     Scene scene;
     LoadedScene loaded = loadIntoScene(file, nowhere, scene);
-    std::string written = convertedSceneText(file, loaded, scene, std::vector<std::vector<int>>(file.items.size()));
+    std::string written = convertedSceneText(file, loaded, scene, RemovedSlots());
     if (written != text) finding("the scene does not write back to the same bytes", std::to_string(written.size()));
     convertEverything(file, loaded, scene);
     return 0;

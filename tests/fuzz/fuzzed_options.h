@@ -26,7 +26,7 @@ inline ConvertOptions fuzzedOptions(uint32_t bits, const SceneFile &file) {
     if ((bits >> 15) % 16 == 15) options.suffix = std::string(300, 'x');  // past the form's limit
     unsigned mode = (bits >> 5) & 3;
     if (mode == 1) options.selectAll = true;
-    if (mode >= 2 && !file.items.empty()) options.select = {file.items[(bits >> 19) % file.items.size()].name};
+    if (mode >= 2 && !file.items.empty()) options.select = {std::string(file.nameOf(file.items[(bits >> 19) % file.items.size()]))};
     return options;
 }
 

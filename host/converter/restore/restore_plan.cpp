@@ -111,7 +111,7 @@ private:
     bool found(size_t k) const { return !file_ || matches_[k].kind == SectionMatch::Kind::Found; }
     bool doubtful(size_t k) const { return file_ && matches_[k].kind == SectionMatch::Kind::Refused; }
     std::string_view nameNow(size_t k) const {
-        return !file_ || !found(k) ? text(section(k).name) : std::string_view(file_->items[matches_[k].item].name);
+        return !file_ || !found(k) ? text(section(k).name) : file_->nameOf(file_->items[matches_[k].item]);
     }
     void refuse(size_t k, const std::string &why) { refusals.push_back(std::string(text(section(k).name)) + ": " + why); }
     bool renumbers() const { return record_.sceneVersion < 4 && !places_.empty(); }
@@ -243,7 +243,7 @@ void RestorePlan::Planner::placeObjectsByName(const std::vector<size_t> &objectP
     recorded.reserve(record_.objects.size());
     for (RecordText name : record_.objects) recorded.emplace_back(text(name));
     for (size_t i = 0; i < file_->items.size(); ++i) {
-        if (objectPlace[i] != notFound) now.push_back(file_->items[i].name);
+        if (objectPlace[i] != notFound) now.emplace_back(file_->nameOf(file_->items[i]));
     }
     placeByNames(recorded, now, places_);
 }
@@ -500,7 +500,7 @@ nlohmann::json RestorePlan::Planner::leftObjectNames() const {
             FileItemKind kind = file_->items[i].kind;
             if (kind != FileItemKind::LoadedObject && kind != FileItemKind::NullObject) continue;
             placeOf[i] = names.size();
-            names.push_back(file_->items[i].name);
+            names.emplace_back(file_->nameOf(file_->items[i]));
         }
     }
     for (size_t k = 0; k < record_.sections.size(); ++k) {

@@ -48,10 +48,10 @@ public:
         for (size_t i = 0; i < scene.items.size(); ++i) {
             const FileItem &item = scene.items[i];
             if (item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject) {
-                placesByName_[item.name].push_back(objects_.size());
+                placesByName_[scene.nameOf(item)].push_back(objects_.size());
                 objects_.push_back(static_cast<int>(i));
             } else {
-                othersByName_[Key().add(kindWord(item.kind)).add(item.name).text()].push_back(static_cast<int>(i));
+                othersByName_[Key().add(kindWord(item.kind)).add(scene.nameOf(item)).text()].push_back(static_cast<int>(i));
             }
         }
         for (size_t place = 0; place < objects_.size(); ++place) {
@@ -69,7 +69,7 @@ public:
 
 private:
     std::string_view text(RecordText t) const { return record_.text(t); }
-    const std::string &objectName(size_t place) const { return scene_.items[objects_[place]].name; }
+    std::string_view objectName(size_t place) const { return scene_.nameOf(scene_.items[objects_[place]]); }
     bool hasObjectNamed(std::string_view name) const { return placesByName_.count(name) != 0; }
     static std::string besideKey(std::string_view name, bool first, std::string_view before, bool last,
                                  std::string_view after) {

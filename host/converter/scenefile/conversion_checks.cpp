@@ -125,7 +125,7 @@ std::string resultingNameProblem(const SceneFile &file, const std::vector<int> &
         const FileItem &item = file.items[i];
         bool isObject = item.kind == FileItemKind::LoadedObject || item.kind == FileItemKind::NullObject;
         if (!isObject || !(chosen[i] || (options.descendants && below[i] == 1))) continue;
-        std::string name = item.kind == FileItemKind::LoadedObject ? fileNamePart(std::string(file.pathOf(item))) : item.name;
+        std::string name = item.kind == FileItemKind::LoadedObject ? fileNamePart(std::string(file.pathOf(item))) : std::string(file.nameOf(item));
         std::string problem = nameProblem("the null's name from line " + std::to_string(item.declarationLine + 1), name);
         if (!problem.empty()) return problem;
     }

@@ -68,7 +68,7 @@ private:
 // servers of the same name the first ones are taken as gone, as the plug-in
 // removes the first LW_MorphMixer. Each slot counts in the list as it was
 // after the removals before it.
-std::vector<int> slotsRemoved(const std::vector<std::string> &before, const std::vector<std::string> *after) {
+std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const std::vector<std::string> *after) {
     std::vector<bool> kept(before.size(), false);
     size_t left = after ? after->size() : 0;
     for (size_t i = before.size(); i-- > 0 && left > 0;) {
@@ -85,12 +85,16 @@ std::vector<int> slotsRemoved(const std::vector<std::string> &before, const std:
 }
 
 void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcome &outcome) {
-    outcome.removedSlots.resize(loaded.itemIds.size());
-    for (const LoadedServers &servers : loaded.displacementServers) {
-        const SceneItem *now = scene.find(loaded.itemIds[servers.item]);
+    const SceneFile &file = *loaded.file;
+    std::vector<std::string_view> before;
+    for (int item : loaded.itemsWithServers) {
+        const SceneItem *now = scene.find(loaded.itemIds[item]);
         if (!now) continue;  // gone with its servers
+        before.clear();
+        for (const PluginBlock &block : file.handlersOf(file.items[item])) before.push_back(file.serverOf(block));
         auto left = now->servers.find("DisplacementHandler");
-        outcome.removedSlots[servers.item] = slotsRemoved(servers.names, left == now->servers.end() ? nullptr : &left->second);
+        outcome.removedSlots.add(static_cast<size_t>(item),
+                                 slotsRemoved(before, left == now->servers.end() ? nullptr : &left->second));
     }
 }
 
@@ -109,7 +113,8 @@ bool chooseMatching(const SceneFile &file, const GlobPattern &pattern, bool byFi
                 if (character == '\\') character = '/';
             }
         }
-        if (!pattern.matches(byFile ? text : item.name)) continue;
+        if (!byFile) text.assign(file.nameOf(item));
+        if (!pattern.matches(text)) continue;
         choose(i);
         found = true;
     }
@@ -134,7 +139,7 @@ std::vector<ItemId> startingSelection(const SceneFile &file, const LoadedScene &
     for (const std::string &name : options.select) {
         bool found = false;
         for (size_t i = 0; i < file.items.size(); ++i) {
-            if (file.items[i].name != name) continue;
+            if (file.nameOf(file.items[i]) != name) continue;
             choose(i);
             found = true;
         }

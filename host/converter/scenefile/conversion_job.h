@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "scenefile/scene_file.h"
+#include "scenefile/removed_slots.h"
 #include "scenefile/scene_loading.h"
 #include "session/session.h"
 #include "user/panel_script.h"
@@ -61,9 +62,7 @@ struct JobOutcome {
     int result = 0;                      // the activation's result
     std::vector<ShownMessage> messages;  // the error messages the plug-in showed
     std::vector<std::string> violations;
-    // Per file item, the DisplacementHandler slots removed, in order, each
-    // 1-based in the list as it was at that moment.
-    std::vector<std::vector<int>> removedSlots;
+    RemovedSlots removedSlots;
     size_t converted = 0;  // loaded objects that are nulls now
 };
 

@@ -31,7 +31,7 @@ struct ListedItem {
 };
 
 ListedItem listed(const SceneFile &scene, const FileItem &item, ObjectFileFinder &finder) {
-    ListedItem row{fileIdText(item.id), kindText(item.kind), item.name, "-", "-", "-", "-"};
+    ListedItem row{fileIdText(item.id), kindText(item.kind), std::string(scene.nameOf(item)), "-", "-", "-", "-"};
     if (item.parent >= 0) row.parent = fileIdText(scene.items[static_cast<size_t>(item.parent)].id);
     if (item.kind == FileItemKind::LoadedObject) {
         row.file = std::string(scene.pathOf(item));

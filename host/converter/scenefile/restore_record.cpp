@@ -65,11 +65,8 @@ struct Change {
 class RecordWriter {
 public:
     RecordWriter(std::ostream &out, const ConvertedScene &converted) : out_(out), c_(converted) {
-        placeOf_.assign(c_.file.items.size(), 0);
         for (size_t i = 0; i < c_.file.items.size(); ++i) {
-            if (!isObject(c_.file.items[i].kind)) continue;
-            placeOf_[i] = objects_.size();
-            objects_.push_back(static_cast<int>(i));
+            if (isObject(c_.file.items[i].kind)) objects_.push_back(static_cast<int>(i));
         }
     }
     void write(const SceneDigest &digest);
@@ -79,9 +76,9 @@ private:
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
-    const std::string &nameNow(size_t item) const {
+    std::string_view nameNow(size_t item) const {
         const SceneItem *now = c_.lines.itemAfter(item);
-        return now ? now->name : c_.file.items[item].name;
+        return now ? std::string_view(now->name) : c_.file.nameOf(c_.file.items[item]);
     }
     int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {
@@ -101,8 +98,7 @@ private:
 
     std::ostream &out_;
     const ConvertedScene &c_;
-    std::vector<int> objects_;      // the file's objects in order
-    std::vector<size_t> placeOf_;  // per item: its place among them
+    std::vector<int> objects_;  // the file's objects in order
     std::string text_;
     const char *separator_ = "\n";
     // Kept from section to section, so that their room is made once.
@@ -121,7 +117,7 @@ int RecordWriter::causeOf(size_t line, int owner) const {
         c_.file.items[item.parent].kind == FileItemKind::Bone && c_.file.items[item.parent].owner != item.owner) {
         cause = boneOwner(item.parent);
     }
-    for (const std::pair<size_t, uint32_t> &target : item.targetLines) {
+    for (const TargetLine &target : c_.file.targetLinesOf(item)) {
         if (target.first != line) continue;
         for (size_t i = 0; i < c_.file.items.size() && cause < 0; ++i) {
             if (c_.file.items[i].id == target.second) cause = boneOwner(static_cast<int>(i));
@@ -143,7 +139,7 @@ void RecordWriter::appendObjectNames() {
 }
 
 void RecordWriter::appendNeighbours(int top) {
-    size_t place = placeOf_[top];
+    size_t place = static_cast<size_t>(std::lower_bound(objects_.begin(), objects_.end(), top) - objects_.begin());
     text_ += "      \"place\": ";
     appendNumber(text_, place);
     text_ += ",\n      \"previousObjects\": [";
@@ -254,7 +250,7 @@ void RecordWriter::section(const ConvertedSection &fates, size_t convertedFirst)
     text_ += ",\n      \"name\": ";
     appendText(text_, nameNow(static_cast<size_t>(top)));
     text_ += ",\n      \"originalName\": ";
-    appendText(text_, item.name);
+    appendText(text_, c_.file.nameOf(item));
     text_ += ",\n      \"layer\": ";
     appendNumber(text_, static_cast<size_t>(item.layer));
     text_ += ",\n      \"line\": ";

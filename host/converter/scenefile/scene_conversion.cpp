@@ -33,8 +33,8 @@ ConvertSummary summarize(const SceneFile &file, const LoadedScene &loaded, const
         }
         const FileItem &item = file.items[i];
         if (item.kind == FileItemKind::LoadedObject && after->isNull) ++summary.objectsConverted;
-        if (item.kind == FileItemKind::NullObject && after->name != item.name) ++summary.nullsRenamed;
-        summary.serversRemoved += job.removedSlots[i].size();
+        if (item.kind == FileItemKind::NullObject && after->name != file.nameOf(item)) ++summary.nullsRenamed;
+        summary.serversRemoved += job.removedSlots.of(i).size();
         summary.shadowOptionsSwitched += std::bitset<32>(file.items[i].shadows & ~after->shadows).count();
     }
     return summary;
@@ -137,7 +137,6 @@ int keepAsItIs(const ConvertRequest &request, const SceneFile &file, const Loade
         return CONVERT_DONE;
     }
     JobOutcome unchanged;
-    unchanged.removedSlots.resize(file.items.size());
     writePair(request, file, loaded, scene, unchanged, source, errors);
     reportWritten(request, out);
     return CONVERT_DONE;
@@ -245,7 +244,7 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         Scene scene;
         // Only the lines matter here: no object file is looked for.
         LoadedScene loaded = loadIntoScene(file, {"", ""}, scene);
-        std::string written = convertedSceneText(file, loaded, scene, std::vector<std::vector<int>>(file.items.size()));
+        std::string written = convertedSceneText(file, loaded, scene, RemovedSlots());
         const std::string_view original = file.text();
         if (written == original) {
             out << scenePath << ": reads and writes back the same bytes\n";

@@ -48,6 +48,28 @@ std::string SceneFile::lineEnding(size_t index) const {
     return std::string(text().substr(found.begin + found.length, found.endingLength));
 }
 
+void checkSceneLineCount(uint64_t lines) {
+    if (lines <= maxSceneLines) return;
+    throw SceneFileError(0, "the scene has " + std::to_string(lines) + " lines, more than the " +
+                                std::to_string(maxSceneLines) + " this program reads");
+}
+
+std::string_view SceneFile::pathOf(const FileItem &item) const {
+    if (item.kind != FileItemKind::LoadedObject) return {};
+    SceneLine declaration = lineAt(item.declarationBegin);
+    return text().substr(item.declarationBegin + item.pathBegin, declaration.length - item.pathBegin);
+}
+
+std::string_view SceneFile::nameOf(const FileItem &item) const {
+    if (item.defaultName) return "Camera";
+    return text().substr(item.nameBegin, item.nameLength);
+}
+
+std::string_view SceneFile::idTextOf(const FileItem &item) const {
+    if (item.idBegin == 0) return {};
+    return text().substr(item.declarationBegin + item.idBegin, 8);
+}
+
 int SceneFile::lineOwner(size_t index) const {
     auto after = std::upper_bound(owners.begin(), owners.end(), index,
                                   [](size_t line, const OwnerRun &run) { return line < run.first; });
@@ -96,13 +118,15 @@ uint32_t implicitBoneId(uint32_t objectId, uint32_t boneNumber) {
     return (idTypeDigit(FileItemKind::Bone) << 28) | (boneNumber << 16) | (objectId & 0xffffu);
 }
 
-std::string loadedObjectName(const std::string &path) {
+std::string_view loadedObjectName(std::string_view path) {
     size_t cut = path.find_last_of("/\\:");
-    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
     if (name.size() > 4) {
-        std::string extension = name.substr(name.size() - 4);
-        for (char &c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == ".lwo") name.resize(name.size() - 4);
+        std::string_view extension = name.substr(name.size() - 4);
+        bool lwo = extension[0] == '.' && std::tolower(static_cast<unsigned char>(extension[1])) == 'l' &&
+                   std::tolower(static_cast<unsigned char>(extension[2])) == 'w' &&
+                   std::tolower(static_cast<unsigned char>(extension[3])) == 'o';
+        if (lwo) name.remove_suffix(4);
     }
     return name;
 }

@@ -48,56 +48,89 @@ struct SceneLineIndex {
     }
 };
 
+// Line numbers are kept in 32 bits: a scene with more lines is refused.
+constexpr size_t maxSceneLines = 0xffffffffu;
+// Throws SceneFileError for a scene of more lines than that.
+void checkSceneLineCount(uint64_t lines);
+
 // The item that owns lines from first up to the next run's first; -1 for
 // scene-level lines. Runs stand in line order, the first at line 0.
 struct OwnerRun {
-    size_t first = 0;
-    int owner = -1;
+    uint32_t first = 0;
+    int32_t owner = -1;
 };
 
-enum class FileItemKind { LoadedObject, NullObject, Bone, Light, Camera };
+enum class FileItemKind : uint8_t { LoadedObject, NullObject, Bone, Light, Camera };
 
 // A `Plugin <Class> <n> <Server>` ... `EndPlugin` block and the optional
-// `PluginEnabled` line after it: lines [first, end).
+// `PluginEnabled` line after it: lines [first, end). Its pieces are found
+// on its first line, which starts at byte lineBegin of the text.
 struct PluginBlock {
-    size_t first = 0;
-    size_t end = 0;
-    size_t slotBegin = 0;  // where <n> stands on the first line, and its length
-    size_t slotLength = 0;
-    uint32_t slot = 0;  // <n> as written
-    std::string server;
+    size_t lineBegin = 0;
+    uint32_t first = 0;
+    uint32_t end = 0;
+    uint32_t slotBegin = 0;  // where <n> stands on the first line
+    uint32_t serverBegin = 0;  // and where the server's name does, to the line's end
+    uint32_t serverLength = 0;
+    uint16_t slot = 0;  // <n> as written
+    uint8_t slotLength = 0;
 };
 
 // Lines [first, end).
-using LineRange = std::pair<size_t, size_t>;
+using LineRange = std::pair<uint32_t, uint32_t>;
+// A TargetItem line and the ID it names.
+using TargetLine = std::pair<uint32_t, uint32_t>;
 
-// A piece of the file's text, where it stands there: an item keeps no copy
-// of what the file already holds.
-struct TextSpan {
-    size_t begin = 0;
-    size_t length = 0;
+// An item's rows of one of the file's shared tables: [first, first + count).
+struct TableRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
 };
 
-// The numbers and flags stand together, so that an item takes no padding.
+// The rows of a table that a TableRange picks.
+template <class Row>
+class TableRows {
+public:
+    TableRows(const std::vector<Row> &table, TableRange range)
+        : begin_(table.data() + range.first), end_(begin_ + range.count) {}
+    const Row *begin() const { return begin_; }
+    const Row *end() const { return end_; }
+    size_t size() const { return static_cast<size_t>(end_ - begin_); }
+    bool empty() const { return begin_ == end_; }
+    const Row &operator[](size_t k) const { return begin_[k]; }
+
+private:
+    const Row *begin_;
+    const Row *end_;
+};
+
+// What an item keeps of its text is where it stands in the file's: a scene
+// holds many items, and the file holds their names and paths already. The
+// numbers and flags stand by size, so that an item takes no padding.
 struct FileItem {
-    FileItemKind kind = FileItemKind::LoadedObject;
-    uint32_t id = 0;             // written on the line from version 4, else implicit
-    std::string name;
-    TextSpan path;               // loaded objects: the file as the scene writes it
-    TextSpan idText;             // the ID as written on the declaration, if any
-    size_t declarationLine = 0;  // 0-based, as every line index here
-    size_t declarationBegin = 0;  // where that line starts in the text
-    size_t parentLine = 0;
-    size_t shadowLine = 0;
-    int layer = 0;               // LoadObjectLayer's layer; 0: the whole file
-    int owner = -1;              // bones: the item index of their object
-    int parent = -1;             // item index; -1: none
+    size_t declarationBegin = 0;  // where the declaration line starts in the text
+    size_t nameBegin = 0;         // the name in the text (SceneFile::nameOf)
+    uint32_t nameLength = 0;
+    uint32_t id = 0;              // written on the line from version 4, else implicit
+    uint32_t declarationLine = 0;  // 0-based, as every line index here
+    uint32_t parentLine = 0;
+    uint32_t shadowLine = 0;
     uint32_t shadows = 0;
+    int32_t owner = -1;           // bones: the item index of their object
+    int32_t parent = -1;          // item index; -1: none
+    TableRange displacementHandlers;  // rows of SceneFile::displacementHandlers
+    TableRange meshOnlyLines;         // of SceneFile::meshOnlyLines: go when the object becomes a null
+    TableRange targetLines;           // of SceneFile::targetLines
+    uint16_t layer = 0;           // LoadObjectLayer's layer; 0: the whole file
+    // On the declaration line: where a loaded object's path starts (it runs
+    // to the line's end), and where the written ID does (0: none). Both
+    // follow a keyword, a layer number and an ID at most: well under 256.
+    uint8_t pathBegin = 0;
+    uint8_t idBegin = 0;
+    FileItemKind kind = FileItemKind::LoadedObject;
     bool hasParentLine = false;  // ParentItem (version 3 on) or ParentObject
     bool hasShadowLine = false;
-    std::vector<PluginBlock> displacementHandlers;
-    std::vector<LineRange> meshOnlyLines;  // go when the object becomes a null
-    std::vector<std::pair<size_t, uint32_t>> targetLines;  // TargetItem lines and IDs
+    bool defaultName = false;    // the one camera of version 1, named by Layout
 };
 
 struct SceneFile {
@@ -107,6 +140,10 @@ struct SceneFile {
     SceneLineIndex lineIndex;
     int version = 0;
     std::vector<FileItem> items;  // in file order
+    // The items' rows, item after item.
+    std::vector<PluginBlock> displacementHandlers;
+    std::vector<LineRange> meshOnlyLines;
+    std::vector<TargetLine> targetLines;
     // Which item each line belongs to, as runs of lines.
     std::vector<OwnerRun> owners;
     bool hasCurrentObject = false;
@@ -118,8 +155,19 @@ struct SceneFile {
     size_t staleCurrentObjectLine = 0;
 
     std::string_view text() const { return std::string_view(bytes.data(), bytes.size()); }
-    std::string_view textOf(TextSpan span) const { return text().substr(span.begin, span.length); }
-    std::string_view pathOf(const FileItem &item) const { return textOf(item.path); }
+    // Loaded objects: the file as the scene writes it.
+    std::string_view pathOf(const FileItem &item) const;
+    std::string_view nameOf(const FileItem &item) const;
+    // The ID as written on the declaration; empty when it is not.
+    std::string_view idTextOf(const FileItem &item) const;
+    std::string_view serverOf(const PluginBlock &block) const {
+        return text().substr(block.lineBegin + block.serverBegin, block.serverLength);
+    }
+    TableRows<PluginBlock> handlersOf(const FileItem &item) const {
+        return {displacementHandlers, item.displacementHandlers};
+    }
+    TableRows<LineRange> meshOnlyLinesOf(const FileItem &item) const { return {meshOnlyLines, item.meshOnlyLines}; }
+    TableRows<TargetLine> targetLinesOf(const FileItem &item) const { return {targetLines, item.targetLines}; }
     size_t lineCount() const { return lineIndex.count; }
     SceneLine line(size_t index) const;
     // The line that starts at byte begin of the text.
@@ -183,7 +231,7 @@ uint32_t implicitItemId(FileItemKind kind, uint32_t place);
 uint32_t implicitBoneId(uint32_t objectId, uint32_t boneNumber);
 
 // The name Layout gives a loaded object: its file name without folder and
-// without the ".lwo" extension.
-std::string loadedObjectName(const std::string &path);
+// without the ".lwo" extension, a piece of the path.
+std::string_view loadedObjectName(std::string_view path);
 
 #endif

@@ -122,6 +122,7 @@ int LoadedScene::fileItem(ItemId id) const {
 
 LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Scene &scene) {
     LoadedScene loaded;
+    loaded.file = &file;
     ObjectCountCache counts(lookup);
     FileProblems problems;
     std::vector<SceneItem *> created;
@@ -129,7 +130,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
     loaded.itemIds.reserve(file.items.size());
     loaded.loadedObject.reserve(file.items.size());
     for (const FileItem &source : file.items) {
-        SceneItem &item = scene.addItem(typeCode(source.kind), source.name);
+        SceneItem &item = scene.addItem(typeCode(source.kind), std::string(file.nameOf(source)));
         item.shadows = source.shadows;
         item.isNull = source.kind == FileItemKind::NullObject;
         bool isLoaded = source.kind == FileItemKind::LoadedObject;
@@ -138,12 +139,11 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
             item.file = file.pathOf(source);
             countGeometry(source, counts, item, problems);
         }
-        if (!source.displacementHandlers.empty()) {
-            LoadedServers servers;
-            servers.item = static_cast<int>(loaded.itemIds.size());
-            for (const PluginBlock &block : source.displacementHandlers) servers.names.push_back(block.server);
-            item.servers["DisplacementHandler"] = servers.names;
-            loaded.displacementServers.push_back(std::move(servers));
+        TableRows<PluginBlock> handlers = file.handlersOf(source);
+        if (!handlers.empty()) {
+            std::vector<std::string> &servers = item.servers["DisplacementHandler"];
+            for (const PluginBlock &block : handlers) servers.emplace_back(file.serverOf(block));
+            loaded.itemsWithServers.push_back(static_cast<int>(loaded.itemIds.size()));
         }
         loaded.itemIds.push_back(item.id);
         loaded.loadedObject.push_back(isLoaded);

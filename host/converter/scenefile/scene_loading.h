@@ -19,18 +19,15 @@ struct ObjectLookup {
     std::string contentFolder;  // empty: none
 };
 
-// An item's DisplacementHandler servers as loaded, in their order.
-struct LoadedServers {
-    int item = 0;  // the file item
-    std::vector<std::string> names;
-};
-
 struct LoadedScene {
+    const SceneFile *file = nullptr;  // the file loaded, which outlives this
     // Per file item, in file order. The scene numbers the items it makes
     // one after the other, so an ID's place is its distance from the first.
     std::vector<ItemId> itemIds;
     std::vector<bool> loadedObject;  // per file item: it loads an object file
-    std::vector<LoadedServers> displacementServers;  // only the items that have some
+    // The file items that started with DisplacementHandler servers, in
+    // order; the servers are the file's.
+    std::vector<int> itemsWithServers;
     std::vector<std::string> warnings;  // object files that could not be counted, each once
 
     int fileItem(ItemId id) const;  // -1 for none

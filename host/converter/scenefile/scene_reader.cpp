@@ -173,6 +173,16 @@ const char *kindWord(FileItemKind kind) {
 
 bool isObjectKind(FileItemKind kind) { return kind == FileItemKind::LoadedObject || kind == FileItemKind::NullObject; }
 
+// A row of a shared table for the item whose range it is. An item's rows
+// stand together: only objects have displacement servers and mesh-only
+// lines, and an object's section ends at the next object's.
+template <class Row>
+void addRow(std::vector<Row> &table, TableRange &range, const Row &row) {
+    if (range.count == 0) range.first = static_cast<uint32_t>(table.size());
+    table.push_back(row);
+    ++range.count;
+}
+
 // A reference read in an item's section, checked once every item is known.
 struct Reference {
     Keyword keyword = Keyword::Other;
@@ -202,6 +212,7 @@ private:
     void readReference(size_t index, Keyword keyword, std::string_view word, std::string_view rest);
     void startPlugin(size_t index, std::string_view text, std::string_view rest);
     void finish();
+    void groupTargets();
     void resolveReferences();
     void checkReference(const Reference &reference, int target);
     void checkCycles();
@@ -209,8 +220,13 @@ private:
     int addItem(FileItemKind kind, size_t index, std::string_view *rest);
     bool currentIs(FileItemKind kind) const { return current_ >= 0 && scene_.items[current_].kind == kind; }
     [[noreturn]] void fail(size_t index, const std::string &what) const { throw SceneFileError(index + 1, what); }
-    TextSpan spanOf(std::string_view piece) const {
-        return {static_cast<size_t>(piece.data() - scene_.bytes.data()), piece.size()};
+    size_t offsetOf(std::string_view piece) const { return static_cast<size_t>(piece.data() - scene_.bytes.data()); }
+    // Where piece stands on the line being read.
+    size_t lineOffsetOf(std::string_view piece) const { return offsetOf(piece) - lineBegin_; }
+    void setName(FileItem &item, std::string_view name) const {
+        item.nameBegin = offsetOf(name);
+        item.nameLength = static_cast<uint32_t>(name.size());
+        item.defaultName = false;
     }
 
     SceneFile &scene_;
@@ -233,6 +249,7 @@ private:
     size_t highestCurrentObjectLine_ = 0;
     std::unordered_map<uint32_t, int> byId_;
     std::vector<Reference> references_;
+    std::vector<uint32_t> targetOwners_;  // per row of the file's target lines: its item
     // The empty lines just before the one being read, all of one owner:
     // [blankFrom_, the line).
     size_t blankFrom_ = 2;
@@ -242,6 +259,7 @@ private:
 };
 
 void SceneReader::read() {
+    checkSceneLineCount(scene_.lineCount());
     readHeader();
     scene_.owners.assign(1, OwnerRun());
     // The item list and the ID table are made once at their size instead
@@ -255,6 +273,7 @@ void SceneReader::read() {
         readLine(line.index(), line.text());
     }
     finish();
+    groupTargets();
     resolveReferences();
     checkCycles();
 }
@@ -286,7 +305,7 @@ void SceneReader::readLine(size_t index, std::string_view text) {
 // remembered, for a bone's section that ends after it.
 void SceneReader::own(size_t index, int owner) {
     std::vector<OwnerRun> &runs = scene_.owners;
-    if (runs.back().owner != owner) runs.push_back({index, owner});
+    if (runs.back().owner != owner) runs.push_back({static_cast<uint32_t>(index), owner});
     if (!lineEmpty_) {
         blankFrom_ = index + 1;
         return;
@@ -303,7 +322,7 @@ void SceneReader::giveBlankTail(size_t index, int from) {
     size_t first = blankFrom_;
     if (first >= index || blankOwner_ != from || runs.size() < 2 || runs.back().first != index) return;
     OwnerRun &blanks = runs[runs.size() - 2];
-    runs.back().first = first;
+    runs.back().first = static_cast<uint32_t>(first);
     if (blanks.first < first) return;
     runs.erase(runs.end() - 2);
     if (runs.size() >= 2 && runs[runs.size() - 2].owner == runs.back().owner) runs.pop_back();
@@ -318,7 +337,7 @@ bool SceneReader::readPluginLine(size_t index, std::string_view text) {
         if (text.compare(0, 9, "EndPlugin") == 0) {
             inPlugin_ = false;
             afterEndPlugin_ = true;
-            if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
+            if (pluginIsDisplacement_) scene_.displacementHandlers.back().end = static_cast<uint32_t>(index + 1);
         }
         return true;
     }
@@ -326,7 +345,7 @@ bool SceneReader::readPluginLine(size_t index, std::string_view text) {
     afterEndPlugin_ = false;
     if (text.compare(0, 14, "PluginEnabled ") != 0) return false;
     own(index, pluginOwner_);
-    if (pluginIsDisplacement_) scene_.items[pluginOwner_].displacementHandlers.back().end = index + 1;
+    if (pluginIsDisplacement_) scene_.displacementHandlers.back().end = static_cast<uint32_t>(index + 1);
     return true;
 }
 
@@ -346,7 +365,7 @@ bool SceneReader::readBlockLine(size_t index, std::string_view text) {
         if (depth_ == 0) fail(index, "\"}\" without an open block");
         --depth_;
     }
-    if (inMeshBlock_) scene_.items[current_].meshOnlyLines.back().second = index + 1;
+    if (inMeshBlock_) scene_.meshOnlyLines.back().second = static_cast<uint32_t>(index + 1);
     if (depth_ == 0) inMeshBlock_ = false;
     meshBlockMayFollow_ = false;
     return true;
@@ -430,7 +449,7 @@ void SceneReader::readItemStatement(size_t index, Keyword keyword, std::string_v
         bool own = (word == "LightName" && item.kind == FileItemKind::Light) ||
                    (word == "CameraName" && item.kind == FileItemKind::Camera) ||
                    (word == "BoneName" && item.kind == FileItemKind::Bone);
-        if (own) item.name = std::string(rest);
+        if (own) setName(item, rest);
     }
     if (keyword == Keyword::ParentItem || keyword == Keyword::ParentObject || keyword == Keyword::TargetItem ||
         keyword == Keyword::GoalObject || keyword == Keyword::ExcludeLight) {
@@ -442,11 +461,12 @@ void SceneReader::readItemStatement(size_t index, Keyword keyword, std::string_v
             fail(index, "ShadowOptions needs a number, not " + quoted(rest));
         }
         item.hasShadowLine = true;
-        item.shadowLine = index;
+        item.shadowLine = static_cast<uint32_t>(index);
         item.shadows = static_cast<uint32_t>(bits);
     }
     if (keyword == Keyword::MeshOnly && item.kind == FileItemKind::LoadedObject) {
-        item.meshOnlyLines.push_back({index, index + 1});
+        uint32_t line = static_cast<uint32_t>(index);
+        addRow(scene_.meshOnlyLines, item.meshOnlyLines, LineRange(line, line + 1));
         meshBlockMayFollow_ = true;
     }
 }
@@ -478,9 +498,12 @@ void SceneReader::readReference(size_t index, Keyword keyword, std::string_view 
     if (keyword == Keyword::ParentItem || keyword == Keyword::ParentObject) {
         if (item.hasParentLine) fail(index, "a second parent line for the same item");
         item.hasParentLine = true;
-        item.parentLine = index;
+        item.parentLine = static_cast<uint32_t>(index);
     }
-    if (keyword == Keyword::TargetItem) item.targetLines.push_back({index, reference.value});
+    if (keyword == Keyword::TargetItem) {
+        scene_.targetLines.emplace_back(static_cast<uint32_t>(index), reference.value);
+        targetOwners_.push_back(static_cast<uint32_t>(current_));
+    }
     references_.push_back(reference);
 }
 
@@ -499,20 +522,22 @@ void SceneReader::startPlugin(size_t index, std::string_view text, std::string_v
                             isObjectKind(scene_.items[current_].kind);
     if (!pluginIsDisplacement_) return;
     PluginBlock block;
-    block.first = index;
-    block.end = index + 1;
-    block.slotBegin = static_cast<size_t>(slotAndServer.first.data() - text.data());
-    block.slotLength = slotAndServer.first.size();
-    block.slot = static_cast<uint32_t>(slot);
-    block.server = std::string(slotAndServer.second);
-    scene_.items[current_].displacementHandlers.push_back(block);
+    block.lineBegin = lineBegin_;
+    block.first = static_cast<uint32_t>(index);
+    block.end = static_cast<uint32_t>(index + 1);
+    block.slotBegin = static_cast<uint32_t>(slotAndServer.first.data() - text.data());
+    block.slotLength = static_cast<uint8_t>(slotAndServer.first.size());
+    block.slot = static_cast<uint16_t>(slot);
+    block.serverBegin = static_cast<uint32_t>(slotAndServer.second.data() - text.data());
+    block.serverLength = static_cast<uint32_t>(slotAndServer.second.size());
+    addRow(scene_.displacementHandlers, scene_.items[current_].displacementHandlers, block);
 }
 
 // Reads the ID a version-4 declaration writes first in rest and takes it off.
 int SceneReader::addItem(FileItemKind kind, size_t index, std::string_view *rest) {
     FileItem item;
     item.kind = kind;
-    item.declarationLine = index;
+    item.declarationLine = static_cast<uint32_t>(index);
     item.declarationBegin = lineBegin_;
     uint32_t place = 0;
     if (isObjectKind(kind)) place = static_cast<uint32_t>(objects_.size());
@@ -530,7 +555,7 @@ int SceneReader::addItem(FileItemKind kind, size_t index, std::string_view *rest
             fail(index, "the declaration needs the 8-digit hex ID of " + std::string(kindWord(kind)) + ", not " +
                             quoted(parts.first));
         }
-        item.idText = spanOf(parts.first);
+        item.idBegin = static_cast<uint8_t>(lineOffsetOf(parts.first));
         *rest = parts.second;
     } else if (kind == FileItemKind::Bone) {
         if (place >= implicitBonesPerObject || objectPlace >= implicitObjectsWithBones) {
@@ -574,25 +599,25 @@ void SceneReader::readDeclaration(size_t index, Keyword keyword, std::string_vie
     if (wrongPlace) fail(index, wrongPlace);
     int item = -1;
     if (keyword == Keyword::LoadObject || keyword == Keyword::LoadObjectLayer) {
-        int layer = 0;
+        uint16_t layer = 0;
         if (keyword == Keyword::LoadObjectLayer) {
             std::pair<std::string_view, std::string_view> parts = splitWord(rest);
             uint64_t number = 0;
             if (!parseDecimal(parts.first, 0xffff, &number) || number < 1) {
                 fail(index, "LoadObjectLayer needs a layer number from 1, not " + quoted(parts.first));
             }
-            layer = static_cast<int>(number);
+            layer = static_cast<uint16_t>(number);
             rest = parts.second;
         }
         item = addItem(FileItemKind::LoadedObject, index, &rest);
         if (rest.empty()) fail(index, std::string(keyword == Keyword::LoadObject ? "LoadObject" : "LoadObjectLayer") +
                                           " without a file name");
         scene_.items[item].layer = layer;
-        scene_.items[item].path = spanOf(rest);
-        scene_.items[item].name = loadedObjectName(std::string(rest));
+        scene_.items[item].pathBegin = static_cast<uint8_t>(lineOffsetOf(rest));
+        setName(scene_.items[item], loadedObjectName(rest));
     } else if (keyword == Keyword::AddNullObject) {
         item = addItem(FileItemKind::NullObject, index, &rest);
-        scene_.items[item].name = std::string(rest);
+        setName(scene_.items[item], rest);
     } else if (keyword == Keyword::AddBone) {
         item = addItem(FileItemKind::Bone, index, &rest);
     } else if (keyword == Keyword::AddLight) {
@@ -601,7 +626,7 @@ void SceneReader::readDeclaration(size_t index, Keyword keyword, std::string_vie
         // AddCamera, or the first line of the single camera of version 1.
         if (keyword == Keyword::ShowCamera) rest = {};
         item = addItem(FileItemKind::Camera, index, &rest);
-        if (keyword == Keyword::ShowCamera) scene_.items[item].name = "Camera";
+        if (keyword == Keyword::ShowCamera) scene_.items[item].defaultName = true;
     }
     current_ = item;
     own(index, item);
@@ -624,6 +649,33 @@ void SceneReader::finish() {
         } else {
             scene_.currentObject = objects_[static_cast<size_t>(scene_.currentObject)];
         }
+    }
+}
+
+// An object's target lines may stand on both sides of its bones' sections:
+// the rows are put in item order, each item's in line order.
+void SceneReader::groupTargets() {
+    std::vector<TargetLine> &rows = scene_.targetLines;
+    if (!std::is_sorted(targetOwners_.begin(), targetOwners_.end())) {
+        std::vector<uint32_t> order(rows.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<uint32_t>(k);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](uint32_t a, uint32_t b) { return targetOwners_[a] < targetOwners_[b]; });
+        std::vector<TargetLine> grouped;
+        std::vector<uint32_t> owners;
+        grouped.reserve(rows.size());
+        owners.reserve(rows.size());
+        for (uint32_t k : order) {
+            grouped.push_back(rows[k]);
+            owners.push_back(targetOwners_[k]);
+        }
+        rows.swap(grouped);
+        targetOwners_.swap(owners);
+    }
+    for (size_t k = 0; k < rows.size(); ++k) {
+        TableRange &range = scene_.items[targetOwners_[k]].targetLines;
+        if (range.count == 0) range.first = static_cast<uint32_t>(k);
+        ++range.count;
     }
 }
 
@@ -696,7 +748,12 @@ void SceneReader::checkCycles() {
 SceneFile readStructure(SceneFile scene) {
     SceneReader reader(scene);
     reader.read();
-    scene.items.shrink_to_fit();  // as the lines: it grew by doubling
+    // As the lines: they grew by doubling.
+    scene.items.shrink_to_fit();
+    scene.displacementHandlers.shrink_to_fit();
+    scene.meshOnlyLines.shrink_to_fit();
+    scene.targetLines.shrink_to_fit();
+    scene.owners.shrink_to_fit();
     return scene;
 }
 

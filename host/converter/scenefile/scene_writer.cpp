@@ -63,7 +63,7 @@ const char nullWord[] = "AddNullObject ";
 class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-              const std::vector<std::vector<int>> &removedSlots)
+              const RemovedSlots &removedSlots)
         : file_(file), loaded_(loaded), removedSlots_(removedSlots), after_(file.items.size(), nullptr) {
         for (size_t i = 0; i < file.items.size(); ++i) after_[i] = scene.find(loaded.itemIds[i]);
         findTargets();
@@ -79,11 +79,11 @@ private:
     bool kept(size_t index) const { return after_[index] != nullptr; }
     bool becomesNull(const FileItem &item, const SceneItem &after) const {
         return isObjectKind(item.kind) && after.isNull &&
-               (item.kind == FileItemKind::LoadedObject || after.name != item.name);
+               (item.kind == FileItemKind::LoadedObject || after.name != file_.nameOf(item));
     }
     int newParent(const SceneItem &after) const { return after.parent ? loaded_.fileItem(after.parent) : -1; }
     bool parentChanges(const FileItem &item, int parent) const {
-        return parent != item.parent || (parent >= 0 && newId_[parent] != file_.items[parent].id);
+        return parent != item.parent || (parent >= 0 && newId(parent) != file_.items[parent].id);
     }
     void findTargets();
     void numberRemainingBones();
@@ -100,20 +100,20 @@ private:
 
     const SceneFile &file_;
     const LoadedScene &loaded_;
-    const std::vector<std::vector<int>> &removedSlots_;
+    const RemovedSlots &removedSlots_;
     // Per item, what it is in the scene now, or null when it is gone: each
     // line asks of its owner, and a scene look-up apiece would cost one per line.
     std::vector<const SceneItem *> after_;
     // Only the IDs target lines name, with their items.
     std::unordered_map<uint32_t, int> targets_;
-    std::vector<uint32_t> newId_;  // per item, its ID in the converted scene
+    // Per item, its ID in the converted scene, where IDs are implicit.
+    std::vector<uint32_t> newId_;
+    uint32_t newId(size_t index) const { return newId_.empty() ? file_.items[index].id : newId_[index]; }
     mutable std::vector<LineFate> fates_;
 };
 
 void SceneEdit::findTargets() {
-    for (const FileItem &one : file_.items) {
-        for (const std::pair<size_t, uint32_t> &target : one.targetLines) targets_.emplace(target.second, -1);
-    }
+    for (const TargetLine &target : file_.targetLines) targets_.emplace(target.second, -1);
     if (targets_.empty()) return;
     for (size_t i = 0; i < file_.items.size(); ++i) {
         auto found = targets_.find(file_.items[i].id);
@@ -125,12 +125,13 @@ void SceneEdit::findTargets() {
 // bone that stays behind removed ones gets a new ID, and what refers to it
 // is written anew. Written IDs (version 4 on) stay as they are.
 void SceneEdit::numberRemainingBones() {
+    if (file_.version >= 4) return;
     newId_.resize(file_.items.size());
     std::unordered_map<int, uint32_t> bonesKept;  // by owning object
     for (size_t i = 0; i < file_.items.size(); ++i) {
         const FileItem &one = file_.items[i];
         newId_[i] = one.id;
-        if (file_.version >= 4 || one.kind != FileItemKind::Bone || !kept(i)) continue;
+        if (one.kind != FileItemKind::Bone || !kept(i)) continue;
         newId_[i] = implicitBoneId(file_.items[one.owner].id, bonesKept[one.owner]++);
     }
 }
@@ -144,7 +145,7 @@ void SceneEdit::checkAll() const {
         if (!after) continue;
         const FileItem &one = item(i);
         if (becomesNull(one, *after)) {
-            std::string_view idText = file_.textOf(one.idText);
+            std::string_view idText = file_.idTextOf(one);
             checkWritten(one.declarationLine, after->name);
             size_t length = sizeof nullWord - 1 + (idText.empty() ? 0 : idText.size() + 1) + after->name.size();
             if (length > maxSceneLineLength) checkWritten(one.declarationLine, std::string(length, ' '));
@@ -163,13 +164,13 @@ void SceneEdit::editItem(size_t index, std::vector<LineEdit> &edits) const {
         LineEdit edit;
         edit.kind = LineEdit::Replace;
         edit.first = one.declarationLine;
-        std::string_view idText = file_.textOf(one.idText);
+        std::string_view idText = file_.idTextOf(one);
         edit.text = nullWord;
         if (!idText.empty()) edit.text.append(idText.data(), idText.size()) += ' ';
         edit.text += after->name;
         edits.push_back(std::move(edit));
         if (one.kind == FileItemKind::LoadedObject) {
-            for (const LineRange &range : one.meshOnlyLines) edits.push_back(dropping(range.first, range.second));
+            for (const LineRange &range : file_.meshOnlyLinesOf(one)) edits.push_back(dropping(range.first, range.second));
         }
     }
     if (isObjectKind(one.kind) && one.hasShadowLine && after->shadows != one.shadows) {
@@ -188,7 +189,7 @@ void SceneEdit::editItem(size_t index, std::vector<LineEdit> &edits) const {
 }
 
 std::string SceneEdit::parentText(int parent) const {
-    if (file_.version >= 3) return "ParentItem " + fileIdText(newId_[parent]);
+    if (file_.version >= 3) return "ParentItem " + fileIdText(newId(parent));
     // ParentObject counts objects from 1; only objects parent others here.
     return "ParentObject " + std::to_string((file_.items[parent].id & 0x0fffffffu) + 1);
 }
@@ -197,25 +198,26 @@ std::string SceneEdit::parentText(int parent) const {
 // consecutive slots, as Layout writes them, stay consecutive; the servers
 // before the first removed one keep their lines as they are.
 void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
-    const FileItem &one = item(index);
-    if (index >= removedSlots_.size() || removedSlots_[index].empty()) return;
+    const std::vector<int> &removed = removedSlots_.of(index);
+    if (removed.empty()) return;
+    TableRows<PluginBlock> handlers = file_.handlersOf(item(index));
     std::vector<size_t> blocks;
-    for (size_t i = 0; i < one.displacementHandlers.size(); ++i) blocks.push_back(i);
+    for (size_t i = 0; i < handlers.size(); ++i) blocks.push_back(i);
     size_t firstRemoved = blocks.size();
     uint32_t nextSlot = 0;
-    for (int slot : removedSlots_[index]) {
+    for (int slot : removed) {
         if (slot < 1 || static_cast<size_t>(slot) > blocks.size()) continue;
         size_t removed = blocks[slot - 1];
         if (removed < firstRemoved) {
             firstRemoved = removed;
-            nextSlot = one.displacementHandlers[removed].slot;
+            nextSlot = handlers[removed].slot;
         }
-        edits.push_back(dropping(one.displacementHandlers[removed].first, one.displacementHandlers[removed].end));
+        edits.push_back(dropping(handlers[removed].first, handlers[removed].end));
         blocks.erase(blocks.begin() + (slot - 1));
     }
     for (size_t at : blocks) {
         if (at < firstRemoved) continue;
-        const PluginBlock &block = one.displacementHandlers[at];
+        const PluginBlock &block = handlers[at];
         LineEdit edit;
         edit.kind = LineEdit::RenumberSlot;
         edit.first = block.first;
@@ -228,13 +230,13 @@ void SceneEdit::editServers(size_t index, std::vector<LineEdit> &edits) const {
 
 // A target that is gone leaves the item without one.
 void SceneEdit::editTargets(size_t index, std::vector<LineEdit> &edits) const {
-    for (const std::pair<size_t, uint32_t> &target : item(index).targetLines) {
+    for (const TargetLine &target : file_.targetLinesOf(item(index))) {
         int named = targets_.at(target.second);
         if (named < 0) continue;
         if (!kept(named)) {
             edits.push_back(dropping(target.first, target.first + 1));
-        } else if (newId_[named] != target.second) {
-            edits.push_back(numbering(target.first, "TargetItem " + fileIdText(newId_[named])));
+        } else if (newId(named) != target.second) {
+            edits.push_back(numbering(target.first, "TargetItem " + fileIdText(newId(named))));
         }
     }
 }
@@ -326,7 +328,7 @@ void SceneEdit::forEachSection(const std::function<void(const ConvertedSection &
 }
 
 ConvertedLines::ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+                               const RemovedSlots &removedSlots) {
     try {
         edit_ = std::make_unique<SceneEdit>(file, loaded, scene, removedSlots);
     } catch (const std::bad_alloc &) {
@@ -376,12 +378,12 @@ void ConvertedLines::write(std::ostream &out) const {
 }
 
 void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                         const std::vector<std::vector<int>> &removedSlots) {
+                         const RemovedSlots &removedSlots) {
     ConvertedLines(file, loaded, scene, removedSlots).write(out);
 }
 
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots) {
+                               const RemovedSlots &removedSlots) {
     std::ostringstream text;
     writeConvertedScene(text, file, loaded, scene, removedSlots);
     // A string stream that cannot grow sets its bad bit rather than throw:

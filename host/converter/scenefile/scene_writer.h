@@ -17,6 +17,7 @@
 
 #include "scene/scene.h"
 #include "scenefile/scene_file.h"
+#include "scenefile/removed_slots.h"
 #include "scenefile/scene_loading.h"
 
 class SceneEdit;
@@ -47,13 +48,13 @@ struct ConvertedSection {
 // read from the same decisions the writer follows.
 class ConvertedLines {
 public:
-    // removedSlots: per file item, the DisplacementHandler slots the run
-    // removed; it must outlive this. Throws SceneFileError, naming the line
+    // removedSlots: the DisplacementHandler slots the run removed; it must
+    // outlive this. Throws SceneFileError, naming the line
     // of the file the fault is on, when a line it would write does not read
     // back as one scene line (a control byte in a name, a line over the
     // longest a scene may have) or a new parent has no line to be written on.
     ConvertedLines(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                   const std::vector<std::vector<int>> &removedSlots);
+                   const RemovedSlots &removedSlots);
     ~ConvertedLines();
     ConvertedLines(const ConvertedLines &) = delete;
     ConvertedLines &operator=(const ConvertedLines &) = delete;
@@ -71,10 +72,10 @@ private:
 // Throws as ConvertedLines does, before it writes anything. Written section
 // by section into out, so that the text is never held whole.
 void writeConvertedScene(std::ostream &out, const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                         const std::vector<std::vector<int>> &removedSlots);
+                         const RemovedSlots &removedSlots);
 
 // The same text as a string.
 std::string convertedSceneText(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
-                               const std::vector<std::vector<int>> &removedSlots);
+                               const RemovedSlots &removedSlots);
 
 #endif

@@ -12,7 +12,7 @@ const size_t namesShown = 5;
 std::string unknownNameProblem(const SceneFile &file, const std::string &name) {
     std::vector<std::string> names;
     names.reserve(file.items.size());
-    for (const FileItem &item : file.items) names.push_back(item.name);
+    for (const FileItem &item : file.items) names.emplace_back(file.nameOf(item));
     std::string problem = "--select " + name + ": no item of the scene has that name";
     std::vector<std::string> closest = closestWords(name, names, namesShown, std::string::npos);
     if (closest.empty()) return problem + " (the scene has no items)";

@@ -36,6 +36,12 @@ flat_scene() {
 limited() { (ulimit -v "$limit" && exec timeout 60 "$vacuize" "$@") >"$work/log" 2>&1; }
 nothing_written() { [ -z "$(ls -A "$work/out")" ]; }
 out_of_memory() { grep -qF "vacuize: $1: out of memory: $2 it needs more memory than this process may have" "$work/log"; }
+# The plug-in's own memory may run out first: it then leaves the objects as
+# they are and says so, and the run is refused (exit 1).
+plugin_out_of_memory() {
+  grep -qE "vacuize: $1: Vacuize stopped: [0-9]+ objects were left unchanged: not enough memory\.$" "$work/log" &&
+    grep -qF "vacuize: $1: nothing written" "$work/log"
+}
 
 # A scene that fits: the bytes of a run without the limit.
 flat_scene "$work/small.lws" 20000
@@ -65,7 +71,8 @@ for objects in 1500000 2200000 3000000; do
     [ $code -eq 2 ] && ran_out=$((ran_out + 1))
     check "$objects objects ($select) under the limit: the bytes it has without it, or out of memory said, nothing written" \
       eval '{ [ $code -eq 0 ] && cmp -s "$work/unlimited.lws" "$work/out/big.lws"; } ||
-            { [ $code -eq 2 ] && out_of_memory "$work/big.lws" converting && nothing_written; }'
+            { [ $code -eq 2 ] && out_of_memory "$work/big.lws" converting && nothing_written; } ||
+            { [ $code -eq 1 ] && plugin_out_of_memory "$work/big.lws" && nothing_written; }'
   done
   rm -rf "$work/out" && mkdir "$work/out"
   # Reading alone needs less: it may fit.

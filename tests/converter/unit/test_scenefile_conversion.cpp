@@ -59,12 +59,13 @@ std::vector<int> itemsAfter(const SceneFile &before, const SceneFile &after) {
     for (size_t i = 0; i < after.items.size(); ++i) {
         const FileItem &item = after.items[i];
         bool isBone = item.kind == FileItemKind::Bone;
-        found[{isBone ? after.items[item.owner].id : item.id, isBone ? item.name : ""}] = static_cast<int>(i);
+        found[{isBone ? after.items[item.owner].id : item.id, isBone ? std::string(after.nameOf(item)) : ""}] =
+            static_cast<int>(i);
     }
     std::vector<int> places;
     for (const FileItem &item : before.items) {
         bool isBone = item.kind == FileItemKind::Bone;
-        auto place = found.find({isBone ? before.items[item.owner].id : item.id, isBone ? item.name : ""});
+        auto place = found.find({isBone ? before.items[item.owner].id : item.id, isBone ? std::string(before.nameOf(item)) : ""});
         places.push_back(place == found.end() ? -1 : place->second);
     }
     return places;
@@ -92,13 +93,14 @@ void expectReadsBack(const ConversionCase &entry, const std::string &output) {
         int parent = old.parent;
         while (parent >= 0 && places[parent] < 0) parent = before.items[parent].parent;
         EXPECT_EQ(now.parent, parent < 0 ? -1 : places[parent]);
+        std::string nameNow(after.nameOf(now)), oldName(before.nameOf(old));
         if (old.kind == FileItemKind::LoadedObject && now.kind == FileItemKind::NullObject) {
-            EXPECT_EQ(now.name, prefix + pathFileName(std::string(before.pathOf(old))) + suffix);
-        } else if (old.kind == FileItemKind::NullObject && now.name != old.name) {
-            EXPECT_EQ(now.name, prefix + old.name + suffix);
+            EXPECT_EQ(nameNow, prefix + pathFileName(std::string(before.pathOf(old))) + suffix);
+        } else if (old.kind == FileItemKind::NullObject && nameNow != oldName) {
+            EXPECT_EQ(nameNow, prefix + oldName + suffix);
         } else {
             EXPECT_EQ(now.kind, old.kind);
-            EXPECT_EQ(now.name, old.name);
+            EXPECT_EQ(nameNow, oldName);
             EXPECT_EQ(after.pathOf(now), before.pathOf(old));
         }
     }

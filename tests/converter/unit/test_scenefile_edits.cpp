@@ -131,7 +131,7 @@ TEST(SceneFileEdits, LinesAsEditorsLeaveThemComeBackAsTheyWere) {
         SceneFile file = parseSceneText(entry.scene);
         Scene scene;
         LoadedScene loaded = loadIntoScene(file, {".", ""}, scene);
-        EXPECT_EQ(convertedSceneText(file, loaded, scene, std::vector<std::vector<int>>(file.items.size())), entry.scene);
+        EXPECT_EQ(convertedSceneText(file, loaded, scene, RemovedSlots()), entry.scene);
 
         ConvertOptions options;
         options.disableShadows = true;

@@ -68,9 +68,8 @@ TEST_P(SceneFileJobServers, TheRemovedSlotsAreReadFromTheServersLeft) {
     options.removeMorphMixer = true;
     JobOutcome outcome = run(sceneWithServers(GetParam().servers), options);
     EXPECT_EQ(outcome.result, 0);
-    ASSERT_EQ(outcome.removedSlots.size(), file.items.size());
-    EXPECT_EQ(outcome.removedSlots[0], GetParam().removed);
-    EXPECT_TRUE(outcome.removedSlots[1].empty());
+    EXPECT_EQ(outcome.removedSlots.of(0), GetParam().removed);
+    EXPECT_TRUE(outcome.removedSlots.of(1).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,9 +179,7 @@ TEST(SceneFileLoading, FindsAnItemOfTheFileByItsId) {
     EXPECT_EQ(loaded.fileItem(scene.firstOfType(ITEM_OBJECT)), -1);
     EXPECT_EQ(loaded.fileItem(nullptr), -1);
     EXPECT_EQ(loaded.loadedObject, (std::vector<bool>{true, false, false}));
-    ASSERT_EQ(loaded.displacementServers.size(), 1u);
-    EXPECT_EQ(loaded.displacementServers[0].item, 0);
-    EXPECT_EQ(loaded.displacementServers[0].names, std::vector<std::string>{"Ripples"});
+    EXPECT_EQ(loaded.itemsWithServers, std::vector<int>{0});
 }
 
 // One look-up per distinct path: the second answer is the first one kept,

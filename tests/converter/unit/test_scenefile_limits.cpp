@@ -67,7 +67,7 @@ TEST(SceneFileLimits, AConvertedLineOfTheLongestLengthIsWrittenAndOneByteMoreIsN
             ASSERT_EQ(run.code, CONVERT_DONE) << run.errors.substr(0, 300);
             SceneFile file = parseSceneText(run.output);
             EXPECT_EQ(file.line(3).length, maxSceneLineLength);
-            EXPECT_EQ(file.items[0].name, prefix + path);
+            EXPECT_EQ(file.nameOf(file.items[0]), prefix + path);
         } else {
             EXPECT_EQ(run.code, CONVERT_BAD_INPUT);
             EXPECT_NE(run.errors.find("line 4: the converted line would be 1048577 bytes long"), std::string::npos)
@@ -79,6 +79,17 @@ TEST(SceneFileLimits, AConvertedLineOfTheLongestLengthIsWrittenAndOneByteMoreIsN
 
 // A scene named like the sidecar of the output: nothing may replace it, not
 // even with --in-place, which lets only the scene's own output do so.
+// Line numbers are kept in 32 bits: one line more than they hold is refused.
+TEST(SceneFileLimits, AsManyLinesAsThirtyTwoBitsNumberAreReadAndOneMoreIsNot) {
+    EXPECT_NO_THROW(checkSceneLineCount(maxSceneLines));
+    try {
+        checkSceneLineCount(uint64_t(maxSceneLines) + 1);
+        ADD_FAILURE() << "one line too many was taken";
+    } catch (const SceneFileError &error) {
+        EXPECT_STREQ(error.what(), "the scene has 4294967296 lines, more than the 4294967295 this program reads");
+    }
+}
+
 TEST(SceneFileLimits, ASidecarPathThatIsTheSceneIsRefused) {
     std::string folder = emptyTestFolder("limits-sidecar");
     const std::string scene = folder + "/x.lws.vacuize.json";

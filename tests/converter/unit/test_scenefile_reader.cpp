@@ -25,7 +25,7 @@ void expectItems(const SceneFile &scene, const std::vector<ItemFacts> &expected)
         SCOPED_TRACE("item " + std::to_string(i));
         EXPECT_EQ(item.kind, expected[i].kind);
         EXPECT_EQ(fileIdText(item.id), expected[i].id);
-        EXPECT_EQ(item.name, expected[i].name);
+        EXPECT_EQ(scene.nameOf(item), expected[i].name);
         EXPECT_EQ(item.parent < 0 ? "" : fileIdText(scene.items[item.parent].id), expected[i].parent);
     }
 }
@@ -51,20 +51,19 @@ TEST(SceneFileReader, ReadsTheVersion5Sample) {
     const FileItem &cube = scene.items[0];
     EXPECT_EQ(scene.pathOf(cube), "simple_cube.lwo");
     EXPECT_EQ(cube.layer, 1);
-    EXPECT_EQ(scene.textOf(cube.idText), "10000000");
+    EXPECT_EQ(scene.idTextOf(cube), "10000000");
     EXPECT_TRUE(cube.hasShadowLine);
     EXPECT_EQ(cube.shadows, 7u);
     EXPECT_EQ(cube.shadowLine + 1, 204u);
     EXPECT_EQ(scene.currentObject, 0);
     // SubPatchLevel, the two APS blocks, NodeDisplacement and its order:
     // lines 92 to 197, and nothing of the motion or the GI lines.
-    ASSERT_EQ(cube.meshOnlyLines.size(), 5u);
-    EXPECT_EQ(cube.meshOnlyLines.front().first + 1, 92u);
-    EXPECT_EQ(cube.meshOnlyLines[1], LineRange(92, 132));
-    EXPECT_EQ(cube.meshOnlyLines.back().second, 197u);
-    for (size_t i = 1; i < cube.meshOnlyLines.size(); ++i) {
-        EXPECT_EQ(cube.meshOnlyLines[i].first, cube.meshOnlyLines[i - 1].second);
-    }
+    TableRows<LineRange> meshOnly = scene.meshOnlyLinesOf(cube);
+    ASSERT_EQ(meshOnly.size(), 5u);
+    EXPECT_EQ(meshOnly[0].first + 1, 92u);
+    EXPECT_EQ(meshOnly[1], LineRange(92, 132));
+    EXPECT_EQ(meshOnly[4].second, 197u);
+    for (size_t i = 1; i < meshOnly.size(); ++i) EXPECT_EQ(meshOnly[i].first, meshOnly[i - 1].second);
 }
 
 TEST(SceneFileReader, ReadsTheOlderVersionsWithImplicitIds) {
@@ -73,7 +72,7 @@ TEST(SceneFileReader, ReadsTheOlderVersionsWithImplicitIds) {
     expectItems(v3, {{FileItemKind::LoadedObject, "10000000", "simple_cube", ""},
                      {FileItemKind::Light, "20000000", "Light", ""},
                      {FileItemKind::Camera, "30000000", "Camera", ""}});
-    EXPECT_TRUE(v3.textOf(v3.items[0].idText).empty());
+    EXPECT_TRUE(v3.idTextOf(v3.items[0]).empty());
 
     SceneFile v2 = readKept("samples/LWS/move_x_oldformat_56.lws");
     EXPECT_EQ(v2.version, 2);
@@ -81,8 +80,8 @@ TEST(SceneFileReader, ReadsTheOlderVersionsWithImplicitIds) {
     EXPECT_FALSE(v2.items[0].hasShadowLine);
     EXPECT_EQ(v2.items[0].shadows, 0u);
     EXPECT_EQ(v2.currentObject, -1);
-    ASSERT_EQ(v2.items[0].meshOnlyLines.size(), 1u);
-    EXPECT_EQ(v2.items[0].meshOnlyLines[0], LineRange(44, 45));
+    ASSERT_EQ(v2.meshOnlyLinesOf(v2.items[0]).size(), 1u);
+    EXPECT_EQ(v2.meshOnlyLinesOf(v2.items[0])[0], LineRange(44, 45));
 
     // Version 1: no camera declaration; the camera begins at ShowCamera.
     SceneFile v1 = readKept("samples/geometry/ballcone.lws");
@@ -111,21 +110,24 @@ TEST(SceneFileReader, ReadsBonesNullsParentsAndPluginBlocks) {
     const FileItem &cube = scene.items[0];
     // "ShadowOptions 3" inside the bone's plug-in data is not the object's.
     EXPECT_EQ(cube.shadows, 7u);
-    ASSERT_EQ(cube.displacementHandlers.size(), 3u);
-    EXPECT_EQ(cube.displacementHandlers[0].server, "Ripples");
-    EXPECT_EQ(cube.displacementHandlers[1].server, "LW_MorphMixer");
+    TableRows<PluginBlock> handlers = scene.handlersOf(cube);
+    ASSERT_EQ(handlers.size(), 3u);
+    EXPECT_EQ(scene.serverOf(handlers[0]), "Ripples");
+    EXPECT_EQ(scene.serverOf(handlers[1]), "LW_MorphMixer");
+    EXPECT_EQ(handlers[2].slot, 3u);
+    EXPECT_EQ(scene.lineView(handlers[2].first).substr(handlers[2].slotBegin, handlers[2].slotLength), "3");
     // The block runs to EndPlugin and takes the PluginEnabled line after it.
-    EXPECT_EQ(scene.lineText(cube.displacementHandlers[1].end - 1), "PluginEnabled 0");
-    EXPECT_EQ(scene.lineText(cube.displacementHandlers[2].first), "Plugin DisplacementHandler 3 LW_MorphMixer");
+    EXPECT_EQ(scene.lineText(handlers[1].end - 1), "PluginEnabled 0");
+    EXPECT_EQ(scene.lineText(handlers[2].first), "Plugin DisplacementHandler 3 LW_MorphMixer");
     // The bone's section ends where the object's own lines resume.
     size_t tipPlugin = scene.items[2].declarationLine + 4;
     EXPECT_EQ(scene.lineText(tipPlugin), "Plugin ItemMotionHandler 1 LW_Expression");
     EXPECT_EQ(scene.lineOwner(tipPlugin), 2);
-    EXPECT_EQ(scene.lineOwner(cube.displacementHandlers[0].first), 0);
+    EXPECT_EQ(scene.lineOwner(handlers[0].first), 0);
     EXPECT_EQ(scene.lineOwner(cube.shadowLine), 0);
-    ASSERT_EQ(scene.items[7].targetLines.size(), 1u);
-    EXPECT_EQ(fileIdText(scene.items[7].targetLines[0].second), "40010000");
-    EXPECT_EQ(scene.items[4].displacementHandlers.size(), 1u);
+    ASSERT_EQ(scene.targetLinesOf(scene.items[7]).size(), 1u);
+    EXPECT_EQ(fileIdText(scene.targetLinesOf(scene.items[7])[0].second), "40010000");
+    EXPECT_EQ(scene.handlersOf(scene.items[4]).size(), 1u);
 }
 
 TEST(SceneFileReader, KeepsCrlfEndingsAndImplicitIdsOfVersion3) {
@@ -173,7 +175,23 @@ TEST(SceneFileReader, NumbersImplicitBonesPerObjectAndReadsWrittenIdsInEitherCas
     expectItems(v4, {{FileItemKind::NullObject, "1000000a", "Far", ""},
                      {FileItemKind::NullObject, "10000002", "Near", "1000000a"},
                      {FileItemKind::Light, "2000000b", "L", "10000002"}});
-    EXPECT_EQ(v4.textOf(v4.items[0].idText), "1000000A");
+    EXPECT_EQ(v4.idTextOf(v4.items[0]), "1000000A");
+}
+
+// An object's target lines on both sides of its bone's section are the
+// object's, in line order, and the bone's between them its own.
+TEST(SceneFileReader, KeepsEachItemsTargetLinesWhereverTheyStand) {
+    SceneFile scene = parseSceneText(
+        "LWSC\n5\n\nLoadObjectLayer 1 10000000 rig.lwo\nTargetItem 10000001\nAddBone 40000000\nBoneName B\n"
+        "TargetItem 10000001\nShadowOptions 7\nTargetItem 40000000\nAddNullObject 10000001 N\n"
+        "TargetItem 10000000\nAmbientColor 1 1 1\n");
+    auto targets = [&](size_t item) {
+        TableRows<TargetLine> rows = scene.targetLinesOf(scene.items[item]);
+        return std::vector<TargetLine>(rows.begin(), rows.end());
+    };
+    EXPECT_EQ(targets(0), (std::vector<TargetLine>{{4, 0x10000001}, {9, 0x40000000}}));
+    EXPECT_EQ(targets(1), (std::vector<TargetLine>{{7, 0x10000001}}));
+    EXPECT_EQ(targets(2), (std::vector<TargetLine>{{11, 0x10000000}}));
 }
 
 TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
@@ -212,7 +230,8 @@ TEST(SceneFileReader, GivesTheLinesAfterTheBonesBackToTheirObjectInVersion8) {
     expectOwners(scene, owners);
     EXPECT_EQ(scene.items[0].shadows, 7u);
     // SubPatchLevel, and NodeEdges with its block.
-    EXPECT_EQ(scene.items[0].meshOnlyLines, (std::vector<LineRange>{{5, 6}, {16, 19}}));
+    TableRows<LineRange> meshOnly = scene.meshOnlyLinesOf(scene.items[0]);
+    EXPECT_EQ(std::vector<LineRange>(meshOnly.begin(), meshOnly.end()), (std::vector<LineRange>{{5, 6}, {16, 19}}));
 }
 
 }  // namespace
@@ -235,9 +254,9 @@ TEST(SceneFileReader, KeepsEveryLineOfARigsBonesInTheBone) {
                             {FileItemKind::Light, "20000000", "Light", ""},
                             {FileItemKind::Camera, "30000000", "Camera", ""}});
         EXPECT_FALSE(scene.items[0].hasParentLine);
-        EXPECT_TRUE(scene.items[0].targetLines.empty());
-        ASSERT_EQ(scene.items[2].targetLines.size(), 1u);
-        EXPECT_EQ(fileIdText(scene.items[2].targetLines[0].second), "10000001");
+        EXPECT_TRUE(scene.targetLinesOf(scene.items[0]).empty());
+        ASSERT_EQ(scene.targetLinesOf(scene.items[2]).size(), 1u);
+        EXPECT_EQ(fileIdText(scene.targetLinesOf(scene.items[2])[0].second), "10000001");
         const std::vector<LineOwner> owners = {
             {"HJointStiffness 50PController 3", 1}, {"IKAnchor 1", 1}, {"GoalStrength 1", 2},
             {"MatchGoalOrientation 0", 2}, {"BJointStiffness 0", 2}, {"TargetItem 10000001", 2},

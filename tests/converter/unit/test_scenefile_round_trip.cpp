@@ -14,7 +14,7 @@ namespace {
 std::string roundTrip(const std::string &text, const std::string &folder, Scene &scene) {
     SceneFile file = parseSceneText(text);
     LoadedScene loaded = loadIntoScene(file, {folder, ""}, scene);
-    return convertedSceneText(file, loaded, scene, std::vector<std::vector<int>>(file.items.size()));
+    return convertedSceneText(file, loaded, scene, RemovedSlots());
 }
 
 TEST(SceneFileRoundTrip, EveryKeptSceneComesBackByteForByte) {

@@ -31,7 +31,7 @@ TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
         ASSERT_NE(item, nullptr);
         item->isNull = true;
         item->name = name;
-        std::vector<std::vector<int>> removedSlots(loaded.itemIds.size());
+        RemovedSlots removedSlots;
         try {
             convertedSceneText(file, loaded, scene, removedSlots);
             ADD_FAILURE() << "written";
@@ -74,7 +74,8 @@ TEST(SceneFileWriterChecks, NamesThatAreNotUtf8AreCarriedAsBytes) {
                           options, "writer-bytes");
     EXPECT_EQ(run.code, CONVERT_DONE) << run.errors;
     EXPECT_NE(run.output.find("AddNullObject 10000000 " + bytes + bytes + ".lwo\n"), std::string::npos) << run.output;
-    EXPECT_EQ(parseSceneText(run.output).items[0].name, bytes + bytes + ".lwo");
+    SceneFile converted = parseSceneText(run.output);
+    EXPECT_EQ(converted.nameOf(converted.items[0]), bytes + bytes + ".lwo");
 }
 
 }  // namespace
