@@ -31,8 +31,8 @@ enum class CommandName {
 struct ParsedCommand {
     CommandName name = CommandName::Unknown;
     std::string_view word;  // the command's word; empty for an unknown one
-    std::string_view rest;  // everything after the first blank
-    bool hasRest = false;
+    std::string_view rest;  // everything after the first blank; no text without one
+    bool hasRest() const { return rest.data() != nullptr; }
 };
 
 // A word's first and fourth letters: different for every command's word,
@@ -52,7 +52,6 @@ ParsedCommand parseAs(std::string_view text, const char (&word)[Size], CommandNa
     if (text.size() > length) {
         if (text[length] != ' ') return parsed;
         parsed.rest = std::string_view(text.data() + length + 1, text.size() - length - 1);
-        parsed.hasRest = true;
     }
     parsed.name = name;
     parsed.word = std::string_view(word, length);
@@ -197,20 +196,17 @@ Verdict selectItem(HostSession &session, const ParsedCommand &command, bool add)
 
 // The null's name, in room the item has already: its name's when the new
 // one fits there, else its path's, which the null gives up anyway. The
-// room left over goes (a big scene has a path per object), so that a
+// path's room goes (a big scene has a path per object), so that a
 // conversion asks the heap for nothing per object.
 void nameNull(SceneItem &item, std::string_view name) {
     if (name.size() > item.name.capacity() && name.size() <= item.file.capacity()) item.name = std::move(item.file);
     item.name.assign(name.data(), name.size());
-    if (item.file.capacity() > std::string().capacity()) {
-        std::string().swap(item.file);
-    } else {
-        item.file.clear();
-    }
+    std::string released = std::move(item.file);
+    item.file.clear();
 }
 
 Verdict replaceWithNull(HostSession &session, const ParsedCommand &command) {
-    if (!command.hasRest || command.rest.empty()) return {"expects a name"};
+    if (!command.hasRest() || command.rest.empty()) return {"expects a name"};
     const ItemId *selection = session.scene.selectedItems();
     if (!*selection) return {"nothing selected"};
     for (const ItemId *id = selection; *id; ++id) {
@@ -229,7 +225,7 @@ Verdict replaceWithNull(HostSession &session, const ParsedCommand &command) {
 }
 
 Verdict toggleShadow(HostSession &session, const ParsedCommand &command, uint32_t bit) {
-    if (command.hasRest) return {"takes no arguments"};
+    if (command.hasRest()) return {"takes no arguments"};
     for (const ItemId *id = session.scene.selectedItems(); *id; ++id) session.scene.find(*id)->shadows ^= bit;
     return carriedOut;
 }
@@ -263,19 +259,27 @@ void clearBonesOf(Scene &scene, SceneItem &item) {
     std::vector<ItemId> declared = std::move(item.ownBones);
     item.ownBones.clear();
     for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
-    std::vector<ItemId> children = item.children;
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        SceneItem *childItem = scene.find(*child);
-        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, *child);
+    // From the last child back: a bone's removal changes the list only from
+    // the bone's place on, where what is left below it moves up.
+    for (size_t at = item.children.size(); at-- > 0;) {
+        ItemId child = item.children[at];
+        SceneItem *childItem = scene.find(child);
+        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, child);
     }
 }
 
 Verdict clearAllBones(HostSession &session, const ParsedCommand &command) {
-    if (command.hasRest) return {"takes no arguments"};
-    std::vector<SceneItem *> items = selectedItems(session.scene);
-    if (items.empty()) return {"nothing selected"};
+    if (command.hasRest()) return {"takes no arguments"};
+    const ItemId *selection = session.scene.selectedItems();
+    if (!*selection) return {"nothing selected"};
     askConfirmation(session, "Clear all bones of the selected item?");
-    for (SceneItem *item : items) clearBonesOf(session.scene, *item);
+    // A selected bone that goes changes the selection: the items are taken
+    // first, when there is more than one.
+    if (!selection[1]) {
+        clearBonesOf(session.scene, *session.scene.find(selection[0]));
+        return carriedOut;
+    }
+    for (SceneItem *item : selectedItems(session.scene)) clearBonesOf(session.scene, *item);
     return carriedOut;
 }
 
