@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define STANDIN_SIXTEEN_DIGITS_AT_ONCE 1
+#endif
+
 #include "session/session.h"
 #include "record/trap_slots.h"
 
@@ -134,8 +139,42 @@ bool parseEightHexDigits(const char *text, std::uint64_t *value) {
     return true;
 }
 
+#ifdef STANDIN_SIXTEEN_DIGITS_AT_ONCE
+// A 64-bit ID's sixteen hex digits in one register: each checked, made a
+// nibble, paired into bytes and packed, the first the most significant.
+// False when one is no digit.
+bool parseSixteenHexDigits(const char *text, std::uint64_t *value) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    auto within = [](__m128i each, char low, char top) {
+        // Signed: a byte above 127 is below every digit.
+        return _mm_and_si128(_mm_cmpgt_epi8(each, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(each, _mm_set1_epi8(static_cast<char>(top + 1))));
+    };
+    __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    __m128i digits = _mm_or_si128(within(bytes, '0', '9'), within(lower, 'a', 'f'));
+    if (_mm_movemask_epi8(digits) != 0xffff) return false;
+    // A letter's bit 6 is set: its nibble is its low four bits and nine.
+    __m128i letters = _mm_and_si128(_mm_srli_epi16(bytes, 6), _mm_set1_epi8(1));
+    __m128i nibbles = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0f)),
+                                   _mm_add_epi8(letters, _mm_slli_epi16(letters, 3)));
+    __m128i pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0xf0)),
+                                 _mm_srli_epi16(nibbles, 8));
+    std::uint64_t packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
+    *value = __builtin_bswap64(packed);
+    return true;
+}
+#endif
+
 bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
+#ifdef STANDIN_SIXTEEN_DIGITS_AT_ONCE
+    if (text.size() == 16) {
+        std::uint64_t whole = 0;
+        if (!parseSixteenHexDigits(text.data(), &whole)) return false;
+        *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(whole));
+        return true;
+    }
+#endif
     std::uint64_t value = 0;
     size_t at = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__

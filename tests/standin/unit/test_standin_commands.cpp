@@ -132,6 +132,15 @@ TEST_F(StandinCommandsTest, ItemIdsAreReadInEitherCaseAndAnyOtherCharacterRefuse
         }
     }
     EXPECT_EQ(session.scene.selection(), std::vector<ItemId>{cube->id});
+    // Every byte value, at either end and inside: only a hex digit reads.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at : {size_t(0), size_t(5), id.size() - 1}) {
+            std::string text = id;
+            text[at] = static_cast<char>(byte);
+            bool read = run("SelectItem " + text) != "expects an item ID";
+            EXPECT_EQ(read, std::isxdigit(byte) != 0) << byte << " at " << at;
+        }
+    }
 }
 
 TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
