@@ -62,6 +62,9 @@ foreach(target ${VACUIZE_HOST_LAYERS} standin vacuize)
   # The host answers every call of a big run: optimised a little even in the
   # sanitizer build, whose checks -O1 keeps whole.
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O1>)
+  # Its libraries are linked into programs, never interposed: a call to a
+  # function beside the caller may be inlined, as each host call wants.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   target_link_libraries(${target} PRIVATE vacuize_build_settings)
 endforeach()
 foreach(program standin vacuize)

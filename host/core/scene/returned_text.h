@@ -6,6 +6,7 @@
 #define STANDIN_RETURNED_TEXT_H
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "scene/moving_block.h"
@@ -22,12 +23,28 @@ public:
     ReturnedText &operator=(const ReturnedText &) = delete;
 
     // The text to return for this call (null stays null); the last one dies.
-    const char *hand(const std::string *text);
+    // Inline: the name, file, tag and server queries each end with it.
+    inline const char *hand(const std::string *text);
 
 private:
     MovingBlock<char> blocks_;
     std::size_t size_ = 0;  // of the text in use, its terminator included; 0 for none
 };
+
+const char *ReturnedText::hand(const std::string *text) {
+    std::size_t dead = size_ ? size_ - 1 : 0;  // the terminator stays
+    if (!text) {
+        blocks_.retire(dead, '#');
+        size_ = 0;
+        return nullptr;
+    }
+    std::size_t size = text->size() + 1;
+    char *next = blocks_.fresh(size);
+    std::memcpy(next, text->c_str(), size);
+    blocks_.take(dead, '#');
+    size_ = size;
+    return next;
+}
 
 // One buffer a text service: "LW Item Info 3" name, tag and server, and
 // "LW Object Info 4" file name.

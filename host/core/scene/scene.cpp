@@ -98,10 +98,15 @@ void Scene::setParent(SceneItem &item, ItemId parent) {
     for (size_t i = at; i < children.size(); ++i) find(children[i])->placeInParent = i;
 }
 
+// Block by block, so that a walk over a big scene (to its lights, after
+// every object) costs two compares an item.
 ItemId Scene::firstOfType(int32_t type) const {
-    for (size_t i = 0; i < count_; ++i) {
-        const SceneItem &item = at(i);
-        if (!item.removed && item.type == type) return item.id;
+    for (size_t block = 0; block < blocks_.size(); ++block) {
+        const SceneItem *items = blocks_[block].get();
+        size_t end = std::min(blockSize, count_ - (block << blockBits));
+        for (size_t at = 0; at < end; ++at) {
+            if (items[at].type == type && !items[at].removed) return items[at].id;
+        }
     }
     return nullptr;
 }
@@ -183,12 +188,13 @@ void Scene::removeItem(ItemId id) {
 
 std::vector<ItemId> Scene::selection() const { return selection_; }
 
-void Scene::clearSelection() {
+// Inline, as the selection commands (one or two an object) need them.
+inline void Scene::clearSelection() {
     for (ItemId id : selection_) find(id)->selected = false;
     selection_.clear();
 }
 
-bool Scene::appendSelected(ItemId id) {
+inline bool Scene::appendSelected(ItemId id) {
     SceneItem *item = find(id);
     if (!item || item->selected) return false;
     item->selected = true;

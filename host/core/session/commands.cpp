@@ -7,30 +7,98 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define STANDIN_SIXTEEN_DIGITS_AT_ONCE 1
+#endif
+
 #include "session/session.h"
 #include "record/trap_slots.h"
 
 namespace {
 
+// The commands the channel carries out.
+enum class CommandName {
+    Unknown,
+    AutoConfirm,
+    SelectItem,
+    AddToSelection,
+    ReplaceWithNull,
+    SelfShadow,
+    CastShadow,
+    ReceiveShadow,
+    ClearAllBones,
+    RemoveServer,
+};
+
 // Views into the command's text: a job sends a few commands per object, and
 // reading one copies nothing.
 struct ParsedCommand {
-    std::string_view word;
-    std::string_view rest;  // everything after the first blank
-    bool hasRest = false;
+    CommandName name = CommandName::Unknown;
+    std::string_view word;  // the command's word; empty for an unknown one
+    std::string_view rest;  // everything after the first blank; no text without one
+    bool hasRest() const { return rest.data() != nullptr; }
 };
 
-ParsedCommand parseCommand(std::string_view text) {
+// A word's first and fourth letters: different for every command's word,
+// so that one switch finds the only word a text can begin with.
+constexpr unsigned wordKey(std::string_view word) {
+    return static_cast<unsigned char>(word[0]) << 8 | static_cast<unsigned char>(word[3]);
+}
+
+// The text as the command `word`, when it begins with that word up to its
+// end or a blank. The word's length is known here, so that the compare is a
+// few loads, with no search for the blank.
+template <std::size_t Size>
+ParsedCommand parseAs(std::string_view text, const char (&word)[Size], CommandName name) {
+    constexpr std::size_t length = Size - 1;
     ParsedCommand parsed;
-    size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) {
-        parsed.word = text;
-    } else {
-        parsed.word = std::string_view(text.data(), blank);
-        parsed.rest = std::string_view(text.data() + blank + 1, text.size() - blank - 1);
-        parsed.hasRest = true;
+    if (text.size() < length || std::memcmp(text.data(), word, length) != 0) return parsed;
+    if (text.size() > length) {
+        if (text[length] != ' ') return parsed;
+        parsed.rest = std::string_view(text.data() + length + 1, text.size() - length - 1);
     }
+    parsed.name = name;
+    parsed.word = std::string_view(word, length);
     return parsed;
+}
+
+ParsedCommand parseCommand(std::string_view text) {
+    if (text.size() < 4) return {};
+    switch (wordKey(text)) {
+    case wordKey("AutoConfirm"): return parseAs(text, "AutoConfirm", CommandName::AutoConfirm);
+    case wordKey("SelectItem"): return parseAs(text, "SelectItem", CommandName::SelectItem);
+    case wordKey("AddToSelection"): return parseAs(text, "AddToSelection", CommandName::AddToSelection);
+    case wordKey("ReplaceWithNull"): return parseAs(text, "ReplaceWithNull", CommandName::ReplaceWithNull);
+    case wordKey("SelfShadow"): return parseAs(text, "SelfShadow", CommandName::SelfShadow);
+    case wordKey("CastShadow"): return parseAs(text, "CastShadow", CommandName::CastShadow);
+    case wordKey("ReceiveShadow"): return parseAs(text, "ReceiveShadow", CommandName::ReceiveShadow);
+    case wordKey("ClearAllBones"): return parseAs(text, "ClearAllBones", CommandName::ClearAllBones);
+    case wordKey("RemoveServer"): return parseAs(text, "RemoveServer", CommandName::RemoveServer);
+    default: return {};
+    }
+}
+
+// What came of a command: carried out, or why not. Two words, so that it
+// comes back in registers; the reason's text is made only for a command
+// someone watches.
+struct Verdict {
+    const char *reason = nullptr;  // null: carried out
+    ItemId item = nullptr;         // the item a reason names
+    bool done() const { return !reason; }
+};
+
+const Verdict carriedOut{};
+
+// The reasons that name something: the command's argument, a selected item.
+const char noSuchItem[] = "no item ";
+const char selectedNonObject[] = "selected item ";
+
+std::string reasonText(const Scene &scene, std::string_view argument, const Verdict &verdict) {
+    if (verdict.done()) return "";
+    if (verdict.reason == noSuchItem) return noSuchItem + std::string(argument);
+    if (verdict.reason == selectedNonObject) return selectedNonObject + scene.idText(verdict.item) + " is not an object";
+    return verdict.reason;
 }
 
 // Each byte's value as a hex digit of either case, 16 for a byte that is
@@ -71,8 +139,42 @@ bool parseEightHexDigits(const char *text, std::uint64_t *value) {
     return true;
 }
 
+#ifdef STANDIN_SIXTEEN_DIGITS_AT_ONCE
+// A 64-bit ID's sixteen hex digits in one register: each checked, made a
+// nibble, paired into bytes and packed, the first the most significant.
+// False when one is no digit.
+bool parseSixteenHexDigits(const char *text, std::uint64_t *value) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+    auto within = [](__m128i each, char low, char top) {
+        // Signed: a byte above 127 is below every digit.
+        return _mm_and_si128(_mm_cmpgt_epi8(each, _mm_set1_epi8(static_cast<char>(low - 1))),
+                             _mm_cmplt_epi8(each, _mm_set1_epi8(static_cast<char>(top + 1))));
+    };
+    __m128i lower = _mm_or_si128(bytes, _mm_set1_epi8(0x20));
+    __m128i digits = _mm_or_si128(within(bytes, '0', '9'), within(lower, 'a', 'f'));
+    if (_mm_movemask_epi8(digits) != 0xffff) return false;
+    // A letter's bit 6 is set: its nibble is its low four bits and nine.
+    __m128i letters = _mm_and_si128(_mm_srli_epi16(bytes, 6), _mm_set1_epi8(1));
+    __m128i nibbles = _mm_add_epi8(_mm_and_si128(bytes, _mm_set1_epi8(0x0f)),
+                                   _mm_add_epi8(letters, _mm_slli_epi16(letters, 3)));
+    __m128i pairs = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(nibbles, 4), _mm_set1_epi16(0xf0)),
+                                 _mm_srli_epi16(nibbles, 8));
+    std::uint64_t packed = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_packus_epi16(pairs, pairs)));
+    *value = __builtin_bswap64(packed);
+    return true;
+}
+#endif
+
 bool parseHexId(std::string_view text, ItemId *id) {
     if (text.empty() || text.size() > 2 * sizeof(void *)) return false;
+#ifdef STANDIN_SIXTEEN_DIGITS_AT_ONCE
+    if (text.size() == 16) {
+        std::uint64_t whole = 0;
+        if (!parseSixteenHexDigits(text.data(), &whole)) return false;
+        *id = reinterpret_cast<ItemId>(static_cast<uintptr_t>(whole));
+        return true;
+    }
+#endif
     std::uint64_t value = 0;
     size_t at = 0;
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -113,50 +215,58 @@ void askConfirmation(HostSession &session, const char *question) {
     if (!session.autoConfirm) session.line(LineKind::Confirm, [&] { return quoteText(question); });
 }
 
-std::string autoConfirm(HostSession &session, const ParsedCommand &command) {
-    if (command.rest != "0" && command.rest != "1") return "expects 0 or 1";
+Verdict autoConfirm(HostSession &session, const ParsedCommand &command) {
+    if (command.rest != "0" && command.rest != "1") return {"expects 0 or 1"};
     session.autoConfirm = command.rest == "1";
-    return "";
+    return carriedOut;
 }
 
-std::string selectItem(HostSession &session, const ParsedCommand &command, bool add) {
+Verdict selectItem(HostSession &session, const ParsedCommand &command, bool add) {
     ItemId id = nullptr;
-    if (!parseHexId(command.rest, &id)) return "expects an item ID";
-    if (!session.scene.find(id)) return "no item " + std::string(command.rest);
+    if (!parseHexId(command.rest, &id)) return {"expects an item ID"};
+    if (!session.scene.find(id)) return {noSuchItem};
     if (add) {
         session.scene.addToSelection(id);
     } else {
         session.scene.selectOnly(id);
     }
-    return "";
+    return carriedOut;
 }
 
-std::string replaceWithNull(HostSession &session, const ParsedCommand &command) {
-    if (!command.hasRest || command.rest.empty()) return "expects a name";
+// The null's name, in room the item has already: its name's when the new
+// one fits there, else its path's, which the null gives up anyway. The
+// path's room goes (a big scene has a path per object), so that a
+// conversion asks the heap for nothing per object.
+void nameNull(SceneItem &item, std::string_view name) {
+    if (name.size() > item.name.capacity() && name.size() <= item.file.capacity()) item.name = std::move(item.file);
+    item.name.assign(name.data(), name.size());
+    std::string released = std::move(item.file);
+    item.file.clear();
+}
+
+Verdict replaceWithNull(HostSession &session, const ParsedCommand &command) {
+    if (!command.hasRest() || command.rest.empty()) return {"expects a name"};
     const ItemId *selection = session.scene.selectedItems();
-    if (!*selection) return "nothing selected";
+    if (!*selection) return {"nothing selected"};
     for (const ItemId *id = selection; *id; ++id) {
-        if (session.scene.find(*id)->type != ITEM_OBJECT) {
-            return "selected item " + session.scene.idText(*id) + " is not an object";
-        }
+        if (session.scene.find(*id)->type != ITEM_OBJECT) return {selectedNonObject, *id};
     }
     askConfirmation(session, "Replace the selected object with a null?");
     for (const ItemId *id = selection; *id; ++id) {
         SceneItem *item = session.scene.find(*id);
         item->isNull = true;
-        item->name = command.rest;
+        nameNull(*item, command.rest);
         item->hasFile = false;
-        std::string().swap(item->file);  // its room too: a big scene has a path per object
         item->points = 0;
         item->polygons = 0;
     }
-    return "";
+    return carriedOut;
 }
 
-std::string toggleShadow(HostSession &session, const ParsedCommand &command, uint32_t bit) {
-    if (command.hasRest) return "takes no arguments";
+Verdict toggleShadow(HostSession &session, const ParsedCommand &command, uint32_t bit) {
+    if (command.hasRest()) return {"takes no arguments"};
     for (const ItemId *id = session.scene.selectedItems(); *id; ++id) session.scene.find(*id)->shadows ^= bit;
-    return "";
+    return carriedOut;
 }
 
 // Removes the bone and every bone below it through bones; other items below
@@ -188,78 +298,75 @@ void clearBonesOf(Scene &scene, SceneItem &item) {
     std::vector<ItemId> declared = std::move(item.ownBones);
     item.ownBones.clear();
     for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
-    std::vector<ItemId> children = item.children;
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        SceneItem *childItem = scene.find(*child);
-        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, *child);
+    // From the last child back: a bone's removal changes the list only from
+    // the bone's place on, where what is left below it moves up.
+    for (size_t at = item.children.size(); at-- > 0;) {
+        ItemId child = item.children[at];
+        SceneItem *childItem = scene.find(child);
+        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, child);
     }
 }
 
-std::string clearAllBones(HostSession &session, const ParsedCommand &command) {
-    if (command.hasRest) return "takes no arguments";
-    std::vector<SceneItem *> items = selectedItems(session.scene);
-    if (items.empty()) return "nothing selected";
+Verdict clearAllBones(HostSession &session, const ParsedCommand &command) {
+    if (command.hasRest()) return {"takes no arguments"};
+    const ItemId *selection = session.scene.selectedItems();
+    if (!*selection) return {"nothing selected"};
     askConfirmation(session, "Clear all bones of the selected item?");
-    for (SceneItem *item : items) clearBonesOf(session.scene, *item);
-    return "";
+    // A selected bone that goes changes the selection: the items are taken
+    // first, when there is more than one.
+    if (!selection[1]) {
+        clearBonesOf(session.scene, *session.scene.find(selection[0]));
+        return carriedOut;
+    }
+    for (SceneItem *item : selectedItems(session.scene)) clearBonesOf(session.scene, *item);
+    return carriedOut;
 }
 
-std::string removeServer(HostSession &session, const ParsedCommand &command) {
+Verdict removeServer(HostSession &session, const ParsedCommand &command) {
     size_t blank = command.rest.find(' ');
     int index = 0;
     if (blank == std::string_view::npos || blank == 0 ||
         !parsePositive(command.rest.substr(blank + 1), &index)) {
-        return "expects a class and an index";
+        return {"expects a class and an index"};
     }
     ItemId head = session.scene.selectedItems()[0];
-    if (!head) return "nothing selected";
+    if (!head) return {"nothing selected"};
     // An item has a class or two: a walk finds one with no key to make.
     std::map<std::string, std::vector<std::string>> &classes = session.scene.find(head)->servers;
     std::string_view className = command.rest.substr(0, blank);
     auto servers = classes.begin();
     while (servers != classes.end() && servers->first != className) ++servers;
     if (servers == classes.end() || static_cast<size_t>(index) > servers->second.size()) {
-        return "no such server";
+        return {"no such server"};
     }
     servers->second.erase(servers->second.begin() + (index - 1));
     if (servers->second.empty()) classes.erase(servers);
-    return "";
+    return carriedOut;
 }
 
 // The command as the transcript shows it: an item ID in its short form, so
 // that every build records the same line; any other text as it came.
-std::string shownText(HostSession &session, const char *text) {
-    ParsedCommand command = parseCommand(text);
+std::string shownText(HostSession &session, const char *text, const ParsedCommand &command) {
     ItemId id = nullptr;
-    if (command.word != "SelectItem" && command.word != "AddToSelection") return text;
+    if (command.name != CommandName::SelectItem && command.name != CommandName::AddToSelection) return text;
     if (!parseHexId(command.rest, &id) || !session.scene.find(id)) return text;
     return std::string(command.word) + " " + session.scene.idText(id);
 }
 
-// A word's length with its first and fourth letters: different for every
-// command's word, so that one switch and one compare find the command.
-constexpr unsigned wordKey(std::string_view word) {
-    return word.size() < 4 ? 0
-                           : static_cast<unsigned>(word.size()) << 16 | static_cast<unsigned char>(word[0]) << 8 |
-                                 static_cast<unsigned char>(word[3]);
-}
-
-std::string carryOut(HostSession &session, const ParsedCommand &command) {
-    std::string_view word = command.word;
-    auto is = [&](std::string_view name) { return word == name; };
-    switch (wordKey(word)) {
-    case wordKey("AutoConfirm"): if (is("AutoConfirm")) return autoConfirm(session, command); break;
-    case wordKey("SelectItem"): if (is("SelectItem")) return selectItem(session, command, false); break;
-    case wordKey("AddToSelection"): if (is("AddToSelection")) return selectItem(session, command, true); break;
-    case wordKey("ReplaceWithNull"): if (is("ReplaceWithNull")) return replaceWithNull(session, command); break;
-    case wordKey("SelfShadow"): if (is("SelfShadow")) return toggleShadow(session, command, SHADOW_SELF); break;
-    case wordKey("CastShadow"): if (is("CastShadow")) return toggleShadow(session, command, SHADOW_CAST); break;
-    case wordKey("ReceiveShadow"): if (is("ReceiveShadow")) return toggleShadow(session, command, SHADOW_RECEIVE); break;
-    case wordKey("ClearAllBones"): if (is("ClearAllBones")) return clearAllBones(session, command); break;
-    case wordKey("RemoveServer"): if (is("RemoveServer")) return removeServer(session, command); break;
-    default: break;
+Verdict carryOut(HostSession &session, const ParsedCommand &command) {
+    switch (command.name) {
+    case CommandName::AutoConfirm: return autoConfirm(session, command);
+    case CommandName::SelectItem: return selectItem(session, command, false);
+    case CommandName::AddToSelection: return selectItem(session, command, true);
+    case CommandName::ReplaceWithNull: return replaceWithNull(session, command);
+    case CommandName::SelfShadow: return toggleShadow(session, command, SHADOW_SELF);
+    case CommandName::CastShadow: return toggleShadow(session, command, SHADOW_CAST);
+    case CommandName::ReceiveShadow: return toggleShadow(session, command, SHADOW_RECEIVE);
+    case CommandName::ClearAllBones: return clearAllBones(session, command);
+    case CommandName::RemoveServer: return removeServer(session, command);
+    case CommandName::Unknown: break;
     }
-    return "unknown command";
+    return {"unknown command"};
 }
 
 // Out of line, so that a command that passes its checks costs a few compares.
@@ -269,18 +376,19 @@ std::string carryOut(HostSession &session, const ParsedCommand &command) {
 }
 
 void commandDone(HostSession &session, const ParsedCommand &command) {
-    if (session.afterNulls && command.word == "ReplaceWithNull") session.afterNulls();
+    if (session.afterNulls && command.name == CommandName::ReplaceWithNull) session.afterNulls();
 }
 
 // A command someone watches: its line, with the text as the lines show it,
 // and the hooks. Out of line, so that a run nobody watches makes no text.
 [[gnu::noinline]] int evaluateWatched(HostSession &session, const char *text) {
-    std::string shown = shownText(session, text);
     ParsedCommand command = parseCommand(text);
-    std::string reason = carryOut(session, command);
-    session.line(LineKind::Command,
-                 [&] { return quoteText(shown.c_str()) + (reason.empty() ? " ok" : " rejected " + reason); });
-    if (!reason.empty()) return 0;
+    std::string shown = shownText(session, text, command);
+    Verdict verdict = carryOut(session, command);
+    session.line(LineKind::Command, [&] {
+        return quoteText(shown.c_str()) + (verdict.done() ? " ok" : " rejected " + reasonText(session.scene, command.rest, verdict));
+    });
+    if (!verdict.done()) return 0;
     if (session.hooks) session.hooks->commandCarriedOut(session, shown);
     commandDone(session, command);
     return 1;
@@ -295,7 +403,7 @@ int evaluateCommand(void *data, const char *text) {
     if (!text) return refuseCommand(*session, "command text none");
     if (session->records(LineKind::Command) || session->hooks) return evaluateWatched(*session, text);
     ParsedCommand command = parseCommand(text);
-    if (!carryOut(*session, command).empty()) return 0;
+    if (!carryOut(*session, command).done()) return 0;
     commandDone(*session, command);
     return 1;
 }
@@ -311,5 +419,6 @@ CommandChannel makeCommandChannel(HostSession &session) {
 }
 
 std::string executeCommand(HostSession &session, std::string_view text) {
-    return carryOut(session, parseCommand(text));
+    ParsedCommand command = parseCommand(text);
+    return reasonText(session.scene, command.rest, carryOut(session, command));
 }

@@ -221,9 +221,11 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
         return nullptr;
     }
     const std::string *name = nullptr;
-    // An item has a class or two: a walk finds one with no key to make.
+    // An item has a class or two: a walk finds one with no key to make, the
+    // class's length measured once.
+    std::string_view wanted = className;
     auto servers = item->servers.begin();
-    while (servers != item->servers.end() && servers->first != className) ++servers;
+    while (servers != item->servers.end() && servers->first != wanted) ++servers;
     if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
         name = &servers->second[index - 1];
     }

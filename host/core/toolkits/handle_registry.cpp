@@ -3,11 +3,11 @@
 
 #include <unordered_map>
 
-LastHandle lastHandle;
+RecentHandles recentHandles;
 
 namespace {
 
-// A map's entries never move, so the one kept in lastHandle stays good
+// A map's entries never move, so one kept in recentHandles stays good
 // until its handle is forgotten.
 std::unordered_map<const void *, HandleEntry> &entries() {
     static std::unordered_map<const void *, HandleEntry> all;
@@ -21,13 +21,19 @@ void registerHandle(const void *handle, ControlRecord *control) { entries()[hand
 void registerHandle(const void *handle, FormRecord *form) { entries()[handle].form = form; }
 
 void forgetHandle(const void *handle) {
-    if (handle == lastHandle.handle) lastHandle = LastHandle();
+    std::size_t slot = RecentHandles::slotOf(handle);
+    if (handle == recentHandles.handle[slot]) {
+        recentHandles.handle[slot] = nullptr;
+        recentHandles.entry[slot] = nullptr;
+    }
     entries().erase(handle);
 }
 
 const HandleEntry *lookUpHandle(const void *handle) {
     auto found = entries().find(handle);
     if (found == entries().end()) return nullptr;
-    lastHandle = {handle, &found->second};
+    std::size_t slot = RecentHandles::slotOf(handle);
+    recentHandles.handle[slot] = handle;
+    recentHandles.entry[slot] = &found->second;
     return &found->second;
 }

@@ -5,6 +5,9 @@
 #ifndef STANDIN_HANDLE_REGISTRY_H
 #define STANDIN_HANDLE_REGISTRY_H
 
+#include <cstddef>
+#include <cstdint>
+
 #include "toolkits/toolkit_records.h"
 
 // A handle is the address of its record's own memory, so handles of
@@ -24,16 +27,25 @@ void forgetHandle(const void *handle);
 // The entry of a handle; null for one never given out or forgotten.
 const HandleEntry *lookUpHandle(const void *handle);
 
-// The handle looked up last and its entry: a run draws through the same
-// panel and canvas thousands of times, so a look-up is mostly one compare.
-struct LastHandle {
-    const void *handle = nullptr;  // null: none kept
-    const HandleEntry *entry = nullptr;
+// The handles looked up lately and their entries, each in the slot its
+// address picks: a run draws through the same panel and canvas thousands of
+// times, one call after the other, so a look-up is mostly one compare.
+struct RecentHandles {
+    static constexpr std::size_t slotBits = 4;
+    const void *handle[std::size_t(1) << slotBits] = {};  // null: the slot keeps none
+    const HandleEntry *entry[std::size_t(1) << slotBits] = {};
+
+    static std::size_t slotOf(const void *handle) {
+        const std::uintptr_t spread = static_cast<std::uintptr_t>(0x9E3779B97F4A7C15ull);
+        return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(handle) * spread) >>
+                                        (8 * sizeof(std::uintptr_t) - slotBits));
+    }
 };
-extern LastHandle lastHandle;
+extern RecentHandles recentHandles;
 
 inline const HandleEntry *handleEntry(const void *handle) {
-    if (handle && handle == lastHandle.handle) return lastHandle.entry;
+    std::size_t slot = RecentHandles::slotOf(handle);
+    if (handle && handle == recentHandles.handle[slot]) return recentHandles.entry[slot];
     return lookUpHandle(handle);
 }
 

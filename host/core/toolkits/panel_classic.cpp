@@ -96,7 +96,9 @@ int poll(ToolkitState &state, PanelRecord &panel) {
     int call = ++state.user.polls;
     if (state.user.script.progressPicturesAt.count(call)) keepMoment(state, panel, "progress-poll" + std::to_string(call));
     int result = userAtPoll(state, panel, call);
-    state.line(LineKind::Panel, [&panel, result] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
+    // Asked first, so that a call nobody watches gathers nothing for the line.
+    if (state.record.records(LineKind::Panel))
+        state.line(LineKind::Panel, [&panel, result] { return "poll " + tokenText(panel) + " -> " + std::to_string(result); });
     return result;
 }
 
@@ -193,7 +195,8 @@ void controlDraw(PanelControl *handle, int mode) {
     ControlRecord *control = enterControl(handle, "panel canvas draw");
     if (!control) return;
     ToolkitState *state = control->panel->toolkit;
-    state->line(LineKind::Panel, [=] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
+    if (state->record.records(LineKind::Panel))
+        state->line(LineKind::Panel, [=] { return "canvas " + controlText(*control) + " draw " + std::to_string(mode); });
     if (mode == DRAW_REFRESH) paintControl(*state, *control, mode);
 }
 

@@ -74,11 +74,15 @@ void rgbBox(PanelId panel, int red, int green, int blue, int x, int y, int width
     PanelRecord *record = enterPanel(panel, "draw box");
     if (!record) return;
     ToolkitState *state = record->toolkit;
-    state->line(LineKind::Draw, [=] {
-        return "box " + std::to_string(record->token) + " " + std::to_string(red) + " " + std::to_string(green) + " " +
-               std::to_string(blue) + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
-               " " + std::to_string(height);
-    });
+    // Asked first: the line takes eight numbers, which a call nobody
+    // watches should not even gather.
+    if (state->record.records(LineKind::Draw)) {
+        state->line(LineKind::Draw, [=] {
+            return "box " + std::to_string(record->token) + " " + std::to_string(red) + " " + std::to_string(green) +
+                   " " + std::to_string(blue) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                   std::to_string(width) + " " + std::to_string(height);
+        });
+    }
     if (!colourInRange(*state, "draw box", red, green, blue) || !record->painted) return;
     panelSurface(*record).fillBox(x, y, width, height, rgb(red, green, blue));
 }
@@ -113,10 +117,12 @@ void drawText(PanelId panel, const char *text, int colour, int x, int y) {
     if (!record) return;
     ToolkitState *state = record->toolkit;
     auto token = [=] { return std::to_string(record->token); };
-    state->line(LineKind::Draw, [=] {
-        return "text " + token() + " " + std::to_string(colour) + " " + std::to_string(x) + " " + std::to_string(y) +
-               " " + quoteText(text);
-    });
+    if (state->record.records(LineKind::Draw)) {
+        state->line(LineKind::Draw, [=] {
+            return "text " + token() + " " + std::to_string(colour) + " " + std::to_string(x) + " " + std::to_string(y) +
+                   " " + quoteText(text);
+        });
+    }
     Rgb shade{};
     if (!paletteColour(colour, &shade)) {
         state->violationOf([=] { return "draw text " + token() + " in colour " + std::to_string(colour) + ", not a text colour"; });

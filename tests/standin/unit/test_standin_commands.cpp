@@ -92,6 +92,17 @@ TEST_F(StandinCommandsTest, RejectedFormsLeaveTheSceneUnchanged) {
         {{cube->id}, "RemoveServer MotionHandler 1"},
         {{lamp->id, cube->id}, "RemoveServer DisplacementHandler 1"},
         {{}, "RemoveServer DisplacementHandler 1"},
+        // A command's word followed by more letters, or its letters in a
+        // word of their own: the word is read whole, never as a prefix.
+        {{cube->id}, "SelfShadows"},
+        {{cube->id}, "CastShadowX"},
+        {{cube->id}, "SelfXhadow"},
+        {{cube->id}, "ReplaceWithNullX Y"},
+        {{cube->id}, "ReplaceWithNul Y"},
+        {{cube->id}, "AutoConfirm1"},
+        {{cube->id}, "Rece"},
+        {{cube->id}, "Sel"},
+        {{}, "AddToSelectionX 1001"},
     };
     for (const Case &c : cases) {
         select(c.selection);
@@ -121,6 +132,15 @@ TEST_F(StandinCommandsTest, ItemIdsAreReadInEitherCaseAndAnyOtherCharacterRefuse
         }
     }
     EXPECT_EQ(session.scene.selection(), std::vector<ItemId>{cube->id});
+    // Every byte value, at either end and inside: only a hex digit reads.
+    for (int byte = 0; byte < 256; ++byte) {
+        for (size_t at : {size_t(0), size_t(5), id.size() - 1}) {
+            std::string text = id;
+            text[at] = static_cast<char>(byte);
+            bool read = run("SelectItem " + text) != "expects an item ID";
+            EXPECT_EQ(read, std::isxdigit(byte) != 0) << byte << " at " << at;
+        }
+    }
 }
 
 TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
@@ -155,6 +175,26 @@ TEST_F(StandinCommandsTest, ReplaceWithNullKeepsIdTagsAndChildren) {
     EXPECT_EQ(cube->name, "Again");
     EXPECT_EQ(run("ReplaceWithNull "), "expects a name");
     EXPECT_EQ(cube->name, "Again");
+}
+
+// The null's name goes into room the item has, its own or its path's,
+// whichever fits, and the path is gone after it: each length of name
+// against the two (shorter than both, between them, longer than both).
+TEST_F(StandinCommandsTest, ReplaceWithNullNamesTheNullWhateverRoomItsNameNeeds) {
+    const std::string path = "D:\\objects\\a path long enough to hold a name\\cube.lwo";
+    for (std::string name : {std::string("N"), std::string(20, 'n'), std::string(path.size() - 4, 'p'),
+                             std::string(3 * path.size(), 'q')}) {
+        std::string("Cube").swap(cube->name);  // the short name's own room again
+        cube->file = path;
+        cube->hasFile = true;
+        select({cube->id});
+        EXPECT_EQ(run("ReplaceWithNull " + name), "");
+        EXPECT_EQ(cube->name, name);
+        EXPECT_TRUE(cube->file.empty());
+        EXPECT_FALSE(cube->hasFile);
+        std::string shown = "item 1001 null \"" + name + "\" parent none file none ";
+        EXPECT_EQ(session.scene.dump().front().substr(0, shown.size()), shown);
+    }
 }
 
 TEST_F(StandinCommandsTest, ConfirmationIsRecordedOnlyWithAutoConfirmOff) {

@@ -140,6 +140,36 @@ TEST_F(StandinPanelsTest, PixelCallsAreCountedPerStretch) {
     EXPECT_TRUE(isBackground(shown, 4, 1));
 }
 
+// Handles are looked up through a small table of recent ones: many panels
+// and canvases used in turn, more than it holds, each still answers as its
+// own.
+TEST_F(StandinPanelsTest, ManyPanelsUsedInTurnEachAnswerAsTheirOwn) {
+    begin();
+    std::vector<PanelId> made;
+    std::vector<PanelControl *> canvases;
+    for (int k = 0; k < 40; ++k) {
+        made.push_back(panels->create(("P" + std::to_string(k)).c_str(), panels));
+        int width = 100 + k;
+        panels->set(made.back(), PANEL_WIDTH, &width);
+        ControlDescription description = canvasDescription(10 + k, 5);
+        canvases.push_back(panels->addControl(made.back(), "CanvasControl", &description, "c"));
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 40; ++k) {
+            int at = (k * 7 + round) % 40;
+            int width = 0;
+            panels->get(made[at], PANEL_WIDTH, &width);
+            EXPECT_EQ(width, 100 + at);
+            ControlValue value = integerValue(0);
+            canvases[at]->get(canvases[at], CONTROL_WIDTH, &value);
+            EXPECT_EQ(value.integer.value, 10 + at);
+        }
+    }
+    for (PanelId panel : made) panels->destroy(panel);
+    end();
+    EXPECT_EQ(violations(), std::vector<std::string>{});
+}
+
 TEST_F(StandinPanelsTest, CanvasPanelIsLaidOutAroundItsControl) {
     begin();
     PanelId panel = panels->create("Progress", panels);

@@ -337,6 +337,22 @@ TEST(StandinScene, ALongSelectionGrowsInPlaceAndStillMovesOnOtherChanges) {
     EXPECT_EQ(scene.selection(), (std::vector<ItemId>{ids[5], ids[7], ids[6]}));
 }
 
+// The first of a type is found past the scene's first blocks of items, and
+// a removed one is passed over.
+TEST(StandinScene, TheFirstOfATypeIsFoundInAnyBlockAndNeverARemovedOne) {
+    Scene scene;
+    for (int i = 0; i < 600; ++i) scene.addItem(ITEM_OBJECT, "O" + std::to_string(i));
+    ItemId removed = scene.addItem(ITEM_LIGHT, "Gone").id;
+    for (int i = 0; i < 300; ++i) scene.addItem(ITEM_OBJECT, "P" + std::to_string(i));
+    ItemId light = scene.addItem(ITEM_LIGHT, "Lamp").id;
+    EXPECT_EQ(scene.firstOfType(ITEM_LIGHT), removed);
+    scene.removeItem(removed);
+    EXPECT_EQ(scene.firstOfType(ITEM_LIGHT), light);
+    EXPECT_EQ(scene.firstOfType(ITEM_CAMERA), nullptr);
+    scene.removeItem(light);
+    EXPECT_EQ(scene.firstOfType(ITEM_LIGHT), nullptr);
+}
+
 // Where a pointer has room, IDs lie above 2^32 and the transcript shows
 // their short form; the same ID cut to 32 bits is an unknown item.
 TEST_F(StandinServicesTest, AnIdCutTo32BitsIsAnUnknownItem) {
