@@ -79,9 +79,9 @@ private:
         if (owner < 0) return -1;
         return c_.file.items[owner].kind == FileItemKind::Bone ? c_.file.items[owner].owner : owner;
     }
-    const std::string &nameNow(size_t item) const {
+    std::string_view nameNow(size_t item) const {
         const SceneItem *now = c_.lines.itemAfter(item);
-        return now ? now->name : c_.file.items[item].name;
+        return now ? c_.lines.nameAfter(*now) : std::string_view(c_.file.items[item].name);
     }
     int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {

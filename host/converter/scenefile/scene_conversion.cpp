@@ -33,7 +33,7 @@ ConvertSummary summarize(const SceneFile &file, const LoadedScene &loaded, const
         }
         const FileItem &item = file.items[i];
         if (item.kind == FileItemKind::LoadedObject && after->isNull) ++summary.objectsConverted;
-        if (item.kind == FileItemKind::NullObject && after->name != item.name) ++summary.nullsRenamed;
+        if (item.kind == FileItemKind::NullObject && scene.name(*after) != item.name) ++summary.nullsRenamed;
         summary.serversRemoved += job.removedSlots[i].size();
         summary.shadowOptionsSwitched += std::bitset<32>(file.items[i].shadows & ~after->shadows).count();
     }

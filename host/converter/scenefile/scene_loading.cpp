@@ -104,12 +104,13 @@ private:
 };
 
 // The item's file is its path as the scene writes it.
-void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item, FileProblems &problems) {
-    std::string problem = counts.count(item.file, source.layer, &item.points, &item.polygons);
+void countGeometry(const FileItem &source, const std::string &path, ObjectCountCache &counts, SceneItem &item,
+                   FileProblems &problems) {
+    std::string problem = counts.count(path, source.layer, &item.points, &item.polygons);
     if (problem.empty()) return;
     item.points = 0;
     item.polygons = 1;
-    problems.add(item.file, problem, source.declarationLine + 1);
+    problems.add(path, problem, source.declarationLine + 1);
 }
 
 }  // namespace
@@ -134,15 +135,17 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         item.isNull = source.kind == FileItemKind::NullObject;
         bool isLoaded = source.kind == FileItemKind::LoadedObject;
         if (isLoaded) {
-            item.hasFile = true;
-            item.file = file.pathOf(source);
-            countGeometry(source, counts, item, problems);
+            std::string path(file.pathOf(source));
+            scene.setFile(item, path);
+            countGeometry(source, path, counts, item, problems);
         }
         if (!source.displacementHandlers.empty()) {
             LoadedServers servers;
             servers.item = static_cast<int>(loaded.itemIds.size());
-            for (const PluginBlock &block : source.displacementHandlers) servers.names.push_back(block.server);
-            item.servers["DisplacementHandler"] = servers.names;
+            for (const PluginBlock &block : source.displacementHandlers) {
+                servers.names.push_back(block.server);
+                scene.appendServer(item, "DisplacementHandler", block.server);
+            }
             loaded.displacementServers.push_back(std::move(servers));
         }
         loaded.itemIds.push_back(item.id);
@@ -152,10 +155,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
     for (size_t i = 0; i < file.items.size(); ++i) {
         const FileItem &source = file.items[i];
         if (source.parent >= 0) scene.setParent(*created[i], loaded.itemIds[source.parent]);
-        if (source.kind == FileItemKind::Bone) {
-            created[i]->owner = loaded.itemIds[source.owner];
-            created[source.owner]->ownBones.push_back(loaded.itemIds[i]);
-        }
+        if (source.kind == FileItemKind::Bone) scene.declareBone(*created[source.owner], *created[i]);
     }
     loaded.warnings = problems.warnings();
     return loaded;

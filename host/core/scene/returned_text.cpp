@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-const char *ReturnedText::hand(const std::string *text) {
+const char *ReturnedText::hand(const std::string_view *text) {
     size_t dead = size_ ? size_ - 1 : 0;  // the terminator stays
     if (!text) {
         blocks_.retire(dead, '#');
@@ -12,7 +12,8 @@ const char *ReturnedText::hand(const std::string *text) {
     }
     size_t size = text->size() + 1;
     char *next = blocks_.fresh(size);
-    std::memcpy(next, text->c_str(), size);
+    if (size > 1) std::memcpy(next, text->data(), size - 1);
+    next[size - 1] = 0;
     blocks_.take(dead, '#');
     size_ = size;
     return next;

@@ -6,7 +6,7 @@
 #define STANDIN_RETURNED_TEXT_H
 
 #include <cstddef>
-#include <string>
+#include <string_view>
 
 #include "scene/moving_block.h"
 
@@ -22,7 +22,7 @@ public:
     ReturnedText &operator=(const ReturnedText &) = delete;
 
     // The text to return for this call (null stays null); the last one dies.
-    const char *hand(const std::string *text);
+    const char *hand(const std::string_view *text);
 
 private:
     MovingBlock<char> blocks_;

@@ -2,6 +2,8 @@
 #include "scene/scene.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "record/line_kind.h"
 #include "record/trap_slots.h"
@@ -60,13 +62,16 @@ Scene::Scene() : idHighPart_(idHighPart), firstNumber_(defaultIdBase + 1), inter
     selectionChanged();
 }
 
-SceneItem &Scene::addItem(int32_t type, const std::string &name) {
+SceneItem &Scene::addItem(int32_t type, std::string_view name) {
+    if (count_ == maxItems || count_ > UINTPTR_MAX - idHighPart_ - firstNumber_) {
+        throw std::length_error("the scene has room for no more items");
+    }
     if ((count_ & (blockSize - 1)) == 0) blocks_.emplace_back(new SceneItem[blockSize]);
     SceneItem &item = at(count_);
     item.id = idFromNumber(idHighPart_ + firstNumber_ + count_);
     ++count_;
     item.type = type;
-    item.name = name;
+    setName(item, name);
     return item;
 }
 
@@ -80,22 +85,142 @@ std::string Scene::idText(ItemId id) const {
     return shortIdText(id);
 }
 
-void Scene::setParent(SceneItem &item, ItemId parent) {
-    if (SceneItem *old = find(item.parent)) {
-        old->children.erase(old->children.begin() + item.placeInParent);
-        for (size_t i = item.placeInParent; i < old->children.size(); ++i) find(old->children[i])->placeInParent = i;
+void Scene::setFile(SceneItem &item, std::string_view file) {
+    item.fileRef = texts_.keep(file);
+    item.hasFile = true;
+}
+
+void Scene::clearFile(SceneItem &item) {
+    item.fileRef = noText;
+    item.hasFile = false;
+}
+
+size_t Scene::tagCount(const SceneItem &item) const {
+    if (!item.moreTags) return item.hasTag ? 1 : 0;
+    return 1 + moreTags_.find(slotOf(item))->second.size();
+}
+
+TextRef Scene::tag(const SceneItem &item, size_t k) const {
+    return k == 1 ? item.firstTag : moreTags_.find(slotOf(item))->second[k - 2];
+}
+
+// The first tag costs the item nothing beyond its reference: a converted
+// object gets one.
+void Scene::appendTag(SceneItem &item, std::string_view text) {
+    TextRef ref = texts_.keep(text);
+    if (!item.hasTag) {
+        item.firstTag = ref;
+        item.hasTag = true;
+        return;
     }
-    item.parent = parent;
+    moreTags_[slotOf(item)].push_back(ref);
+    item.moreTags = true;
+}
+
+void Scene::replaceTag(SceneItem &item, size_t k, std::string_view text) {
+    TextRef ref = texts_.keep(text);
+    if (k == 1) {
+        item.firstTag = ref;
+    } else {
+        moreTags_[slotOf(item)][k - 2] = ref;
+    }
+}
+
+std::vector<std::string> Scene::tags(const SceneItem &item) const {
+    std::vector<std::string> result;
+    for (size_t k = 1; k <= tagCount(item); ++k) result.emplace_back(texts_.text(tag(item, k)));
+    return result;
+}
+
+void Scene::appendServer(SceneItem &item, std::string_view className, std::string_view name) {
+    appendServerEntry(item, texts_.keep(className), texts_.keep(name));
+}
+
+void Scene::appendServerEntry(SceneItem &item, TextRef className, TextRef name) {
+    serverEntries_.push_back({className, name, 0});
+    uint32_t *link = &item.servers;
+    while (*link) link = &serverEntries_[*link - 1].next;
+    *link = static_cast<uint32_t>(serverEntries_.size());
+}
+
+bool Scene::server(const SceneItem &item, std::string_view className, size_t k, TextRef *name) const {
+    for (uint32_t entry = item.servers; entry; entry = serverEntries_[entry - 1].next) {
+        const ServerEntry &server = serverEntries_[entry - 1];
+        if (texts_.text(server.className) == className && --k == 0) {
+            *name = server.name;
+            return true;
+        }
+    }
+    *name = noText;
+    return false;
+}
+
+bool Scene::removeServer(SceneItem &item, std::string_view className, size_t k) {
+    for (uint32_t *link = &item.servers; *link; link = &serverEntries_[*link - 1].next) {
+        ServerEntry &server = serverEntries_[*link - 1];
+        if (texts_.text(server.className) == className && --k == 0) {
+            *link = server.next;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Scene::servers(const SceneItem &item, std::string_view className) const {
+    std::vector<std::string> names;
+    for (uint32_t entry = item.servers; entry; entry = serverEntries_[entry - 1].next) {
+        const ServerEntry &server = serverEntries_[entry - 1];
+        if (texts_.text(server.className) == className) names.emplace_back(texts_.text(server.name));
+    }
+    return names;
+}
+
+void Scene::declareBone(SceneItem &object, SceneItem &bone) {
+    bone.owner = slotOf(object);
+    bone.boneChain = object.boneChain;
+    object.boneChain = slotOf(bone);
+}
+
+std::vector<ItemId> Scene::takeDeclaredBones(SceneItem &object) {
+    std::vector<ItemId> bones;
+    for (ItemSlot bone = object.boneChain; bone; bone = itemIn(bone)->boneChain) bones.push_back(idOf(bone));
+    object.boneChain = 0;
+    return bones;
+}
+
+// Takes the item out of its parent's children; its own stay below it.
+void Scene::unlink(SceneItem &item) {
+    SceneItem *parent = itemIn(item.parent);
+    if (!parent) return;
+    ItemSlot previous = item.previousSibling, next = item.nextSibling;
+    (previous ? itemIn(previous)->nextSibling : parent->firstChild) = next;
+    (next ? itemIn(next)->previousSibling : parent->lastChild) = previous;
+    item.previousSibling = item.nextSibling = 0;
+    item.parent = 0;
+}
+
+// Puts the item among the parent's children before next (0: at the end).
+void Scene::linkBefore(SceneItem &parent, SceneItem &item, ItemSlot next) {
+    ItemSlot slot = slotOf(item), previous = next ? itemIn(next)->previousSibling : parent.lastChild;
+    item.parent = slotOf(parent);
+    item.previousSibling = previous;
+    item.nextSibling = next;
+    (previous ? itemIn(previous)->nextSibling : parent.firstChild) = slot;
+    (next ? itemIn(next)->previousSibling : parent.lastChild) = slot;
+}
+
+void Scene::setParent(SceneItem &item, ItemId parent) {
+    unlink(item);
     SceneItem *newParent = find(parent);
     if (!newParent) return;
     // Children are listed in creation order, whatever order the links come
-    // in; links made in creation order append.
-    std::vector<ItemId> &children = newParent->children;
-    auto place = std::lower_bound(children.begin(), children.end(), item.id,
-                                  [](ItemId a, ItemId b) { return idNumber(a) < idNumber(b); });
-    size_t at = place - children.begin();
-    children.insert(place, item.id);
-    for (size_t i = at; i < children.size(); ++i) find(children[i])->placeInParent = i;
+    // in; links made in creation order append at once.
+    ItemSlot slot = slotOf(item), next = 0;
+    if (newParent->lastChild > slot) {
+        next = newParent->firstChild;
+        while (next < slot) next = itemIn(next)->nextSibling;
+    }
+    linkBefore(*newParent, item, next);
 }
 
 ItemId Scene::firstOfType(int32_t type) const {
@@ -111,9 +236,10 @@ bool Scene::wasRemoved(ItemId id) const {
     return index != count_ && at(index).removed;
 }
 
-ItemId Scene::firstBoneChild(const SceneItem &item, size_t from) const {
-    for (size_t i = from; i < item.children.size(); ++i) {
-        if (find(item.children[i])->type == ITEM_BONE) return item.children[i];
+// The first bone among this child and the siblings after it.
+ItemId Scene::firstBoneFrom(ItemSlot child) const {
+    for (; child; child = itemIn(child)->nextSibling) {
+        if (itemIn(child)->type == ITEM_BONE) return idOf(child);
     }
     return nullptr;
 }
@@ -121,16 +247,16 @@ ItemId Scene::firstBoneChild(const SceneItem &item, size_t from) const {
 ItemId Scene::firstBoneOf(ItemId object) const {
     const SceneItem *item = find(object);
     if (!item || item->type != ITEM_OBJECT) return nullptr;
-    return firstBoneChild(*item, 0);
+    return firstBoneFrom(item->firstChild);
 }
 
 // Pre-order through the bones: down to a bone child, else on to the next
 // bone sibling, climbing while the parent is a bone.
 ItemId Scene::nextBone(ItemId bone) const {
     const SceneItem *current = find(bone);
-    if (ItemId below = firstBoneChild(*current, 0)) return below;
-    while (const SceneItem *parent = find(current->parent)) {
-        if (ItemId sibling = firstBoneChild(*parent, current->placeInParent + 1)) return sibling;
+    if (ItemId below = firstBoneFrom(current->firstChild)) return below;
+    while (const SceneItem *parent = itemIn(current->parent)) {
+        if (ItemId sibling = firstBoneFrom(current->nextSibling)) return sibling;
         if (parent->type != ITEM_BONE) return nullptr;
         current = parent;
     }
@@ -150,29 +276,27 @@ ItemId Scene::nextOfType(ItemId id) const {
 
 ItemId Scene::firstChild(ItemId id) const {
     const SceneItem *item = find(id);
-    if (!item || item->children.empty()) return nullptr;
-    return item->children.front();
+    return item ? idOf(item->firstChild) : nullptr;
 }
 
 ItemId Scene::nextChild(ItemId parent, ItemId child) const {
     const SceneItem *item = find(child);
-    if (!item || item->parent != parent || !find(parent)) return nullptr;
-    const std::vector<ItemId> &siblings = find(parent)->children;
-    size_t next = item->placeInParent + 1;
-    return next < siblings.size() ? siblings[next] : nullptr;
+    if (!item || parentOf(*item) != parent || !find(parent)) return nullptr;
+    return idOf(item->nextSibling);
 }
 
+// Its children take its place among its parent's, in their order; at the
+// top level they stay at the top.
 void Scene::removeItem(ItemId id) {
     SceneItem *item = find(id);
     if (!item) return;
-    if (SceneItem *parent = find(item->parent)) {
-        std::vector<ItemId> &siblings = parent->children;
-        auto at = siblings.erase(siblings.begin() + item->placeInParent);
-        siblings.insert(at, item->children.begin(), item->children.end());
-        for (size_t i = item->placeInParent; i < siblings.size(); ++i) find(siblings[i])->placeInParent = i;
+    SceneItem *parent = itemIn(item->parent);
+    ItemSlot next = item->nextSibling;
+    unlink(*item);
+    while (SceneItem *child = itemIn(item->firstChild)) {
+        unlink(*child);
+        if (parent) linkBefore(*parent, *child, next);
     }
-    for (ItemId child : item->children) find(child)->parent = item->parent;
-    item->children.clear();
     item->removed = true;
     if (item->selected) {
         item->selected = false;
@@ -259,14 +383,25 @@ std::string Scene::selectionLine() const {
 std::string Scene::dumpLine(const SceneItem &item) const {
     std::string line = "item " + idText(item.id) + " " +
                        (item.isNull ? std::string("null") : itemTypeName(item.type)) + " " +
-                       quoteText(item.name.c_str()) + " parent " + idText(item.parent) +
-                       " file " + (item.hasFile ? quoteText(item.file.c_str()) : "none") +
+                       quoteText(texts_.terminated(item.nameRef)) + " parent " + idText(parentOf(item)) +
+                       " file " + (item.hasFile ? quoteText(texts_.terminated(item.fileRef)) : "none") +
                        " points " + std::to_string(item.points) + " polygons " +
                        std::to_string(item.polygons) + " shadows " +
-                       std::to_string(item.shadows) + " tags " + quotedList(item.tags);
-    if (!item.servers.empty()) {
-        line += " servers";
-        for (const auto &entry : item.servers) line += " " + entry.first + " " + quotedList(entry.second);
-    }
+                       std::to_string(item.shadows) + " tags " + quotedList(tags(item));
+    if (item.servers) line += " servers" + serverList(item);
     return line;
+}
+
+// " CLASS [NAMES]" a class, the classes in their order as texts.
+std::string Scene::serverList(const SceneItem &item) const {
+    std::vector<std::pair<std::string_view, std::vector<std::string>>> classes;
+    for (uint32_t entry = item.servers; entry; entry = serverEntries_[entry - 1].next) {
+        std::string_view className = texts_.text(serverEntries_[entry - 1].className);
+        auto known = std::find_if(classes.begin(), classes.end(), [&](const auto &c) { return c.first == className; });
+        if (known == classes.end()) classes.push_back({className, servers(item, className)});
+    }
+    std::sort(classes.begin(), classes.end());
+    std::string list;
+    for (const auto &entry : classes) list += " " + std::string(entry.first) + " " + quotedList(entry.second);
+    return list;
 }

@@ -144,9 +144,8 @@ std::string replaceWithNull(HostSession &session, const ParsedCommand &command) 
     for (const ItemId *id = selection; *id; ++id) {
         SceneItem *item = session.scene.find(*id);
         item->isNull = true;
-        item->name = command.rest;
-        item->hasFile = false;
-        std::string().swap(item->file);  // its room too: a big scene has a path per object
+        session.scene.setName(*item, command.rest);
+        session.scene.clearFile(*item);
         item->points = 0;
         item->polygons = 0;
     }
@@ -172,9 +171,8 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         ItemId next = pending.back();
         pending.pop_back();
         bones.push_back(next);
-        const std::vector<ItemId> &children = scene.find(next)->children;
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
+        for (ItemSlot child = scene.find(next)->lastChild; child; child = scene.itemIn(child)->previousSibling) {
+            if (scene.itemIn(child)->type == ITEM_BONE) pending.push_back(scene.idOf(child));
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
@@ -185,10 +183,11 @@ void removeBoneTree(Scene &scene, ItemId bone) {
 // none (a scenario's), the bones below it through bones. A bone declared with
 // another object stays, even below one of its bones.
 void clearBonesOf(Scene &scene, SceneItem &item) {
-    std::vector<ItemId> declared = std::move(item.ownBones);
-    item.ownBones.clear();
-    for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
-    std::vector<ItemId> children = item.children;
+    for (ItemId bone : scene.takeDeclaredBones(item)) scene.removeItem(bone);
+    std::vector<ItemId> children;
+    for (ItemSlot child = item.firstChild; child; child = scene.itemIn(child)->nextSibling) {
+        children.push_back(scene.idOf(child));
+    }
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
         SceneItem *childItem = scene.find(*child);
         if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, *child);
@@ -213,17 +212,9 @@ std::string removeServer(HostSession &session, const ParsedCommand &command) {
     }
     ItemId head = session.scene.selectedItems()[0];
     if (!head) return "nothing selected";
-    // An item has a class or two: a walk finds one with no key to make.
-    std::map<std::string, std::vector<std::string>> &classes = session.scene.find(head)->servers;
-    std::string_view className = command.rest.substr(0, blank);
-    auto servers = classes.begin();
-    while (servers != classes.end() && servers->first != className) ++servers;
-    if (servers == classes.end() || static_cast<size_t>(index) > servers->second.size()) {
-        return "no such server";
-    }
-    servers->second.erase(servers->second.begin() + (index - 1));
-    if (servers->second.empty()) classes.erase(servers);
-    return "";
+    SceneItem &item = *session.scene.find(head);
+    return session.scene.removeServer(item, command.rest.substr(0, blank), static_cast<size_t>(index)) ? ""
+                                                                                                      : "no such server";
 }
 
 // The command as the transcript shows it: an item ID in its short form, so

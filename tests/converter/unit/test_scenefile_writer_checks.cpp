@@ -30,7 +30,7 @@ TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
         SceneItem *item = scene.find(loaded.itemIds[0]);
         ASSERT_NE(item, nullptr);
         item->isNull = true;
-        item->name = name;
+        scene.setName(*item, name);
         std::vector<std::vector<int>> removedSlots(loaded.itemIds.size());
         try {
             convertedSceneText(file, loaded, scene, removedSlots);
