@@ -8,6 +8,10 @@
 #include "record/line_kind.h"
 #include "record/trap_slots.h"
 
+// A big scene has an item a declared object and bone: 68 bytes with 32-bit
+// pointers, 72 with 64-bit ones.
+static_assert(sizeof(SceneItem) <= 4 * sizeof(void *) + 56, "a scene item grew");
+
 namespace {
 
 const uintptr_t defaultIdBase = 0x1000;
