@@ -7,7 +7,7 @@
 namespace {
 
 // Eight bytes a step: a tag or a path is hashed in a few dozen instructions.
-uint64_t hashOf(std::string_view text) {
+uint32_t hashOf(std::string_view text) {
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
     size_t at = 0;
     for (; at + 8 <= text.size(); at += 8) {
@@ -19,7 +19,7 @@ uint64_t hashOf(std::string_view text) {
     uint64_t tail = 0;
     std::memcpy(&tail, text.data() + at, text.size() - at);
     hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return hash ^ (hash >> 29);
+    return static_cast<uint32_t>(hash >> 32);  // the product's best-mixed bits
 }
 
 size_t lengthBytes(size_t size) {
@@ -34,27 +34,29 @@ TextStore::TextStore() { append(std::string_view()); }  // noText reads as ""
 
 TextRef TextStore::keep(std::string_view text) {
     if (text.empty()) return noText;
-    if (2 * (kept_ + 1) > slots_.size()) grow();
+    if (4 * (kept_ + 1) > 3 * slots_.size()) grow();
     size_t mask = slots_.size() - 1;
-    for (size_t slot = hashOf(text) & mask;; slot = (slot + 1) & mask) {
-        if (slots_[slot] == emptySlot) {
-            slots_[slot] = append(text);
+    uint32_t hash = hashOf(text);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot &slot = slots_[at];
+        if (slot.ref == emptySlot) {
+            slot = {append(text), hash};
             ++kept_;
-            return slots_[slot];
+            return slot.ref;
         }
-        if (this->text(slots_[slot]) == text) return slots_[slot];
+        if (slot.hash == hash && this->text(slot.ref) == text) return slot.ref;
     }
 }
 
 void TextStore::grow() {
-    std::vector<TextRef> previous = std::move(slots_);
-    slots_.assign(previous.empty() ? 16 : 2 * previous.size(), emptySlot);
+    std::vector<Slot> previous = std::move(slots_);
+    slots_.assign(previous.empty() ? 16 : 2 * previous.size(), Slot{emptySlot, 0});
     size_t mask = slots_.size() - 1;
-    for (TextRef ref : previous) {
-        if (ref == emptySlot) continue;
-        size_t slot = hashOf(text(ref)) & mask;
-        while (slots_[slot] != emptySlot) slot = (slot + 1) & mask;
-        slots_[slot] = ref;
+    for (const Slot &slot : previous) {
+        if (slot.ref == emptySlot) continue;
+        size_t at = slot.hash & mask;
+        while (slots_[at].ref != emptySlot) at = (at + 1) & mask;
+        slots_[at] = slot;
     }
 }
 

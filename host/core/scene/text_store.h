@@ -53,9 +53,15 @@ private:
     std::vector<unsigned char *> chunks_;  // a long text's later places point into its first one
     std::vector<std::unique_ptr<unsigned char[]>> owned_;
     size_t used_ = chunkSize;  // in the last chunk
-    // Open addressing: each slot a reference or emptySlot, at most half full.
+    // Open addressing, at most three quarters full. A slot keeps the text's
+    // hash beside its reference, so that a probe and a growth read no text
+    // but those of equal hash.
+    struct Slot {
+        TextRef ref;
+        uint32_t hash;
+    };
     static constexpr TextRef emptySlot = UINT32_MAX;
-    std::vector<TextRef> slots_;
+    std::vector<Slot> slots_;
     size_t kept_ = 0;
 };
 
