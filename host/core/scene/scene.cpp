@@ -63,7 +63,7 @@ Scene::Scene() : idHighPart_(idHighPart), firstNumber_(defaultIdBase + 1), inter
     interfaceRecord_.previewEnd = 60;
     interfaceRecord_.previewStep = 1;
     installTrapSlots(interfaceRecord_);
-    selectionChanged();
+    showSelection(0, [](ItemId *) {});
 }
 
 SceneItem &Scene::addItem(int32_t type, std::string_view name) {
@@ -304,61 +304,73 @@ void Scene::removeItem(ItemId id) {
     item->removed = true;
     if (item->selected) {
         item->selected = false;
-        selection_.erase(std::remove(selection_.begin(), selection_.end(), id), selection_.end());
-        selectionChanged();
+        const ItemId *kept = shownSelection_.inUse();
+        showSelection(selected_ - 1, [&](ItemId *list) { std::remove_copy(kept, kept + selected_, list, id); });
     }
 }
 
-std::vector<ItemId> Scene::selection() const { return selection_; }
-
-void Scene::clearSelection() {
-    for (ItemId id : selection_) find(id)->selected = false;
-    selection_.clear();
+std::vector<ItemId> Scene::selection() const {
+    const ItemId *list = shownSelection_.inUse();
+    return std::vector<ItemId>(list, list + selected_);
 }
 
-bool Scene::appendSelected(ItemId id) {
+void Scene::clearFlags() {
+    const ItemId *list = shownSelection_.inUse();
+    for (size_t i = 0; i < selected_; ++i) find(list[i])->selected = false;
+}
+
+bool Scene::takesSelection(ItemId id) {
     SceneItem *item = find(id);
     if (!item || item->selected) return false;
     item->selected = true;
-    selection_.push_back(id);
     return true;
 }
 
 void Scene::setSelection(const std::vector<ItemId> &items) {
-    clearSelection();
-    for (ItemId item : items) appendSelected(item);
-    selectionChanged();
+    clearFlags();
+    std::vector<ItemId> chosen;
+    for (ItemId item : items) {
+        if (takesSelection(item)) chosen.push_back(item);
+    }
+    showSelection(chosen.size(), [&](ItemId *list) { std::copy(chosen.begin(), chosen.end(), list); });
 }
 
 void Scene::selectOnly(ItemId item) {
-    clearSelection();
-    appendSelected(item);
-    selectionChanged();
+    clearFlags();
+    bool taken = takesSelection(item);
+    showSelection(taken ? 1 : 0, [&](ItemId *list) { list[0] = item; });
 }
 
 void Scene::addToSelection(ItemId item) {
-    if (!appendSelected(item)) return;
+    if (!takesSelection(item)) return;
     // A long list grows in place while its block has room: moving it at
     // every add would copy it each time, and a restore of a huge selection
     // would take time quadratic in it.
-    size_t size = selection_.size();
+    size_t size = selected_ + 1;
     ItemId *shown = shownSelection_.inUse();
     if (size > movedUpTo && size < shownSelection_.capacity()) {
         shown[size - 1] = item;
         shown[size] = nullptr;
+        selected_ = size;
         return;
     }
-    selectionChanged();
+    showSelection(size, [&](ItemId *list) {
+        std::copy(shown, shown + selected_, list);
+        list[selected_] = item;
+    });
 }
 
-void Scene::selectionChanged() {
-    size_t size = selection_.size();
+// The list moves to a new block, which write fills with its first size IDs
+// while the old one still holds the list before.
+template <class Write>
+void Scene::showSelection(size_t size, Write write) {
     size_t capacity = size > movedUpTo ? 2 * size : size + 1;
     // New storage first, so that the old block is never the new list's.
     ItemId *moved = shownSelection_.fresh(capacity);
-    std::copy(selection_.begin(), selection_.end(), moved);
+    if (size) write(moved);
     moved[size] = nullptr;
     shownSelection_.take(0, nullptr);
+    selected_ = size;
     interfaceRecord_.selectedItems = moved;
 }
 
@@ -380,7 +392,7 @@ void Scene::writeDump(std::ostream &out, const char *indent) const {
 
 std::string Scene::selectionLine() const {
     std::string line = "selection";
-    for (ItemId id : selection_) line += " " + idText(id);
+    for (ItemId id : selection()) line += " " + idText(id);
     return line;
 }
 

@@ -201,10 +201,12 @@ private:
     std::string serverList(const SceneItem &item) const;
     ItemSlot slotOf(const SceneItem &item) const { return static_cast<ItemSlot>(indexOf(item.id) + 1); }
     std::string selectionLine() const;
-    void selectionChanged();
-    void clearSelection();
-    // Appends the live item unless it is selected already; false when not.
-    bool appendSelected(ItemId item);
+    template <class Write>
+    void showSelection(size_t size, Write write);
+    // Unmarks the items of the list shown.
+    void clearFlags();
+    // Marks the live item as selected unless it is already; false when not.
+    bool takesSelection(ItemId item);
     ItemId firstBoneFrom(ItemSlot child) const;
     void unlink(SceneItem &item);
     void linkBefore(SceneItem &parent, SceneItem &item, ItemSlot next);
@@ -225,8 +227,10 @@ private:
         uint32_t next;
     };
     std::vector<ServerEntry> serverEntries_;
-    std::vector<ItemId> selection_;
-    MovingBlock<ItemId> shownSelection_;  // selection_ and a null ID
+    // The selection itself, its IDs and a null ID: a big scene's list is
+    // kept once.
+    MovingBlock<ItemId> shownSelection_;
+    size_t selected_ = 0;  // IDs in the list
     HostInterfaceInfo interfaceRecord_;
 };
 
