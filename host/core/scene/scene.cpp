@@ -100,34 +100,46 @@ void Scene::clearFile(SceneItem &item) {
 }
 
 size_t Scene::tagCount(const SceneItem &item) const {
-    if (!item.moreTags) return item.hasTag ? 1 : 0;
-    return 1 + moreTags_.find(slotOf(item))->second.size();
+    if (!item.tagList) return item.hasTag ? 1 : 0;
+    size_t count = 0;
+    for (uint32_t entry = item.tags; entry; entry = tagEntries_[entry - 1].next) ++count;
+    return count;
+}
+
+// The list entry of tag k, counting from 1, of an item with a tag list.
+Scene::TagEntry &Scene::tagEntry(const SceneItem &item, size_t k) {
+    uint32_t entry = item.tags;
+    while (--k) entry = tagEntries_[entry - 1].next;
+    return tagEntries_[entry - 1];
 }
 
 TextRef Scene::tag(const SceneItem &item, size_t k) const {
-    return k == 1 ? item.firstTag : moreTags_.find(slotOf(item))->second[k - 2];
+    return item.tagList ? const_cast<Scene *>(this)->tagEntry(item, k).text : item.tags;
 }
 
 // The first tag costs the item nothing beyond its reference: a converted
-// object gets one.
+// object gets one. A second one puts both in the list.
 void Scene::appendTag(SceneItem &item, std::string_view text) {
     TextRef ref = texts_.keep(text);
     if (!item.hasTag) {
-        item.firstTag = ref;
+        item.tags = ref;
         item.hasTag = true;
         return;
     }
-    moreTags_[slotOf(item)].push_back(ref);
-    item.moreTags = true;
+    if (!item.tagList) {
+        tagEntries_.push_back({item.tags, 0});
+        item.tags = static_cast<uint32_t>(tagEntries_.size());
+        item.tagList = true;
+    }
+    tagEntries_.push_back({ref, 0});
+    uint32_t *link = &item.tags;
+    while (*link) link = &tagEntries_[*link - 1].next;
+    *link = static_cast<uint32_t>(tagEntries_.size());
 }
 
 void Scene::replaceTag(SceneItem &item, size_t k, std::string_view text) {
     TextRef ref = texts_.keep(text);
-    if (k == 1) {
-        item.firstTag = ref;
-    } else {
-        moreTags_[slotOf(item)][k - 2] = ref;
-    }
+    (item.tagList ? tagEntry(item, k).text : item.tags) = ref;
 }
 
 std::vector<std::string> Scene::tags(const SceneItem &item) const {

@@ -10,7 +10,6 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "abi/host_api.h"
@@ -27,7 +26,7 @@ using ItemSlot = uint32_t;
 // have them.
 struct SceneItem {
     SceneItem()
-        : hasFile(false), hasTag(false), moreTags(false), nameless(false), isNull(false), removed(false),
+        : hasFile(false), hasTag(false), tagList(false), nameless(false), isNull(false), removed(false),
           selected(false) {}
 
     ItemId id = nullptr;  // given out by the scene; never reused
@@ -37,7 +36,9 @@ struct SceneItem {
     uint32_t shadows = 0;
     TextRef nameRef = noText;
     TextRef fileRef = noText;
-    TextRef firstTag = noText;
+    // Its one tag, or with tagList, its first entry in the scene's tag list
+    // plus one.
+    uint32_t tags = noText;
     ItemSlot parent = 0;  // 0 at the top level
     // Children in creation order, doubly linked through their siblings, so
     // that the next child and a removal take a few steps.
@@ -54,8 +55,8 @@ struct SceneItem {
     ItemSlot boneChain = 0;
     uint32_t servers = 0;  // its first entry in the scene's server list, plus one; 0 for none
     bool hasFile : 1;      // false: the file query answers none
-    bool hasTag : 1;       // firstTag is tag 1
-    bool moreTags : 1;     // tags 2 and on are in the scene's side table
+    bool hasTag : 1;       // it has a tag or more
+    bool tagList : 1;      // it has several, in the scene's tag list
     bool nameless : 1;     // the name query answers none; the name stays for the dump
     bool isNull : 1;       // replaced by a null; its type stays object
     bool removed : 1;      // gone from the scene; its ID names nothing now
@@ -211,6 +212,8 @@ private:
     void unlink(SceneItem &item);
     void linkBefore(SceneItem &parent, SceneItem &item, ItemSlot next);
     void appendServerEntry(SceneItem &item, TextRef className, TextRef name);
+    struct TagEntry;
+    TagEntry &tagEntry(const SceneItem &item, size_t k);
     ItemId nextBone(ItemId bone) const;
 
     uintptr_t idHighPart_;
@@ -218,7 +221,13 @@ private:
     std::vector<std::unique_ptr<SceneItem[]>> blocks_;
     size_t count_ = 0;  // items created
     TextStore texts_;
-    std::unordered_map<ItemSlot, std::vector<TextRef>> moreTags_;  // tags 2 and on
+    // The tags of items with several, each item's a list through next (an
+    // index plus one; 0 ends it).
+    struct TagEntry {
+        TextRef text;
+        uint32_t next;
+    };
+    std::vector<TagEntry> tagEntries_;
     // Each item's servers, a list through next (an index plus one; 0 ends
     // it). A removed entry stays unused.
     struct ServerEntry {
