@@ -4,6 +4,7 @@
 #include <bitset>
 #include <chrono>
 #include <new>
+#include <stdexcept>
 
 #include "module/module_loader.h"
 #include "platform/folders.h"
@@ -230,6 +231,8 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         errors << messagePrefix() << error.what() << "\n";
     } catch (const std::bad_alloc &) {
         errors << outOfMemoryLine(request.scenePath, "converting", "; nothing written");
+    } catch (const std::length_error &error) {  // past the in-memory scene's 32-bit counts
+        errors << messagePrefix() << request.scenePath << ": " << error.what() << "; nothing written\n";
     }
     return CONVERT_BAD_INPUT;
 }
@@ -260,6 +263,8 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
     } catch (const std::bad_alloc &) {
         errors << outOfMemoryLine(scenePath, "reading");
+    } catch (const std::length_error &error) {
+        errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
     }
     return CONVERT_BAD_INPUT;
 }

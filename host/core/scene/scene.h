@@ -21,9 +21,9 @@ using ItemSlot = uint32_t;
 
 // One item, owned by its scene for the scene's whole life, removed or not.
 // Its texts are references into the scene's TextStore, read and set through
-// the scene; its links to other items are slots; its tags after the first
-// and its servers live in the scene's side tables, for the few items that
-// have them.
+// the scene; its links to other items are slots; the tags of an item with
+// several, and servers, live in lists beside the items, for the few items
+// that have them.
 struct SceneItem {
     SceneItem()
         : hasFile(false), hasTag(false), tagList(false), nameless(false), isNull(false), removed(false),
@@ -38,7 +38,7 @@ struct SceneItem {
     TextRef fileRef = noText;
     // Its one tag, or with tagList, its first entry in the scene's tag list
     // plus one.
-    uint32_t tags = noText;
+    uint32_t tags = 0;
     ItemSlot parent = 0;  // 0 at the top level
     // Children in creation order, doubly linked through their siblings, so
     // that the next child and a removal take a few steps.
