@@ -6,7 +6,8 @@
 
 namespace {
 
-// Eight bytes a step: a tag or a path is hashed in a few dozen instructions.
+// Eight bytes a step, then a full mix, so that texts that differ in a few
+// bytes anywhere (paths that share a folder) spread over the table.
 uint32_t hashOf(std::string_view text) {
     uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
     size_t at = 0;
@@ -14,12 +15,16 @@ uint32_t hashOf(std::string_view text) {
         uint64_t word;
         std::memcpy(&word, text.data() + at, 8);
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
+        hash ^= hash >> 29;
     }
     uint64_t tail = 0;
     std::memcpy(&tail, text.data() + at, text.size() - at);
-    hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
-    return static_cast<uint32_t>(hash >> 32);  // the product's best-mixed bits
+    hash ^= tail;
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 33;
+    hash *= 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 33));
 }
 
 size_t lengthBytes(size_t size) {
