@@ -63,7 +63,7 @@ Scene::Scene() : idHighPart_(idHighPart), firstNumber_(defaultIdBase + 1), inter
     interfaceRecord_.previewEnd = 60;
     interfaceRecord_.previewStep = 1;
     installTrapSlots(interfaceRecord_);
-    showSelection(0, [](ItemId *) {});
+    showSelection(0, 1, [](ItemId *) {});
 }
 
 SceneItem &Scene::addItem(int32_t type, std::string_view name) {
@@ -317,7 +317,7 @@ void Scene::removeItem(ItemId id) {
     if (item->selected) {
         item->selected = false;
         const ItemId *kept = shownSelection_.inUse();
-        showSelection(selected_ - 1, [&](ItemId *list) { std::remove_copy(kept, kept + selected_, list, id); });
+        showSelection(selected_ - 1, selected_, [&](ItemId *list) { std::remove_copy(kept, kept + selected_, list, id); });
     }
 }
 
@@ -344,13 +344,13 @@ void Scene::setSelection(const std::vector<ItemId> &items) {
     for (ItemId item : items) {
         if (takesSelection(item)) chosen.push_back(item);
     }
-    showSelection(chosen.size(), [&](ItemId *list) { std::copy(chosen.begin(), chosen.end(), list); });
+    showSelection(chosen.size(), chosen.size() + 1, [&](ItemId *list) { std::copy(chosen.begin(), chosen.end(), list); });
 }
 
 void Scene::selectOnly(ItemId item) {
     clearFlags();
     bool taken = takesSelection(item);
-    showSelection(taken ? 1 : 0, [&](ItemId *list) { list[0] = item; });
+    showSelection(taken ? 1 : 0, taken ? 2 : 1, [&](ItemId *list) { list[0] = item; });
 }
 
 void Scene::addToSelection(ItemId item) {
@@ -366,17 +366,18 @@ void Scene::addToSelection(ItemId item) {
         selected_ = size;
         return;
     }
-    showSelection(size, [&](ItemId *list) {
+    // Room to double in, so that the adds after it stay in place.
+    showSelection(size, size > movedUpTo ? 2 * size : size + 1, [&](ItemId *list) {
         std::copy(shown, shown + selected_, list);
         list[selected_] = item;
     });
 }
 
-// The list moves to a new block, which write fills with its first size IDs
-// while the old one still holds the list before.
+// The list moves to a new block of that capacity (the null ID included),
+// which write fills with its first size IDs while the old one still holds
+// the list before.
 template <class Write>
-void Scene::showSelection(size_t size, Write write) {
-    size_t capacity = size > movedUpTo ? 2 * size : size + 1;
+void Scene::showSelection(size_t size, size_t capacity, Write write) {
     // New storage first, so that the old block is never the new list's.
     ItemId *moved = shownSelection_.fresh(capacity);
     if (size) write(moved);

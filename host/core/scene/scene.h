@@ -170,9 +170,10 @@ public:
     // storage at every selection change and the old storage is freed, as a
     // host may do: a plug-in that keeps the pointer across a change reads
     // freed memory (an error under AddressSanitizer). Only a list longer than
-    // movedUpTo items grows in place on an add while its block has room
-    // (doubling), so that adds stay O(1) on average; the membership test of
-    // an add is the item's own flag.
+    // movedUpTo items grows in place on an add while its block has room (an
+    // add that moves it gives it room to double), so that adds stay O(1) on
+    // average; any other change gives the list no more room than it needs.
+    // The membership test of an add is the item's own flag.
     const HostInterfaceInfo *interfaceRecord() const { return &interfaceRecord_; }
     static constexpr size_t movedUpTo = 256;
 
@@ -203,7 +204,7 @@ private:
     ItemSlot slotOf(const SceneItem &item) const { return static_cast<ItemSlot>(indexOf(item.id) + 1); }
     std::string selectionLine() const;
     template <class Write>
-    void showSelection(size_t size, Write write);
+    void showSelection(size_t size, size_t capacity, Write write);
     // Unmarks the items of the list shown.
     void clearFlags();
     // Marks the live item as selected unless it is already; false when not.
