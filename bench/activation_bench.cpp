@@ -34,12 +34,11 @@ std::unique_ptr<HostSession> makeSession(int objects, Shape shape, bool everyOpt
     ItemId parent = nullptr;
     for (int k = 0; k < objects; ++k) {
         SceneItem &item = session->scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
-        item.hasFile = true;
-        item.file = "D:\\objects\\part" + std::to_string(k) + ".lwo";
+        session->scene.setFile(item, "D:\\objects\\part" + std::to_string(k) + ".lwo");
         item.points = 8;
         item.polygons = 6;
         item.shadows = SHADOW_SELF | SHADOW_CAST | SHADOW_RECEIVE;
-        item.servers["DisplacementHandler"] = {"LW_MorphMixer"};
+        session->scene.appendServer(item, "DisplacementHandler", "LW_MorphMixer");
         if (shape == Shape::Nested && parent) session->scene.setParent(item, parent);
         parent = item.id;
         selection.push_back(item.id);

@@ -30,9 +30,9 @@ namespace {
 bool leftAlone(const SceneFile &file, const LoadedScene &loaded, const Scene &scene, const JobOutcome &job, size_t i) {
     const FileItem &item = file.items[i];
     const SceneItem *now = scene.find(loaded.itemIds[i]);
-    if (!now || !job.removedSlots.of(i).empty() || now->shadows != item.shadows || now->name != file.nameOf(item)) return false;
+    if (!now || !job.removedSlots.of(i).empty() || now->shadows != item.shadows || scene.name(*now) != file.nameOf(item)) return false;
     if (now->isNull != (item.kind == FileItemKind::NullObject)) return false;
-    int parent = now->parent ? loaded.fileItem(now->parent) : -1;
+    int parent = now->parent ? loaded.fileItem(scene.parentOf(*now)) : -1;
     return parent == item.parent;
 }
 

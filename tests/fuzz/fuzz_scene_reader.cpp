@@ -35,7 +35,7 @@ void convertEverything(const SceneFile &file, const LoadedScene &loaded, Scene &
         }
         if (item->type == ITEM_OBJECT) {
             item->isNull = true;
-            item->name = "N_" + item->name;
+            scene.setName(*item, "N_" + std::string(scene.name(*item)));
             item->shadows = 0;
         }
         if (!file.handlersOf(file.items[i]).empty()) removedSlots.add(i, {1});

@@ -45,8 +45,7 @@ StandinRun::~StandinRun() {
 ItemId StandinRun::add(int32_t type, const std::string &name, ItemId parent) {
     SceneItem &item = session.scene.addItem(type, name);
     if (type == ITEM_OBJECT) {
-        item.hasFile = true;
-        item.file = "C:\\objects\\" + name + ".lwo";
+        session.scene.setFile(item, "C:\\objects\\" + name + ".lwo");
         item.points = 8;
         item.polygons = 6;
     }

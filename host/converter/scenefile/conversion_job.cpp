@@ -68,11 +68,11 @@ private:
 // servers of the same name the first ones are taken as gone, as the plug-in
 // removes the first LW_MorphMixer. Each slot counts in the list as it was
 // after the removals before it.
-std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const std::vector<std::string> *after) {
+std::vector<int> slotsRemoved(const std::vector<std::string_view> &before, const std::vector<std::string> &after) {
     std::vector<bool> kept(before.size(), false);
-    size_t left = after ? after->size() : 0;
+    size_t left = after.size();
     for (size_t i = before.size(); i-- > 0 && left > 0;) {
-        if (before[i] == (*after)[left - 1]) {
+        if (before[i] == after[left - 1]) {
             kept[i] = true;
             --left;
         }
@@ -92,9 +92,8 @@ void readRemovedServers(const Scene &scene, const LoadedScene &loaded, JobOutcom
         if (!now) continue;  // gone with its servers
         before.clear();
         for (const PluginBlock &block : file.handlersOf(file.items[item])) before.push_back(file.serverOf(block));
-        auto left = now->servers.find("DisplacementHandler");
         outcome.removedSlots.add(static_cast<size_t>(item),
-                                 slotsRemoved(before, left == now->servers.end() ? nullptr : &left->second));
+                                 slotsRemoved(before, scene.servers(*now, "DisplacementHandler")));
     }
 }
 

@@ -78,7 +78,7 @@ private:
     }
     std::string_view nameNow(size_t item) const {
         const SceneItem *now = c_.lines.itemAfter(item);
-        return now ? std::string_view(now->name) : c_.file.nameOf(c_.file.items[item]);
+        return now ? c_.lines.nameAfter(*now) : c_.file.nameOf(c_.file.items[item]);
     }
     int causeOf(size_t line, int owner) const;
     int boneOwner(int item) const {

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <chrono>
 #include <new>
+#include <stdexcept>
 
 #include "module/module_loader.h"
 #include "platform/folders.h"
@@ -33,7 +34,7 @@ ConvertSummary summarize(const SceneFile &file, const LoadedScene &loaded, const
         }
         const FileItem &item = file.items[i];
         if (item.kind == FileItemKind::LoadedObject && after->isNull) ++summary.objectsConverted;
-        if (item.kind == FileItemKind::NullObject && after->name != file.nameOf(item)) ++summary.nullsRenamed;
+        if (item.kind == FileItemKind::NullObject && scene.name(*after) != file.nameOf(item)) ++summary.nullsRenamed;
         summary.serversRemoved += job.removedSlots.of(i).size();
         summary.shadowOptionsSwitched += std::bitset<32>(file.items[i].shadows & ~after->shadows).count();
     }
@@ -229,6 +230,8 @@ int convertSceneFile(const ConvertRequest &request, std::ostream &out, std::ostr
         errors << messagePrefix() << error.what() << "\n";
     } catch (const std::bad_alloc &) {
         errors << outOfMemoryLine(request.scenePath, "converting", "; nothing written");
+    } catch (const std::length_error &error) {  // past the in-memory scene's 32-bit counts
+        errors << messagePrefix() << request.scenePath << ": " << error.what() << "; nothing written\n";
     }
     return CONVERT_BAD_INPUT;
 }
@@ -260,6 +263,8 @@ int checkSceneFile(const std::string &scenePath, std::ostream &out, std::ostream
         errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
     } catch (const std::bad_alloc &) {
         errors << outOfMemoryLine(scenePath, "reading");
+    } catch (const std::length_error &error) {
+        errors << messagePrefix() << scenePath << ": " << error.what() << "\n";
     }
     return CONVERT_BAD_INPUT;
 }

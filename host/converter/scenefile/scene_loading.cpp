@@ -104,12 +104,13 @@ private:
 };
 
 // The item's file is its path as the scene writes it.
-void countGeometry(const FileItem &source, ObjectCountCache &counts, SceneItem &item, FileProblems &problems) {
-    std::string problem = counts.count(item.file, source.layer, &item.points, &item.polygons);
+void countGeometry(const FileItem &source, const std::string &path, ObjectCountCache &counts, SceneItem &item,
+                   FileProblems &problems) {
+    std::string problem = counts.count(path, source.layer, &item.points, &item.polygons);
     if (problem.empty()) return;
     item.points = 0;
     item.polygons = 1;
-    problems.add(item.file, problem, source.declarationLine + 1);
+    problems.add(path, problem, source.declarationLine + 1);
 }
 
 }  // namespace
@@ -135,14 +136,13 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
         item.isNull = source.kind == FileItemKind::NullObject;
         bool isLoaded = source.kind == FileItemKind::LoadedObject;
         if (isLoaded) {
-            item.hasFile = true;
-            item.file = file.pathOf(source);
-            countGeometry(source, counts, item, problems);
+            std::string path(file.pathOf(source));
+            scene.setFile(item, path);
+            countGeometry(source, path, counts, item, problems);
         }
         TableRows<PluginBlock> handlers = file.handlersOf(source);
         if (!handlers.empty()) {
-            std::vector<std::string> &servers = item.servers["DisplacementHandler"];
-            for (const PluginBlock &block : handlers) servers.emplace_back(file.serverOf(block));
+            for (const PluginBlock &block : handlers) scene.appendServer(item, "DisplacementHandler", file.serverOf(block));
             loaded.itemsWithServers.push_back(static_cast<int>(loaded.itemIds.size()));
         }
         loaded.itemIds.push_back(item.id);
@@ -152,10 +152,7 @@ LoadedScene loadIntoScene(const SceneFile &file, const ObjectLookup &lookup, Sce
     for (size_t i = 0; i < file.items.size(); ++i) {
         const FileItem &source = file.items[i];
         if (source.parent >= 0) scene.setParent(*created[i], loaded.itemIds[source.parent]);
-        if (source.kind == FileItemKind::Bone) {
-            created[i]->owner = loaded.itemIds[source.owner];
-            created[source.owner]->ownBones.push_back(loaded.itemIds[i]);
-        }
+        if (source.kind == FileItemKind::Bone) scene.declareBone(*created[source.owner], *created[i]);
     }
     loaded.warnings = problems.warnings();
     return loaded;

@@ -64,7 +64,7 @@ class SceneEdit {
 public:
     SceneEdit(const SceneFile &file, const LoadedScene &loaded, const Scene &scene,
               const RemovedSlots &removedSlots)
-        : file_(file), loaded_(loaded), removedSlots_(removedSlots), after_(file.items.size(), nullptr) {
+        : file_(file), loaded_(loaded), scene_(scene), removedSlots_(removedSlots), after_(file.items.size(), nullptr) {
         for (size_t i = 0; i < file.items.size(); ++i) after_[i] = scene.find(loaded.itemIds[i]);
         findTargets();
         numberRemainingBones();
@@ -74,14 +74,15 @@ public:
     void forEachSection(const std::function<void(const ConvertedSection &)> &visit) const;
     const SceneFile &file() const { return file_; }
     const SceneItem *itemAfter(size_t index) const { return after_[index]; }
+    std::string_view nameOf(const SceneItem &after) const { return scene_.name(after); }
 
 private:
     bool kept(size_t index) const { return after_[index] != nullptr; }
     bool becomesNull(const FileItem &item, const SceneItem &after) const {
         return isObjectKind(item.kind) && after.isNull &&
-               (item.kind == FileItemKind::LoadedObject || after.name != file_.nameOf(item));
+               (item.kind == FileItemKind::LoadedObject || nameOf(after) != file_.nameOf(item));
     }
-    int newParent(const SceneItem &after) const { return after.parent ? loaded_.fileItem(after.parent) : -1; }
+    int newParent(const SceneItem &after) const { return after.parent ? loaded_.fileItem(scene_.parentOf(after)) : -1; }
     bool parentChanges(const FileItem &item, int parent) const {
         return parent != item.parent || (parent >= 0 && newId(parent) != file_.items[parent].id);
     }
@@ -100,6 +101,7 @@ private:
 
     const SceneFile &file_;
     const LoadedScene &loaded_;
+    const Scene &scene_;
     const RemovedSlots &removedSlots_;
     // Per item, what it is in the scene now, or null when it is gone: each
     // line asks of its owner, and a scene look-up apiece would cost one per line.
@@ -146,8 +148,9 @@ void SceneEdit::checkAll() const {
         const FileItem &one = item(i);
         if (becomesNull(one, *after)) {
             std::string_view idText = file_.idTextOf(one);
-            checkWritten(one.declarationLine, after->name);
-            size_t length = sizeof nullWord - 1 + (idText.empty() ? 0 : idText.size() + 1) + after->name.size();
+            std::string_view name = nameOf(*after);
+            checkWritten(one.declarationLine, name);
+            size_t length = sizeof nullWord - 1 + (idText.empty() ? 0 : idText.size() + 1) + name.size();
             if (length > maxSceneLineLength) checkWritten(one.declarationLine, std::string(length, ' '));
         }
         if (parentChanges(one, newParent(*after)) && !one.hasParentLine) {
@@ -167,7 +170,7 @@ void SceneEdit::editItem(size_t index, std::vector<LineEdit> &edits) const {
         std::string_view idText = file_.idTextOf(one);
         edit.text = nullWord;
         if (!idText.empty()) edit.text.append(idText.data(), idText.size()) += ' ';
-        edit.text += after->name;
+        edit.text += nameOf(*after);
         edits.push_back(std::move(edit));
         if (one.kind == FileItemKind::LoadedObject) {
             for (const LineRange &range : file_.meshOnlyLinesOf(one)) edits.push_back(dropping(range.first, range.second));
@@ -343,6 +346,8 @@ void ConvertedLines::forEachSection(const std::function<void(const ConvertedSect
 }
 
 const SceneItem *ConvertedLines::itemAfter(size_t index) const { return edit_->itemAfter(index); }
+
+std::string_view ConvertedLines::nameAfter(const SceneItem &item) const { return edit_->nameOf(item); }
 
 // Runs of lines kept as they are go out in one piece each.
 void ConvertedLines::write(std::ostream &out) const {

@@ -64,6 +64,8 @@ public:
     void write(std::ostream &out) const;
     // The file item as the scene holds it now; null when the run removed it.
     const SceneItem *itemAfter(size_t index) const;
+    // The name such an item has now.
+    std::string_view nameAfter(const SceneItem &item) const;
 
 private:
     std::unique_ptr<SceneEdit> edit_;

@@ -18,7 +18,7 @@ unsigned char lowerAscii(char character) {
     return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
 }
 
-bool startsWithWordIgnoringCase(const std::string &text, const std::string &word) {
+bool startsWithWordIgnoringCase(std::string_view text, std::string_view word) {
     if (text.size() < word.size()) return false;
     for (size_t i = 0; i < word.size(); ++i) {
         if (lowerAscii(text[i]) != lowerAscii(word[i])) return false;
@@ -26,23 +26,25 @@ bool startsWithWordIgnoringCase(const std::string &text, const std::string &word
     return true;
 }
 
-// "OriginalItem <flag> <file>": the first such tag of the item; null for none.
-const std::string *originalItemTag(const SceneItem &item) {
-    for (const std::string &tag : item.tags) {
+// "OriginalItem <flag> <file>": the first such tag of the item; false for none.
+bool originalItemTag(const Scene &scene, const SceneItem &item, std::string_view *found) {
+    for (size_t k = 1; k <= scene.tagCount(item); ++k) {
+        std::string_view tag = scene.texts().text(scene.tag(item, k));
         if (startsWithWordIgnoringCase(tag, originalItemWord) && tag.size() >= sizeof originalItemWord + 2 &&
             tag[sizeof originalItemWord - 1] == ' ' && tag[sizeof originalItemWord + 1] == ' ') {
-            return &tag;
+            *found = tag;
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
-// The item's tag, or null when it has none or is gone. The converted lines
+// The item's tag; false when it has none or is gone. The converted lines
 // know each item already.
-const std::string *taggedItem(const Scene &scene, const LoadedScene &loaded, const ConvertedLines *lines,
-                              size_t fileItem, const SceneItem **item) {
+bool taggedItem(const Scene &scene, const LoadedScene &loaded, const ConvertedLines *lines, size_t fileItem,
+                const SceneItem **item, std::string_view *tag) {
     *item = lines ? lines->itemAfter(fileItem) : scene.find(loaded.itemIds[fileItem]);
-    return *item ? originalItemTag(**item) : nullptr;
+    return *item && originalItemTag(scene, **item, tag);
 }
 
 }  // namespace
@@ -59,19 +61,17 @@ void writeSidecar(std::ostream &stream, const SceneFile &file, const LoadedScene
     if (source) out += sourceLine(*source);
     out += "  \"items\": [";
     const char *separator = "\n";
-    std::string original;
     const SceneItem *item = nullptr;
     for (size_t i = 0; i < file.items.size(); ++i) {
-        const std::string *tag = taggedItem(scene, loaded, lines, i, &item);
-        if (!tag) continue;
+        std::string_view tag;
+        if (!taggedItem(scene, loaded, lines, i, &item, &tag)) continue;
         out += separator;
         out += "    {\n      \"id\": \"";
         out += fileIdText(file.items[i].id);
         out += "\",\n";
-        appendTextField(out, "      ", "name", item->name);
-        original.assign(*tag, sizeof originalItemWord + 2, std::string::npos);
-        appendTextField(out, "      ", "originalFile", original);
-        bool hasGeometry = (*tag)[sizeof originalItemWord] == '1';
+        appendTextField(out, "      ", "name", scene.name(*item));
+        appendTextField(out, "      ", "originalFile", tag.substr(sizeof originalItemWord + 2));
+        bool hasGeometry = tag[sizeof originalItemWord] == '1';
         out += hasGeometry ? "      \"hasGeometry\": true\n    }" : "      \"hasGeometry\": false\n    }";
         separator = ",\n";
         if (out.size() >= piece) {

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
-#include <string>
+#include <string_view>
 
 #include "scene/moving_block.h"
 
@@ -24,14 +24,14 @@ public:
 
     // The text to return for this call (null stays null); the last one dies.
     // Inline: the name, file, tag and server queries each end with it.
-    inline const char *hand(const std::string *text);
+    inline const char *hand(const std::string_view *text);
 
 private:
     MovingBlock<char> blocks_;
     std::size_t size_ = 0;  // of the text in use, its terminator included; 0 for none
 };
 
-const char *ReturnedText::hand(const std::string *text) {
+const char *ReturnedText::hand(const std::string_view *text) {
     std::size_t dead = size_ ? size_ - 1 : 0;  // the terminator stays
     if (!text) {
         blocks_.retire(dead, '#');
@@ -40,7 +40,8 @@ const char *ReturnedText::hand(const std::string *text) {
     }
     std::size_t size = text->size() + 1;
     char *next = blocks_.fresh(size);
-    std::memcpy(next, text->c_str(), size);
+    if (size > 1) std::memcpy(next, text->data(), size - 1);
+    next[size - 1] = 0;
     blocks_.take(dead, '#');
     size_ = size;
     return next;

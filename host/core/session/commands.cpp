@@ -233,17 +233,6 @@ Verdict selectItem(HostSession &session, const ParsedCommand &command, bool add)
     return carriedOut;
 }
 
-// The null's name, in room the item has already: its name's when the new
-// one fits there, else its path's, which the null gives up anyway. The
-// path's room goes (a big scene has a path per object), so that a
-// conversion asks the heap for nothing per object.
-void nameNull(SceneItem &item, std::string_view name) {
-    if (name.size() > item.name.capacity() && name.size() <= item.file.capacity()) item.name = std::move(item.file);
-    item.name.assign(name.data(), name.size());
-    std::string released = std::move(item.file);
-    item.file.clear();
-}
-
 Verdict replaceWithNull(HostSession &session, const ParsedCommand &command) {
     if (!command.hasRest() || command.rest.empty()) return {"expects a name"};
     const ItemId *selection = session.scene.selectedItems();
@@ -255,8 +244,8 @@ Verdict replaceWithNull(HostSession &session, const ParsedCommand &command) {
     for (const ItemId *id = selection; *id; ++id) {
         SceneItem *item = session.scene.find(*id);
         item->isNull = true;
-        nameNull(*item, command.rest);
-        item->hasFile = false;
+        session.scene.setName(*item, command.rest);
+        session.scene.clearFile(*item);
         item->points = 0;
         item->polygons = 0;
     }
@@ -282,9 +271,8 @@ void removeBoneTree(Scene &scene, ItemId bone) {
         ItemId next = pending.back();
         pending.pop_back();
         bones.push_back(next);
-        const std::vector<ItemId> &children = scene.find(next)->children;
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            if (scene.find(*child)->type == ITEM_BONE) pending.push_back(*child);
+        for (ItemSlot child = scene.find(next)->lastChild; child; child = scene.itemIn(child)->previousSibling) {
+            if (scene.itemIn(child)->type == ITEM_BONE) pending.push_back(scene.idOf(child));
         }
     }
     for (auto at = bones.rbegin(); at != bones.rend(); ++at) scene.removeItem(*at);
@@ -295,15 +283,14 @@ void removeBoneTree(Scene &scene, ItemId bone) {
 // none (a scenario's), the bones below it through bones. A bone declared with
 // another object stays, even below one of its bones.
 void clearBonesOf(Scene &scene, SceneItem &item) {
-    std::vector<ItemId> declared = std::move(item.ownBones);
-    item.ownBones.clear();
-    for (auto bone = declared.rbegin(); bone != declared.rend(); ++bone) scene.removeItem(*bone);
-    // From the last child back: a bone's removal changes the list only from
-    // the bone's place on, where what is left below it moves up.
-    for (size_t at = item.children.size(); at-- > 0;) {
-        ItemId child = item.children[at];
-        SceneItem *childItem = scene.find(child);
-        if (childItem && childItem->type == ITEM_BONE && !childItem->owner) removeBoneTree(scene, child);
+    for (ItemId bone : scene.takeDeclaredBones(item)) scene.removeItem(bone);
+    // From the last child back, in place: a bone's removal puts what is left
+    // below it where the bone was, after the children still to be looked at.
+    for (ItemSlot child = item.lastChild; child;) {
+        const SceneItem &childItem = *scene.itemIn(child);
+        ItemSlot previous = childItem.previousSibling;
+        if (childItem.type == ITEM_BONE && !childItem.owner) removeBoneTree(scene, childItem.id);
+        child = previous;
     }
 }
 
@@ -331,16 +318,10 @@ Verdict removeServer(HostSession &session, const ParsedCommand &command) {
     }
     ItemId head = session.scene.selectedItems()[0];
     if (!head) return {"nothing selected"};
-    // An item has a class or two: a walk finds one with no key to make.
-    std::map<std::string, std::vector<std::string>> &classes = session.scene.find(head)->servers;
-    std::string_view className = command.rest.substr(0, blank);
-    auto servers = classes.begin();
-    while (servers != classes.end() && servers->first != className) ++servers;
-    if (servers == classes.end() || static_cast<size_t>(index) > servers->second.size()) {
+    SceneItem &item = *session.scene.find(head);
+    if (!session.scene.removeServer(item, command.rest.substr(0, blank), static_cast<size_t>(index))) {
         return {"no such server"};
     }
-    servers->second.erase(servers->second.begin() + (index - 1));
-    if (servers->second.empty()) classes.erase(servers);
     return carriedOut;
 }
 

@@ -136,7 +136,7 @@ ItemId nextChild(ItemId parent, ItemId child) {
     if (!session || !knownItem(*session, parent, "query nextchild")) return nullptr;
     SceneItem *childItem = knownItem(*session, child, "query nextchild");
     if (!childItem) return nullptr;
-    if (childItem->parent != parent) {
+    if (session->scene.parentOf(*childItem) != parent) {
         session->violationOf([=] { return "query nextchild: " + itemIdText(child) + " is not a child of " +
                            itemIdText(parent); });
         return nullptr;
@@ -151,8 +151,9 @@ ItemId parentItem(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query parent");
     if (!item) return nullptr;
-    query(*session, [=] { return "parent " + itemIdText(id) + " -> " + itemIdText(item->parent); });
-    return item->parent;
+    ItemId parent = session->scene.parentOf(*item);
+    query(*session, [=] { return "parent " + itemIdText(id) + " -> " + itemIdText(parent); });
+    return parent;
 }
 
 int32_t itemType(ItemId id) {
@@ -169,9 +170,10 @@ const char *itemName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownItem(*session, id, "query name");
     if (!item) return nullptr;
-    const std::string *name = item->nameless ? nullptr : &item->name;
-    query(*session, [=] { return "name " + itemIdText(id) + " -> " + quoteText(name ? name->c_str() : nullptr); });
-    return session->returnedTexts.name.hand(name);
+    std::string_view name = session->scene.name(*item);
+    const std::string_view *text = item->nameless ? nullptr : &name;
+    query(*session, [=] { return "name " + itemIdText(id) + " -> " + quoteText(text ? text->data() : nullptr); });
+    return session->returnedTexts.name.hand(text);
 }
 
 const char *getTag(ItemId id, int32_t index) {
@@ -183,9 +185,12 @@ const char *getTag(ItemId id, int32_t index) {
         session->violationOf([=] { return "query tag " + itemIdText(id) + " with index " + numberText(index); });
         return nullptr;
     }
-    const std::string *text = static_cast<size_t>(index) <= item->tags.size() ? &item->tags[index - 1] : nullptr;
+    const Scene &scene = session->scene;
+    bool has = static_cast<size_t>(index) <= scene.tagCount(*item);
+    std::string_view tag = has ? scene.texts().text(scene.tag(*item, index)) : std::string_view();
+    const std::string_view *text = has ? &tag : nullptr;
     query(*session, [=] {
-        return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text ? text->c_str() : nullptr);
+        return "tag " + itemIdText(id) + " " + numberText(index) + " -> " + quoteText(text ? text->data() : nullptr);
     });
     return session->returnedTexts.tag.hand(text);
 }
@@ -201,12 +206,13 @@ void setTag(ItemId id, int32_t index, const char *text) {
     if (!text) {
         session->violationOf([=] { return "tag write without a text"; });
     } else if (index == 0) {
-        item->tags.emplace_back(text);
-    } else if (index > 0 && static_cast<size_t>(index) <= item->tags.size()) {
-        item->tags[index - 1] = text;
+        session->scene.appendTag(*item, text);
+    } else if (index > 0 && static_cast<size_t>(index) <= session->scene.tagCount(*item)) {
+        session->scene.replaceTag(*item, index, text);
     } else {
+        size_t count = session->scene.tagCount(*item);
         session->violationOf([=] { return "tag write with index " + numberText(index) + " but " +
-                           numberText(static_cast<long long>(item->tags.size())) + " tags"; });
+                           numberText(static_cast<long long>(count)) + " tags"; });
     }
 }
 
@@ -220,18 +226,13 @@ const char *serverName(ItemId id, const char *className, int32_t index) {
                            " with index " + numberText(index); });
         return nullptr;
     }
-    const std::string *name = nullptr;
-    // An item has a class or two: a walk finds one with no key to make, the
-    // class's length measured once.
-    std::string_view wanted = className;
-    auto servers = item->servers.begin();
-    while (servers != item->servers.end() && servers->first != wanted) ++servers;
-    if (servers != item->servers.end() && static_cast<size_t>(index) <= servers->second.size()) {
-        name = &servers->second[index - 1];
-    }
+    TextRef found = noText;
+    bool has = session->scene.server(*item, className, static_cast<size_t>(index), &found);
+    std::string_view server = session->scene.texts().text(found);
+    const std::string_view *name = has ? &server : nullptr;
     query(*session, [=] {
         return "server " + itemIdText(id) + " " + quoteText(className) + " " + numberText(index) + " -> " +
-               quoteText(name ? name->c_str() : nullptr);
+               quoteText(name ? name->data() : nullptr);
     });
     return session->returnedTexts.server.hand(name);
 }
@@ -259,8 +260,9 @@ const char *fileName(ItemId id) {
     if (!session) return nullptr;
     SceneItem *item = knownObject(*session, id, "query file");
     if (!item) return nullptr;
-    const std::string *text = item->hasFile ? &item->file : nullptr;
-    query(*session, [=] { return "file " + itemIdText(id) + " -> " + quoteText(text ? text->c_str() : nullptr); });
+    std::string_view file = session->scene.file(*item);
+    const std::string_view *text = item->hasFile ? &file : nullptr;
+    query(*session, [=] { return "file " + itemIdText(id) + " -> " + quoteText(text ? text->data() : nullptr); });
     return session->returnedTexts.file.hand(text);
 }
 

@@ -252,24 +252,21 @@ std::vector<ItemId> buildScenarioScene(Scene &scene, const Scenario &scenario) {
     std::vector<ItemId> ids;
     for (const ScenarioItem &source : scenario.items) {
         SceneItem &item = scene.addItem(source.type, source.name);
-        item.hasFile = source.hasFile;
-        item.file = source.file;
+        if (source.hasFile) scene.setFile(item, source.file);
         item.points = source.points;
         item.polygons = source.polygons;
         item.shadows = source.shadows;
-        item.tags = source.tags;
-        item.servers = source.servers;
-        item.nameless = source.nameless;
-        for (auto entry = item.servers.begin(); entry != item.servers.end();) {
-            entry = entry->second.empty() ? item.servers.erase(entry) : std::next(entry);
+        for (const std::string &tag : source.tags) scene.appendTag(item, tag);
+        for (const auto &entry : source.servers) {
+            for (const std::string &name : entry.second) scene.appendServer(item, entry.first, name);
         }
+        item.nameless = source.nameless;
         ids.push_back(item.id);
     }
     const GeneratedObjects &generated = scenario.generated;
     for (size_t k = 1; k <= generated.count; ++k) {
         SceneItem &item = scene.addItem(ITEM_OBJECT, "Object" + std::to_string(k));
-        item.hasFile = true;
-        item.file = "C:\\objects\\object" + std::to_string(k) + ".lwo";
+        scene.setFile(item, "C:\\objects\\object" + std::to_string(k) + ".lwo");
         item.points = 8;
         item.polygons = 6;
         ids.push_back(item.id);

@@ -201,7 +201,7 @@ TEST(SceneFileObjects, FindsObjectsInTheContentFolderFirst) {
     LoadedScene loaded = loadIntoScene(file, {sceneFilesPath("scenes"), sceneFilesPath("samples")}, withContent);
     EXPECT_TRUE(loaded.warnings.empty());
     EXPECT_EQ(withContent.find(loaded.itemIds[1])->points, 26);
-    EXPECT_EQ(withContent.find(loaded.itemIds[1])->file, "geometry\\redcone.lwo");
+    EXPECT_EQ(withContent.file(*withContent.find(loaded.itemIds[1])), "geometry\\redcone.lwo");
     Scene without;
     EXPECT_EQ(loadIntoScene(file, {sceneFilesPath("scenes"), ""}, without).warnings.size(), 2u);
 }

@@ -46,7 +46,7 @@ TEST(SceneFileRoundTrip, AChainOfHundredThousandObjectsAndAFlatScene) {
         ASSERT_NE(scene.find(last), nullptr);
         EXPECT_EQ(scene.find(last)->points, 8);
         size_t depth = 0;
-        for (ItemId item = last; item; item = scene.find(item)->parent) ++depth;
+        for (ItemId item = last; item; item = scene.parentOf(*scene.find(item))) ++depth;
         EXPECT_EQ(depth, shape == GeneratedShape::Chain ? objects : 1u);
     }
 }

@@ -24,7 +24,7 @@ std::string sidecarOf(const std::vector<TaggedItem> &items) {
         item.id = 0x10000000u + static_cast<uint32_t>(i);
         file.items.push_back(item);
         SceneItem &made = scene.addItem(ITEM_OBJECT, items[i].name);
-        made.tags = {items[i].tag};
+        scene.appendTag(made, items[i].tag);
         loaded.itemIds.push_back(made.id);
     }
     return sidecarText(file, loaded, scene);

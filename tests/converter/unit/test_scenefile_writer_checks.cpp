@@ -30,7 +30,7 @@ TEST(SceneFileWriterChecks, ANameThatWouldBreakALineIsRefused) {
         SceneItem *item = scene.find(loaded.itemIds[0]);
         ASSERT_NE(item, nullptr);
         item->isNull = true;
-        item->name = name;
+        scene.setName(*item, name);
         RemovedSlots removedSlots;
         try {
             convertedSceneText(file, loaded, scene, removedSlots);

@@ -28,8 +28,7 @@ struct Cycle {
 Cycle loadActivateUnload(int cycle) {
     TestSession session;
     SceneItem &cube = session.scene.addItem(ITEM_OBJECT, "Cube");
-    cube.hasFile = true;
-    cube.file = "D:\\objects\\cube.lwo";
+    session.scene.setFile(cube, "D:\\objects\\cube.lwo");
     session.scene.setSelection({cube.id});
     {
         LoadedModule module(session, VACUIZE_MODULE_PATH);

@@ -149,7 +149,7 @@ TEST_F(ConversionTest, OriginalItemTagReplacesTheFirstMatchOrIsAdded) {
         SCOPED_TRACE(c.tags.empty() ? "no tags" : c.tags.back());
         StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "o");
-        local.item(obj).tags = c.tags;
+        for (const std::string &tag : c.tags) local.session.scene.appendTag(local.item(obj), tag);
         local.select({obj});
         convertOn(local);
         Lines commands = local.commands(true);
@@ -178,8 +178,8 @@ TEST_F(ConversionTest, NullNameIsPrefixFileNamePartSuffix) {
         SCOPED_TRACE(c.command);
         StandinRun local;
         ItemId obj = local.add(ITEM_OBJECT, "Box");
-        local.item(obj).hasFile = c.fileName != nullptr;
-        local.item(obj).file = c.fileName ? c.fileName : "";
+        local.session.scene.clearFile(local.item(obj));
+        if (c.fileName) local.session.scene.setFile(local.item(obj), c.fileName);
         local.select({obj});
         setOptionText(optionValues.prefix, c.prefix);
         setOptionText(optionValues.suffix, c.suffix);
@@ -205,7 +205,7 @@ TEST_F(ConversionTest, PrefixAndSuffixAreCutAt255Characters) {
 TEST_F(ConversionTest, MissingItemNameReadsAsEmpty) {
     ItemId obj = host.add(ITEM_OBJECT, "o");
     host.item(obj).nameless = true;
-    host.item(obj).hasFile = false;
+    host.session.scene.clearFile(host.item(obj));
     host.select({obj});
     convert();
     Lines commands = host.commands(true);
@@ -241,9 +241,11 @@ TEST_F(ConversionTest, OptionalCommandsFollowTheOptions) {
 
 TEST_F(ConversionTest, MorphMixerSearchAsksTheHeadOfTheSelection) {
     ItemId a = host.add(ITEM_OBJECT, "a");
-    host.item(a).servers["DisplacementHandler"] = {"Other", "lw_morphmixer", "LW_MorphMixer"};
+    for (const char *name : {"Other", "lw_morphmixer", "LW_MorphMixer"}) {
+        host.session.scene.appendServer(host.item(a), "DisplacementHandler", name);
+    }
     ItemId b = host.add(ITEM_OBJECT, "b");
-    host.item(b).servers["DisplacementHandler"] = {"LW_MorphMixer"};
+    host.session.scene.appendServer(host.item(b), "DisplacementHandler", "LW_MorphMixer");
     host.select({a});
     optionValues.storeOriginalNames = 0;
     optionValues.removeMorphMixer = 1;
@@ -257,11 +259,13 @@ TEST_F(ConversionTest, MorphMixerSearchAsksTheHeadOfTheSelection) {
     ASSERT_FALSE(serverQueries.empty());
     EXPECT_EQ(serverQueries.back(),
               "query server " + idText(b) + " \"DisplacementHandler\" 1 -> \"LW_MorphMixer\"");
-    EXPECT_EQ(host.item(b).servers.count("DisplacementHandler"), 0u);
+    EXPECT_TRUE(host.session.scene.servers(host.item(b), "DisplacementHandler").empty());
 
     StandinRun local;
     ItemId c = local.add(ITEM_OBJECT, "c");
-    local.item(c).servers["DisplacementHandler"] = {"Other", "lw_morphmixer", "LW_MorphMixer"};
+    for (const char *name : {"Other", "lw_morphmixer", "LW_MorphMixer"}) {
+        local.session.scene.appendServer(local.item(c), "DisplacementHandler", name);
+    }
     local.select({c});
     convertOn(local);
     Lines commands = local.commands();

@@ -12,7 +12,7 @@ static std::string describe(StandinRun &host, const ItemNode &node) {
     std::string text;
     for (const ItemNode *child = node.firstChild; child; child = child->nextSibling) {
         if (child != node.firstChild) text += " ";
-        text += host.item(child->item).name + ":" + std::to_string(child->type);
+        text += std::string(host.session.scene.name(host.item(child->item))) + ":" + std::to_string(child->type);
         if (child->marked) text += "*";
         if (child->firstChild) text += "[" + describe(host, *child) + "]";
     }
@@ -29,7 +29,7 @@ static ItemNode *childAt(const ItemNode *node, int i) {
 static std::string marks(StandinRun &host, ItemTree &tree) {
     std::string text;
     visitPreorder(&tree.root, [&](ItemNode *node) {
-        if (node->marked) text += host.item(node->item).name + " ";
+        if (node->marked) text += std::string(host.session.scene.name(host.item(node->item))) + " ";
     });
     return text;
 }

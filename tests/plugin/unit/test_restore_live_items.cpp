@@ -26,8 +26,7 @@ std::unique_ptr<TestSession> sessionWithSelectedBone() {
     auto session = std::make_unique<TestSession>();
     Scene &scene = session->scene;
     SceneItem &body = scene.addItem(ITEM_OBJECT, "Body");
-    body.hasFile = true;
-    body.file = "D:\\objects\\body.lwo";
+    scene.setFile(body, "D:\\objects\\body.lwo");
     SceneItem &thigh = scene.addItem(ITEM_BONE, "Thigh");
     scene.setParent(thigh, body.id);
     SceneItem &lamp = scene.addItem(ITEM_LIGHT, "Lamp");

@@ -33,12 +33,11 @@ std::unique_ptr<TestSession> sessionWithFile(const std::string &file) {
     std::vector<ItemId> selection;
     for (std::string name : {"Left", "Plain", "Right"}) {
         SceneItem &object = scene.addItem(ITEM_OBJECT, name);
-        object.hasFile = true;
-        object.file = name == "Plain" ? "D:\\objects\\plain.lwo" : file;
+        scene.setFile(object, name == "Plain" ? "D:\\objects\\plain.lwo" : file);
         object.points = 8;
         object.polygons = 6;
         object.shadows = SHADOW_SELF | SHADOW_CAST | SHADOW_RECEIVE;
-        object.servers["DisplacementHandler"] = {"LW_MorphMixer"};
+        scene.appendServer(object, "DisplacementHandler", "LW_MorphMixer");
         SceneItem &bone = scene.addItem(ITEM_BONE, name + "Bone");
         scene.setParent(bone, object.id);
         selection.push_back(object.id);

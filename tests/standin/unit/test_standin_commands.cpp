@@ -28,12 +28,11 @@ protected:
     void SetUp() override {
         Scene &scene = session.scene;
         cube = &scene.addItem(ITEM_OBJECT, "Cube");  // 1001
-        cube->hasFile = true;
-        cube->file = "D:\\objects\\cube.lwo";
+        scene.setFile(*cube, "D:\\objects\\cube.lwo");
         cube->points = 8;
         cube->polygons = 6;
         cube->shadows = 5;
-        cube->servers["DisplacementHandler"] = {"Other", "LW_MorphMixer", "Third"};
+        for (const char *name : {"Other", "LW_MorphMixer", "Third"}) scene.appendServer(*cube, "DisplacementHandler", name);
         lamp = &scene.addItem(ITEM_LIGHT, "Lamp");  // 1002
         bone = &scene.addItem(ITEM_BONE, "Bone");  // 1003, below Cube
         childBone = &scene.addItem(ITEM_BONE, "Bone2");  // 1004, below Bone
@@ -161,7 +160,7 @@ TEST_F(StandinCommandsTest, SelectionCommandsKeepTheLiveListCurrent) {
 }
 
 TEST_F(StandinCommandsTest, ReplaceWithNullKeepsIdTagsAndChildren) {
-    cube->tags = {"Keep"};
+    session.scene.appendTag(*cube, "Keep");
     select({cube->id});
     session.autoConfirm = true;
     EXPECT_EQ(run("ReplaceWithNull N_cube.lwo_x"), "");
@@ -172,25 +171,23 @@ TEST_F(StandinCommandsTest, ReplaceWithNullKeepsIdTagsAndChildren) {
     EXPECT_TRUE(session.transcript.texts({LineKind::Confirm}).empty());
     // A replaced null can be replaced again, but never with an empty name.
     EXPECT_EQ(run("ReplaceWithNull Again"), "");
-    EXPECT_EQ(cube->name, "Again");
+    EXPECT_EQ(session.scene.name(*cube), "Again");
     EXPECT_EQ(run("ReplaceWithNull "), "expects a name");
-    EXPECT_EQ(cube->name, "Again");
+    EXPECT_EQ(session.scene.name(*cube), "Again");
 }
 
-// The null's name goes into room the item has, its own or its path's,
-// whichever fits, and the path is gone after it: each length of name
-// against the two (shorter than both, between them, longer than both).
-TEST_F(StandinCommandsTest, ReplaceWithNullNamesTheNullWhateverRoomItsNameNeeds) {
+// The null takes its name whatever its length against the old name's and
+// the path's, and the path is gone after it.
+TEST_F(StandinCommandsTest, ReplaceWithNullNamesTheNullWhateverItsNamesLength) {
     const std::string path = "D:\\objects\\a path long enough to hold a name\\cube.lwo";
     for (std::string name : {std::string("N"), std::string(20, 'n'), std::string(path.size() - 4, 'p'),
                              std::string(3 * path.size(), 'q')}) {
-        std::string("Cube").swap(cube->name);  // the short name's own room again
-        cube->file = path;
-        cube->hasFile = true;
+        session.scene.setName(*cube, "Cube");
+        session.scene.setFile(*cube, path);
         select({cube->id});
         EXPECT_EQ(run("ReplaceWithNull " + name), "");
-        EXPECT_EQ(cube->name, name);
-        EXPECT_TRUE(cube->file.empty());
+        EXPECT_EQ(session.scene.name(*cube), name);
+        EXPECT_EQ(session.scene.file(*cube), "");
         EXPECT_FALSE(cube->hasFile);
         std::string shown = "item 1001 null \"" + name + "\" parent none file none ";
         EXPECT_EQ(session.scene.dump().front().substr(0, shown.size()), shown);
@@ -253,7 +250,7 @@ TEST(StandinCommands, ClearAllBonesOfALongChainNeedsNoDeepStack) {
     pthread_join(thread, nullptr);
     pthread_attr_destroy(&attributes);
     EXPECT_EQ(job.result, "");
-    EXPECT_EQ(tip.parent, object.id);
+    EXPECT_EQ(session.scene.parentOf(tip), object.id);
     EXPECT_EQ(session.scene.dump().size(), 3u);  // the object, the tip and the selection
 }
 
@@ -263,7 +260,7 @@ TEST_F(StandinCommandsTest, ClearAllBonesRemovesTheBoneTreeAndKeepsObjectsBelowI
     EXPECT_EQ(session.scene.find(bone->id), nullptr);
     EXPECT_EQ(session.scene.find(childBone->id), nullptr);
     // The object that hung below the bones moves up to the cleared item.
-    EXPECT_EQ(ball->parent, cube->id);
+    EXPECT_EQ(session.scene.parentOf(*ball), cube->id);
     EXPECT_EQ(session.scene.firstChild(cube->id), ball->id);
     EXPECT_EQ(session.scene.selection(), (std::vector<ItemId>{cube->id}));
     EXPECT_EQ(run("SelectItem " + full(bone)), "no item " + full(bone));
@@ -301,10 +298,10 @@ TEST(StandinCommands, ClearAllBonesOfWideBonesKeepsTheOrderBelow) {
 TEST_F(StandinCommandsTest, RemoveServerTakesTheIndexOfTheFirstSelectedItem) {
     select({cube->id, lamp->id});
     EXPECT_EQ(run("RemoveServer DisplacementHandler 2"), "");
-    EXPECT_EQ(cube->servers["DisplacementHandler"], (std::vector<std::string>{"Other", "Third"}));
+    EXPECT_EQ(session.scene.servers(*cube, "DisplacementHandler"), (std::vector<std::string>{"Other", "Third"}));
     EXPECT_EQ(run("RemoveServer DisplacementHandler 1"), "");
     EXPECT_EQ(run("RemoveServer DisplacementHandler 1"), "");
-    EXPECT_EQ(cube->servers.count("DisplacementHandler"), 0u);
+    EXPECT_TRUE(session.scene.servers(*cube, "DisplacementHandler").empty());
     EXPECT_NE(run("RemoveServer DisplacementHandler 1"), "");
 }
 

@@ -55,12 +55,11 @@ protected:
     void SetUp() override {
         Scene &scene = session.scene;
         SceneItem &cubeItem = scene.addItem(ITEM_OBJECT, "Cube");
-        cubeItem.hasFile = true;
-        cubeItem.file = "D:\\objects\\cube.lwo";
+        scene.setFile(cubeItem, "D:\\objects\\cube.lwo");
         cubeItem.points = 8;
         cubeItem.shadows = 6;
-        cubeItem.tags = {"First"};
-        cubeItem.servers["DisplacementHandler"] = {"LW_MorphMixer"};
+        scene.appendTag(cubeItem, "First");
+        scene.appendServer(cubeItem, "DisplacementHandler", "LW_MorphMixer");
         lamp = scene.addItem(ITEM_LIGHT, "Lamp").id;
         SceneItem &boneItem = scene.addItem(ITEM_BONE, "Bone");
         cam = scene.addItem(ITEM_CAMERA, "Camera").id;
@@ -125,7 +124,7 @@ TEST_F(StandinServicesTest, TagWritesAddReplaceAndRefusePastTheEnd) {
         s.items->setTag(cube, -1, "Negative");
         s.items->setTag(cube, 0, nullptr);
     });
-    EXPECT_EQ(session.scene.find(cube)->tags, (std::vector<std::string>{"Replaced", "Added"}));
+    EXPECT_EQ(session.scene.tags(*session.scene.find(cube)), (std::vector<std::string>{"Replaced", "Added"}));
     EXPECT_EQ(lines({LineKind::Tag}),
               (std::vector<std::string>{"tag write 1001 0 \"Added\"", "tag write 1001 1 \"Replaced\"",
                                         "tag write 1001 3 \"Past\"", "tag write 1001 -1 \"Negative\"",
@@ -196,7 +195,7 @@ TEST_F(StandinServicesTest, TablesUsedAfterTheActivationAreViolations) {
                                         "violation tag write outside an activation",
                                         "violation question outside an activation",
                                         "violation lookup \"LW Item Info 3\" outside an activation"}));
-    EXPECT_TRUE(session.scene.find(cube)->tags == std::vector<std::string>{"First"});
+    EXPECT_TRUE(session.scene.tags(*session.scene.find(cube)) == std::vector<std::string>{"First"});
 }
 
 TEST_F(StandinServicesTest, LookupsRecordGivenWithheldAndUnknown) {
@@ -278,7 +277,7 @@ TEST_F(StandinServicesTest, AReturnedTextDiesAtTheNextCallOfItsService) {
         });
     }
     // The scene's own texts are untouched.
-    EXPECT_EQ(session.scene.find(lamp)->name, "Lamp");
+    EXPECT_EQ(session.scene.name(*session.scene.find(lamp)), "Lamp");
     EXPECT_EQ(session.transcript.violationCount(), 0);
 }
 
