@@ -127,7 +127,8 @@ std::string_view numberField(std::string_view text) {
 // The first blank-separated word of text and the rest after one blank.
 std::pair<std::string_view, std::string_view> splitWord(std::string_view text) {
     size_t blank = text.find(' ');
-    if (blank == std::string_view::npos) return {text, {}};
+    // An empty rest still points into the line: the reader keeps names as places in the text.
+    if (blank == std::string_view::npos) return {text, text.substr(text.size())};
     return {text.substr(0, blank), text.substr(blank + 1)};
 }
 

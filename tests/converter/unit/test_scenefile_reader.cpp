@@ -207,6 +207,17 @@ TEST(SceneFileReader, NamesLoadedObjectsByTheirFileName) {
     for (const auto &entry : cases) EXPECT_EQ(loadedObjectName(entry.first), entry.second) << entry.first;
 }
 
+// A name line with nothing after its word names the item "", as the file
+// says; the name is still a place in the text.
+TEST(SceneFileReader, ReadsANameLineWithNoNameAsAnEmptyName) {
+    for (const char *line : {"BoneName", "BoneName "}) {
+        SceneFile scene = parseSceneText("LWSC\n3\n\nLoadObjectLayer 1 cube.lwo\nAddBone\n" + std::string(line) +
+                                         "\nBoneRestLength 1\nAmbientColor 1 1 1\n");
+        ASSERT_EQ(scene.items.size(), 2u) << line;
+        EXPECT_EQ(scene.nameOf(scene.items[1]), "") << line;
+    }
+}
+
 }  // namespace
 
 namespace {
