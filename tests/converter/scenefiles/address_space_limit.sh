@@ -4,12 +4,13 @@
 # with a line that says the scene ran out of memory (exit 2, nothing
 # written), and a scene that fits converts to the bytes it has without the
 # limit. A run that has not ended after a minute fails (exit 124).
-#   address_space_limit.sh VACUIZE FOLDER [KIBIBYTES]   (1 GiB by default)
+#   address_space_limit.sh VACUIZE FOLDER [KIBIBYTES]   (640 MiB by default: a
+# 1.5M-object flat scene fits, 2.2M and 3M do not)
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 vacuize=$1
 work=$(mkdir -p "$2" && cd "$2" && pwd)/address-space-limit.$$
-limit=${3:-1048576}
+limit=${3:-655360}
 rm -rf "$work"
 mkdir -p "$work/out"
 trap 'rm -rf "$work"' EXIT
