@@ -72,6 +72,51 @@ TEST_F(RestoreCommand, WrittenIdsFindANullRenamedAndMovedSince) {
     EXPECT_EQ(fileContent(full), expected);
 }
 
+// Two layers of one file, converted, then edited by hand in a text editor
+// (a frame range changed, a null added): the restore keeps the edits, reads
+// back, and `vacuize list` shows both objects again with their file and layer.
+TEST_F(RestoreCommand, AHandEditedSceneRestoredListsItsObjectsWithTheirLayers) {
+    const std::string cube = sceneFilesPath("samples/LWS/simple_cube.lwo");
+    const std::string original = "LWSC\n5\n\nFirstFrame 1\nLastFrame 60\n\n"
+                                 "LoadObjectLayer 1 10000000 " + cube + "\nShadowOptions 7\n\n"
+                                 "LoadObjectLayer 2 10000001 " + cube + "\nParentItem 10000000\nShadowOptions 7\n\n"
+                                 "AmbientColor 1 1 1\n";
+    const std::string scene = folder + "/two_layers.lws", light = folder + "/light.lws";
+    std::ofstream(scene, std::ios::binary) << original;
+    ASSERT_EQ(runConvert({scene, "-o", light, "--select-all", "--disable-shadows", "--prefix", "N_"}, &report), 0)
+        << report;
+    std::string text = fileContent(light);
+    const std::string added = "AddNullObject 10000002 Marker\nShadowOptions 7\n\n";
+    ASSERT_NE(text.find("LastFrame 60\n"), std::string::npos) << text;
+    text.replace(text.find("LastFrame 60\n"), 13, "LastFrame 90\n");
+    text.insert(text.find("AmbientColor"), added);
+    std::ofstream(light, std::ios::binary | std::ios::trunc) << text;
+
+    const std::string full = folder + "/full.lws";
+    ASSERT_EQ(runRestore({light, "-o", full}, &report), 0) << report;
+    std::string expected = original;
+    expected.replace(expected.find("LastFrame 60\n"), 13, "LastFrame 90\n");
+    expected.insert(expected.find("AmbientColor"), added);
+    EXPECT_EQ(fileContent(full), expected);
+
+    std::string listing;
+    ASSERT_EQ(runVacuizeProgram({"list", "--json", full}, &listing), 0) << listing;
+    std::vector<nlohmann::json> rows;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(rows.size(), 3u) << listing;
+    for (int layer : {1, 2}) {
+        const nlohmann::json &row = rows[static_cast<size_t>(layer - 1)];
+        EXPECT_EQ(row["type"], "object") << row;
+        EXPECT_EQ(row["name"], "simple_cube") << row;
+        EXPECT_EQ(row["file"], cube) << row;
+        EXPECT_EQ(row["layer"], std::to_string(layer)) << row;
+        EXPECT_EQ(row["found"], true) << row;
+    }
+    EXPECT_EQ(rows[1]["parent"], "10000000");
+    EXPECT_EQ(rows[2]["name"], "Marker");
+}
+
 TEST_F(RestoreCommand, SidecarsItCannotUseAndBadOutputsWriteNothing) {
     std::string light = converted("samples/LWS/move_x.lws", {"--select-all"});
     std::string out = folder + "/out.lws";
