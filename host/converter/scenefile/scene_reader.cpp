@@ -11,7 +11,6 @@
 #include <new>
 #include <unordered_map>
 
-#include "platform/regular_file.h"
 #include "scenefile/file_bytes.h"
 #include "scenefile/scene_lines.h"
 
